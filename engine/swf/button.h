@@ -1,0 +1,42 @@
+// Buttons (DefineButton 1/2, DefineButtonCxform): the characters shown in
+// each state and the actions that run on transitions.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "swf/types.h"
+
+namespace swf {
+
+struct ButtonRecord {
+    bool state_up = false;
+    bool state_over = false;
+    bool state_down = false;
+    bool state_hit_test = false;
+    uint16_t character_id = 0;
+    uint16_t depth = 0;
+    Matrix matrix;
+    ColorTransform color_transform;  // DefineButton2, or DefineButtonCxform
+    uint8_t blend_mode = 0;          // 0 and 1 are "normal"
+    bool operator==(const ButtonRecord&) const = default;
+};
+
+// The actions are kept as raw bytecode for the ActionScript engine.
+struct ButtonAction {
+    uint16_t conditions = 0;  // DefineButton2 condition bits; DefineButton: release (8)
+    std::vector<uint8_t> actions;
+    bool operator==(const ButtonAction&) const = default;
+};
+
+struct Button {
+    uint16_t id = 0;
+    uint8_t version = 1;
+    bool track_as_menu = false;
+    std::vector<ButtonRecord> records;
+    std::vector<ButtonAction> actions;
+    bool operator==(const Button&) const = default;
+};
+
+}  // namespace swf

@@ -1,0 +1,28 @@
+// The one error type of the SWF reader: whatever is wrong with a movie's bytes
+// ends up here, with enough context to find the faulty spot in a hex dump.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace swf {
+
+class Error : public std::runtime_error {
+public:
+    // A problem outside any tag (the file header, the inflater).
+    explicit Error(const std::string& what) : std::runtime_error(what) {}
+
+    // A problem inside a tag: the message names the tag and the file offset
+    // where its record starts.
+    Error(const std::string& what, uint16_t tag_code, size_t offset);
+
+    std::optional<uint16_t> tag_code() const { return tag_code_; }
+
+private:
+    std::optional<uint16_t> tag_code_;
+};
+
+}  // namespace swf

@@ -1,0 +1,85 @@
+// Bounds-checked readers over a movie's bytes: a byte reader for aligned
+// little-endian fields and a bit reader for the packed ones.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "swf/types.h"
+
+namespace swf {
+
+// Reads little-endian values from a span; every read past the end throws
+// swf::Error. Offsets in errors are file offsets: base is the offset of the
+// span's first byte in the (decompressed) file.
+class Reader {
+public:
+    Reader(std::span<const uint8_t> data, uint8_t version, size_t base = 0, uint16_t tag = 0xFFFF)
+        : data_(data), version_(version), base_(base), tag_(tag) {}
+
+    uint8_t version() const { return version_; }
+    size_t position() const { return pos_; }
+    size_t remaining() const { return data_.size() - pos_; }
+    bool at_end() const { return pos_ >= data_.size(); }
+    size_t file_offset() const { return base_ + pos_; }
+    uint16_t tag() const { return tag_; }
+
+    uint8_t u8();
+    uint16_t u16();
+    uint32_t u32();
+    int16_t i16() { return static_cast<int16_t>(u16()); }
+    int32_t i32() { return static_cast<int32_t>(u32()); }
+    Fixed8 fixed8() { return i16(); }
+    uint32_t encoded_u32();  // EncodedU32: 1 to 5 bytes, 7 bits each
+    std::span<const uint8_t> bytes(size_t count);
+    std::span<const uint8_t> rest() { return bytes(remaining()); }
+    void skip(size_t count) { bytes(count); }
+    // A zero-terminated string; the terminator is consumed, not returned.
+    std::string string();
+    // A reader over the next count bytes, which this reader then skips.
+    Reader sub_reader(size_t count, uint16_t tag);
+
+    // Throws swf::Error with this reader's tag and current offset.
+    [[noreturn]] void fail(const std::string& what) const;
+    // Throws unless count items of at least min_bytes each could still fit:
+    // counts read from the file never size allocations beyond the data.
+    void check_count(size_t count, size_t min_bytes, const char* what) const;
+
+    Rgba rgb();
+    Rgba rgba();
+    Rgba argb();
+    Rect rect();
+    Matrix matrix();
+    ColorTransform cxform(bool with_alpha);
+
+private:
+    std::span<const uint8_t> data_;
+    size_t pos_ = 0;
+    uint8_t version_;
+    size_t base_;
+    uint16_t tag_;
+};
+
+// Reads bit fields most significant bit first, starting at the byte reader's
+// position. Bits are consumed from the byte reader a byte at a time, so when
+// the bit reader goes away the byte reader is aligned to the next whole byte.
+class BitReader {
+public:
+    explicit BitReader(Reader& bytes) : bytes_(bytes) {}
+
+    uint32_t ub(unsigned bits);
+    int32_t sb(unsigned bits);
+    Fixed16 fb(unsigned bits) { return sb(bits); }
+    bool flag() { return ub(1) != 0; }
+    // Drops the rest of the current byte.
+    void align() { left_ = 0; }
+
+private:
+    Reader& bytes_;
+    uint8_t current_ = 0;
+    unsigned left_ = 0;
+};
+
+}  // namespace swf
