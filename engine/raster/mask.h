@@ -1,0 +1,45 @@
+// An 8-bit coverage buffer the size of a render target. SWF clip layers become
+// masks: the clip shapes are filled into a mask, nested clips intersect their
+// masks, and fills under a clip take the mask, which multiplies coverage.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "raster/path.h"
+
+namespace raster {
+
+enum class AntiAlias {
+    Exact,  // exact area coverage
+    None,   // a pixel is in when its centre is inside
+};
+
+class Mask {
+public:
+    Mask() = default;
+    // Throws std::invalid_argument for negative or absurd sizes.
+    Mask(int width, int height);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // Sets every value (0 = nothing passes, 255 = everything passes).
+    void clear(uint8_t value = 0);
+    // Adds the coverage of `path` to the mask (a union: coverage composited over).
+    void fill(const Path& path, FillRule rule, AntiAlias aa = AntiAlias::Exact);
+    // Keeps only what both masks let through (multiplies values). The masks
+    // must be the same size; throws std::invalid_argument otherwise.
+    void intersect(const Mask& other);
+
+    uint8_t at(int x, int y) const { return values_[size_t(y) * size_t(width_) + size_t(x)]; }
+    const uint8_t* row(int y) const { return values_.data() + size_t(y) * size_t(width_); }
+    uint8_t* row(int y) { return values_.data() + size_t(y) * size_t(width_); }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<uint8_t> values_;
+};
+
+}  // namespace raster
