@@ -1,0 +1,130 @@
+#include "movie_location.h"
+
+#include <cstdint>
+
+#include "text_util.h"
+
+namespace flashctl {
+namespace {
+
+int hexValue(wchar_t c) {
+    if (c >= L'0' && c <= L'9') return c - L'0';
+    if (c >= L'a' && c <= L'f') return c - L'a' + 10;
+    if (c >= L'A' && c <= L'F') return c - L'A' + 10;
+    return -1;
+}
+
+void appendCodePoint(std::wstring& out, uint32_t cp) {
+    if constexpr (sizeof(wchar_t) == 2) {
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out += wchar_t(0xD800 + (cp >> 10));
+            out += wchar_t(0xDC00 + (cp & 0x3FF));
+            return;
+        }
+    }
+    out += wchar_t(cp);
+}
+
+// URL escapes stand for UTF-8 bytes; a malformed sequence is kept as written so
+// that the file name shown in an error is still recognisable.
+std::wstring percentDecoded(std::wstring_view text) {
+    std::wstring out;
+    size_t i = 0;
+    auto byteAt = [&](size_t pos) -> int {
+        if (pos + 2 >= text.size()) return -1;
+        if (text[pos] != L'%') return -1;
+        int hi = hexValue(text[pos + 1]), lo = hexValue(text[pos + 2]);
+        return (hi < 0 || lo < 0) ? -1 : hi * 16 + lo;
+    };
+    while (i < text.size()) {
+        int lead = byteAt(i);
+        if (lead < 0) {
+            out += text[i++];
+            continue;
+        }
+        int extra = lead < 0x80             ? 0
+                    : (lead & 0xE0) == 0xC0 ? 1
+                    : (lead & 0xF0) == 0xE0 ? 2
+                    : (lead & 0xF8) == 0xF0 ? 3
+                                            : -1;
+        uint32_t cp = extra == 0   ? uint32_t(lead)
+                      : extra == 1 ? uint32_t(lead & 0x1F)
+                      : extra == 2 ? uint32_t(lead & 0x0F)
+                                   : uint32_t(lead & 0x07);
+        bool ok = extra >= 0;
+        for (int k = 1; ok && k <= extra; ++k) {
+            int b = byteAt(i + 3 * size_t(k));
+            ok = b >= 0 && (b & 0xC0) == 0x80;
+            if (ok) cp = cp << 6 | uint32_t(b & 0x3F);
+        }
+        if (!ok || cp > 0x10FFFF) {
+            out += text[i++];
+            continue;
+        }
+        appendCodePoint(out, cp);
+        i += 3 * size_t(extra + 1);
+    }
+    return out;
+}
+
+std::wstring withBackslashes(std::wstring_view text) {
+    std::wstring out(text);
+    for (wchar_t& c : out)
+        if (c == L'/') c = L'\\';
+    return out;
+}
+
+bool hasDriveLetter(std::wstring_view p) {
+    return p.size() >= 2 && p[1] == L':' && asciiLower(p[0]) >= L'a' && asciiLower(p[0]) <= L'z';
+}
+
+bool isAbsolute(std::wstring_view p) {
+    return hasDriveLetter(p) || startsWithNoCase(p, L"\\") || startsWithNoCase(p, L"/");
+}
+
+// "scheme:" followed by "//": a URL. A drive letter is not a scheme.
+bool isOtherUrl(std::wstring_view p) {
+    size_t colon = p.find(L':');
+    return colon != std::wstring_view::npos && colon > 1 && p.substr(colon + 1).starts_with(L"//");
+}
+
+// The local path a file URL names, or nullopt when text is not a file URL.
+std::optional<std::wstring> fileUrlPath(std::wstring_view text) {
+    if (!startsWithNoCase(text, L"file:")) return std::nullopt;
+    std::wstring_view rest = text.substr(5);
+    if (rest.starts_with(L"///")) {
+        rest.remove_prefix(3);  // file:///C:/dir/a.swf
+    } else if (rest.starts_with(L"//")) {
+        rest.remove_prefix(2);  // file://server/share/a.swf, or file://localhost/C:/...
+        if (startsWithNoCase(rest, L"localhost/")) {
+            rest.remove_prefix(10);
+        } else if (!hasDriveLetter(rest)) {
+            return L"\\\\" + withBackslashes(percentDecoded(rest));
+        }
+    }
+    return withBackslashes(percentDecoded(rest));
+}
+
+}  // namespace
+
+std::optional<std::wstring> localMoviePath(std::wstring_view movie, std::wstring_view base) {
+    movie = trimmed(movie);
+    if (movie.empty()) return std::nullopt;
+    if (auto path = fileUrlPath(movie)) return path->empty() ? std::nullopt : path;
+    if (isOtherUrl(movie)) return std::nullopt;
+    std::wstring path = withBackslashes(movie);
+    if (isAbsolute(path)) return path;
+
+    base = trimmed(base);
+    std::wstring folder;
+    if (auto basePath = fileUrlPath(base))
+        folder = *basePath;
+    else if (!isOtherUrl(base))
+        folder = withBackslashes(base);
+    if (folder.empty() || folder == L".") return path;
+    if (folder.back() != L'\\') folder += L'\\';
+    return folder + path;
+}
+
+}  // namespace flashctl

@@ -1,0 +1,135 @@
+#include "playback.h"
+
+#include <gtest/gtest.h>
+
+namespace flashctl {
+namespace {
+
+// A movie with only a timeline: enough to check what the control asks of it.
+class TimelineOnly : public swf::MoviePlayer {
+public:
+    explicit TimelineOnly(uint32_t frames, uint32_t start = 0) : frames_(frames), current_(start) {}
+    int version() const override { return 9; }
+    double frameRate() const override { return 12; }
+    uint32_t frameCount() const override { return frames_; }
+    uint32_t currentFrame() const override { return current_; }
+    uint32_t backgroundRgb() const override { return 0xFFFFFF; }
+    int stageWidthTwips() const override { return 11000; }
+    int stageHeightTwips() const override { return 8000; }
+    bool nextFrame(bool loop) override {
+        if (current_ + 1 < frames_) {
+            ++current_;
+            return true;
+        }
+        if (!loop) return false;
+        current_ = 0;
+        return true;
+    }
+    void gotoFrame(uint32_t frame) override { current_ = std::min(frame, frames_ - 1); }
+    void render(const swf::PixelTarget&, swf::ScaleMode, swf::Quality) const override {}
+
+private:
+    uint32_t frames_;
+    uint32_t current_;
+};
+
+Playback playing(uint32_t frames, uint32_t start = 0) {
+    Playback p;
+    p.reset(std::make_unique<TimelineOnly>(frames, start), true);
+    return p;
+}
+
+TEST(Playback, ANewMovieStartsAtItsFirstFrameEvenIfTheEngineDidNot) {
+    Playback p = playing(5, 3);
+    EXPECT_EQ(p.currentFrame(), 0u);
+    EXPECT_TRUE(p.playing());
+
+    Playback paused;
+    paused.reset(std::make_unique<TimelineOnly>(5), false);
+    EXPECT_FALSE(paused.playing());
+    EXPECT_FALSE(paused.tick(true));
+    EXPECT_EQ(paused.currentFrame(), 0u);
+}
+
+TEST(Playback, LoopingWrapsAndNotLoopingStopsAtTheLastFrame) {
+    Playback looping = playing(3);
+    uint32_t seen[6];
+    for (uint32_t& f : seen) {
+        EXPECT_TRUE(looping.tick(true));
+        f = looping.currentFrame();
+    }
+    EXPECT_EQ(std::vector<uint32_t>(seen, seen + 6), (std::vector<uint32_t>{1, 2, 0, 1, 2, 0}));
+
+    Playback once = playing(3);
+    EXPECT_TRUE(once.tick(false));
+    EXPECT_TRUE(once.tick(false));
+    EXPECT_FALSE(once.tick(false));
+    EXPECT_FALSE(once.playing());
+    EXPECT_EQ(once.currentFrame(), 2u);
+
+    // Playing again after running out starts over.
+    once.play();
+    EXPECT_EQ(once.currentFrame(), 0u);
+    EXPECT_TRUE(once.tick(false));
+    EXPECT_EQ(once.currentFrame(), 1u);
+}
+
+TEST(Playback, SteppingCommandsStopAndStayInsideTheTimeline) {
+    struct Step {
+        uint32_t from;
+        void (*command)(Playback&);
+        uint32_t to;
+    };
+    const Step steps[] = {
+        {0, [](Playback& p) { p.back(); }, 0},    {0, [](Playback& p) { p.forward(); }, 1},
+        {2, [](Playback& p) { p.forward(); }, 3}, {3, [](Playback& p) { p.forward(); }, 3},
+        {3, [](Playback& p) { p.back(); }, 2},    {2, [](Playback& p) { p.rewind(); }, 0},
+    };
+    for (const Step& s : steps) {
+        Playback p = playing(4);
+        p.gotoFrame(s.from);
+        ASSERT_TRUE(p.playing());
+        s.command(p);
+        EXPECT_FALSE(p.playing()) << s.from;
+        EXPECT_EQ(p.currentFrame(), s.to) << s.from;
+    }
+}
+
+TEST(Playback, GotoFrameClampsAndKeepsPlaying) {
+    Playback p = playing(10);
+    p.gotoFrame(7);
+    EXPECT_EQ(p.currentFrame(), 7u);
+    EXPECT_TRUE(p.playing());
+    p.gotoFrame(1000);
+    EXPECT_EQ(p.currentFrame(), 9u);
+    p.gotoFrame(-3);
+    EXPECT_EQ(p.currentFrame(), 0u);
+    p.stop();
+    p.gotoFrame(4);
+    EXPECT_FALSE(p.playing());
+}
+
+TEST(Playback, WithoutAMovieEveryCommandIsHarmless) {
+    Playback p;
+    p.reset(nullptr, true);
+    EXPECT_FALSE(p.playing());
+    p.play();
+    p.forward();
+    p.back();
+    p.rewind();
+    p.gotoFrame(5);
+    EXPECT_FALSE(p.tick(true));
+    EXPECT_FALSE(p.playing());
+    EXPECT_EQ(p.frameCount(), 0u);
+}
+
+TEST(Playback, OneFrameMovieNeverRepaintsOnTicks) {
+    Playback p = playing(1);
+    EXPECT_FALSE(p.tick(true));
+    EXPECT_TRUE(p.playing());
+    EXPECT_FALSE(p.tick(false));
+    EXPECT_FALSE(p.playing());
+}
+
+}  // namespace
+}  // namespace flashctl
