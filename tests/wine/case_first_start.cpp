@@ -1,0 +1,174 @@
+#include <cstdlib>
+
+#include "cases.h"
+#include "expected_menu.h"
+#include "menu_reader.h"
+#include "wait.h"
+
+namespace e2e {
+
+namespace {
+
+void ExpectWindowShape(Checker& check, HWND window, const std::wstring& day_at_start) {
+    std::wstring caption = TextOf(window);
+    std::wstring expected = L"KivaloV1.0 Builder" + day_at_start;
+    // A run across midnight may carry either date.
+    check.Expect(caption == expected || caption == L"KivaloV1.0 Builder" + TodayDigits(),
+                 L"the caption is \"" + expected + L"\" (found \"" + caption + L"\")");
+
+    RECT client{};
+    GetClientRect(window, &client);
+    check.Expect(client.right == 745 && client.bottom == 547,
+                 "the client area is 745x547 (found " + std::to_string(client.right) + "x" +
+                     std::to_string(client.bottom) + ")");
+
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    int screen_width = GetSystemMetrics(SM_CXSCREEN);
+    int screen_height = GetSystemMetrics(SM_CYSCREEN);
+    // Twice the offset from the centre, so an odd leftover pixel is allowed.
+    int off_x = frame.left + frame.right - screen_width;
+    int off_y = frame.top + frame.bottom - screen_height;
+    check.Expect(std::abs(off_x) <= 1 && std::abs(off_y) <= 1,
+                 "the window is centred on the screen (frame " + std::to_string(frame.left) + "," +
+                     std::to_string(frame.top) + "-" + std::to_string(frame.right) + "," +
+                     std::to_string(frame.bottom) + ")");
+
+    check.Expect(IsWindowVisible(window) && !IsIconic(window) && !IsZoomed(window),
+                 "the window opens visible in its normal state");
+    LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+    LONG_PTR frame_styles =
+        WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+    check.Expect((style & frame_styles) == frame_styles,
+                 "the frame is resizable with minimize and maximize boxes");
+}
+
+std::wstring Describe(const MenuItem& item) {
+    return L"[depth " + std::to_wstring(item.depth) + L", id " + std::to_wstring(item.id) +
+           L", type " + std::to_wstring(item.type) + L", state " + std::to_wstring(item.state) +
+           (item.has_submenu ? L", submenu" : L"") + L", \"" + item.caption + L"\"]";
+}
+
+void ExpectMenu(Checker& check, HWND window, const Inputs& inputs) {
+    std::string error;
+    auto items = ReadMenu(window, inputs.hook_dll, error);
+    if (!check.Expect(items.has_value(), "the menu can be read: " + error)) return;
+
+    // Every item is a plain string item, enabled and unchecked; the song
+    // menu's own id is not part of the design, so it is not compared.
+    std::vector<MenuItem> expected;
+    expected.push_back({0, 0, MFT_STRING, MFS_ENABLED, true, kSongMenuCaption});
+    for (const auto& song : kSongItems) {
+        expected.push_back({1, song.id, MFT_STRING, MFS_ENABLED, false, song.caption});
+    }
+    expected.push_back({0, kExitCommand, MFT_STRING, MFS_ENABLED, false, kExitCaption});
+
+    check.Expect(items->size() == expected.size(),
+                 "the menu has " + std::to_string(expected.size()) + " items (found " +
+                     std::to_string(items->size()) + ")");
+    for (size_t i = 0; i < std::min(items->size(), expected.size()); ++i) {
+        MenuItem actual = (*items)[i];
+        if (i == 0) actual.id = 0;
+        bool same = actual.depth == expected[i].depth && actual.id == expected[i].id &&
+                    actual.type == expected[i].type && actual.state == expected[i].state &&
+                    actual.has_submenu == expected[i].has_submenu &&
+                    actual.caption == expected[i].caption;
+        if (!check.Expect(same, L"menu item " + std::to_wstring(i) + L" is " +
+                                    Describe(expected[i]) + L", found " + Describe(actual))) {
+            break;
+        }
+    }
+}
+
+bool ControlFills(HWND window, HWND control, std::string& seen) {
+    RECT client{};
+    RECT area{};
+    GetClientRect(window, &client);
+    GetWindowRect(control, &area);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&area), 2);
+    seen = "client " + std::to_string(client.right) + "x" + std::to_string(client.bottom) +
+           ", control at " + std::to_string(area.left) + "," + std::to_string(area.top) + " size " +
+           std::to_string(area.right - area.left) + "x" + std::to_string(area.bottom - area.top);
+    return EqualRect(&client, &area);
+}
+
+void ExpectControlFollowsSize(Checker& check, HWND window, HWND control) {
+    std::string seen;
+    check.Expect(ControlFills(window, control, seen),
+                 "at start the control fills the client area (" + seen + ")");
+
+    struct Step {
+        const char* what;
+        int width;  // outer size; 0 for minimize and restore
+        int height;
+    };
+    const Step steps[] = {{"after growing", 1000, 760},
+                          {"after shrinking", 420, 330},
+                          {"after minimize and restore", 0, 0}};
+    for (const Step& step : steps) {
+        if (step.width > 0) {
+            SetWindowPos(window, nullptr, 0, 0, step.width, step.height,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        } else {
+            ShowWindowAsync(window, SW_MINIMIZE);
+            WaitUntil([&] { return IsIconic(window) != FALSE; }, kEventLimitMs);
+            ShowWindowAsync(window, SW_RESTORE);
+            WaitUntil([&] { return IsIconic(window) == FALSE; }, kEventLimitMs);
+        }
+        bool fills = WaitUntil([&] { return ControlFills(window, control, seen); }, kEventLimitMs);
+        check.Expect(fills,
+                     std::string(step.what) + " the control fills the client area (" + seen + ")");
+    }
+}
+
+void ExpectSongsPlay(Checker& check, const Inputs& inputs, HWND control, HWND window) {
+    Picture first = WaitForMovie(check, control, "at start");
+    if (!ChooseSong(check, inputs, window, 103)) return;
+    Picture third;
+    bool changed = WaitUntil(
+        [&] {
+            third = Capture(control);
+            return !third.Empty() && third.Dominant() != first.Dominant();
+        },
+        kEventLimitMs);
+    check.Expect(changed, "after choosing song 3 the picture shows another movie");
+
+    // Choosing the playing song again must write its file anew, emptied
+    // first: leave a longer, different file there and see it replaced.
+    auto song = ReadBytes(SongSource(inputs, 103)).value_or(Bytes{});
+    Bytes longer(song.size() + 4096, 'x');
+    check.Expect(WriteBytes(MovieFile(103), longer), "the test can spoil 103.swf");
+    ChooseSong(check, inputs, window, 103);
+    WaitForMovie(check, control, "after choosing song 3 again");
+
+    check.Expect(Exists(MovieFile(101)) && Exists(MovieFile(103)),
+                 "the files of both songs played stay until the close");
+}
+
+}  // namespace
+
+void FirstStart(Checker& check, const Inputs& inputs) {
+    std::wstring day = TodayDigits();
+    ProgramRun run(inputs.exe);
+    HWND window = ExpectMainWindow(check, run);
+    if (window == nullptr) return;
+
+    ExpectInstalled(check, kFlashName, inputs.flash_dll);
+    ExpectInstalled(check, kComctlName, inputs.comctl_dll);
+    ExpectFlashRegistered(check);
+    ExpectComctlRegistered(check);
+    check.Expect(SameBytes(MovieFile(101), SongSource(inputs, 101)),
+                 "system32\\mivo\\101.swf holds song 1's movie");
+
+    ExpectWindowShape(check, window, day);
+    ExpectMenu(check, window, inputs);
+
+    HWND control = ControlOf(window);
+    if (check.Expect(control != nullptr, "the window has the movie control as its child")) {
+        ExpectSongsPlay(check, inputs, control, window);
+        ExpectControlFollowsSize(check, window, control);
+    }
+    ExpectCloseDeletesMovies(check, run, window, WM_CLOSE, 0);
+}
+
+}  // namespace e2e

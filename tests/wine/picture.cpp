@@ -1,0 +1,71 @@
+#include "picture.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace e2e {
+
+size_t Picture::CountOther(std::uint32_t rgb) const {
+    return static_cast<size_t>(
+        std::count_if(pixels.begin(), pixels.end(), [&](std::uint32_t p) { return p != rgb; }));
+}
+
+size_t Picture::DistinctColours() const {
+    return std::unordered_set<std::uint32_t>(pixels.begin(), pixels.end()).size();
+}
+
+std::uint32_t Picture::Dominant() const {
+    std::unordered_map<std::uint32_t, size_t> counts;
+    for (std::uint32_t p : pixels) ++counts[p];
+    auto most = std::max_element(counts.begin(), counts.end(),
+                                 [](const auto& a, const auto& b) { return a.second < b.second; });
+    return most == counts.end() ? 0 : most->first;
+}
+
+double Picture::ShareDifferent(const Picture& other) const {
+    if (width != other.width || height != other.height || pixels.empty()) return 1.0;
+    size_t differing = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) differing += pixels[i] != other.pixels[i];
+    return static_cast<double>(differing) / static_cast<double>(pixels.size());
+}
+
+std::uint32_t Rgb(COLORREF colour) {
+    return (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+}
+
+Picture Capture(HWND window) {
+    Picture picture;
+    RECT client{};
+    if (!GetClientRect(window, &client) || client.right <= 0 || client.bottom <= 0) return picture;
+    HDC source = GetDC(window);
+    if (source == nullptr) return picture;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = client.right;
+    info.bmiHeader.biHeight = -client.bottom;  // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC memory = CreateCompatibleDC(source);
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (memory != nullptr && bitmap != nullptr) {
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        if (BitBlt(memory, 0, 0, client.right, client.bottom, source, 0, 0, SRCCOPY)) {
+            GdiFlush();
+            picture.width = client.right;
+            picture.height = client.bottom;
+            const auto* first = static_cast<const std::uint32_t*>(bits);
+            picture.pixels.assign(first, first + static_cast<size_t>(client.right) * client.bottom);
+            for (auto& p : picture.pixels) p &= 0xFFFFFF;
+        }
+        SelectObject(memory, old);
+    }
+    if (bitmap != nullptr) DeleteObject(bitmap);
+    if (memory != nullptr) DeleteDC(memory);
+    ReleaseDC(window, source);
+    return picture;
+}
+
+}  // namespace e2e
