@@ -25,7 +25,10 @@ struct ButtonRecord {
 
 // The actions are kept as raw bytecode for the ActionScript engine.
 struct ButtonAction {
-    uint16_t conditions = 0;  // DefineButton2 condition bits; DefineButton: release (8)
+    // The two condition bytes in file order, first byte high: 0x8000 is
+    // IdleToOverDown, 0x0800 OverDownToOverUp (release), bits 1-7 the key
+    // code, bit 0 OverDownToIdle. DefineButton's actions run on release.
+    uint16_t conditions = 0;
     std::vector<uint8_t> actions;
     bool operator==(const ButtonAction&) const = default;
 };

@@ -3,6 +3,7 @@
 // which advances whenever its parent advances.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -22,10 +23,13 @@ struct DisplayObject {
     ColorTransform color_transform;
     uint16_t ratio = 0;  // morph position, 0..65535
     std::string name;
-    uint16_t clip_depth = 0;  // nonzero: a mask over depths up to this one
+    uint16_t clip_depth = 0;  // nonzero: a mask over the depths above it up to this one
     uint8_t blend_mode = 0;
     bool visible = true;
-    // Set when character_id is a sprite.
+    // The frame whose tags placed this object: going back to a frame keeps
+    // the objects placed at or before it, nested state and all.
+    uint32_t placed_frame = 0;
+    // Set when character_id is a sprite (unless nesting limits refused it).
     std::unique_ptr<TimelineInstance> sprite;
 };
 
@@ -34,32 +38,54 @@ using DisplayList = std::map<uint16_t, DisplayObject>;
 
 class TimelineInstance {
 public:
-    // movie must outlive the instance; timeline is the root's or a sprite's.
+    // Starts at frame 0 with that frame's tags applied. movie must outlive the
+    // instance; timeline is the movie's root timeline or one of its sprites'.
     TimelineInstance(const Movie& movie, const Timeline& timeline);
     ~TimelineInstance();
     TimelineInstance(const TimelineInstance&) = delete;
     TimelineInstance& operator=(const TimelineInstance&) = delete;
 
     uint32_t current_frame() const { return current_; }  // 0-based
-    uint32_t frame_count() const { return timeline_.frame_count(); }
+    uint32_t frame_count() const;                        // at least 1
     const DisplayList& display_list() const { return objects_; }
 
-    // Advances one frame (nested sprites too). At the last frame it wraps to
-    // the first when loop is true, otherwise stays and returns false.
+    // Advances nested sprites, then this timeline by one frame. At the last
+    // frame it wraps to the first when loop is true and stays otherwise;
+    // returns false when this timeline stayed where it was.
     bool next_frame(bool loop = true);
-    // Goes to a 0-based frame (clamped). Nested sprites do not advance.
+    // Goes to a 0-based frame (clamped to the last). Going forwards applies
+    // the tags in between; going backwards rebuilds the list from frame 0.
+    // Nested sprites do not advance.
     void goto_frame(uint32_t frame);
+    // Returns false, and stays, when no frame has that label.
     bool goto_label(const std::string& label);
 
+    // Sprites nest at most this deep, and a movie never has more than
+    // kMaxSpriteInstances sprite instances alive, so that a movie whose
+    // sprites place each other cannot exhaust memory.
+    static constexpr int kMaxNesting = 64;
+    static constexpr size_t kMaxSpriteInstances = 1 << 16;
+
 private:
+    struct Nesting {
+        std::shared_ptr<size_t> instances;  // sprite instances alive in this tree
+        const TimelineInstance* parent = nullptr;
+        uint16_t sprite_id = 0;
+        int level = 0;
+    };
+    TimelineInstance(const Movie& movie, const Timeline& timeline, Nesting nesting);
+
     void enter_frame(uint32_t frame);
     void apply(const ControlTag& tag);
     void place(const PlaceObject& place);
-    void advance_children();
+    void instantiate(DisplayObject& object);
+    void rebuild(uint32_t frame);
 
     const Movie& movie_;
     const Timeline& timeline_;
+    Nesting nesting_;
     uint32_t current_ = 0;
+    bool replaying_ = false;  // rebuilding: sprites are attached afterwards
     DisplayList objects_;
 };
 

@@ -51,7 +51,7 @@ struct Header {
     bool compressed = false;
     uint32_t file_length = 0;  // uncompressed, header included
     Rect stage;                // twips
-    Fixed8 frame_rate = 0;     // frames per second, 8.8 (the file stores it little-endian)
+    uint16_t frame_rate = 0;   // frames per second, unsigned 8.8
     uint16_t frame_count = 0;  // as declared
     bool operator==(const Header&) const = default;
 };

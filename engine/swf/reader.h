@@ -73,6 +73,8 @@ public:
     int32_t sb(unsigned bits);
     Fixed16 fb(unsigned bits) { return sb(bits); }
     bool flag() { return ub(1) != 0; }
+    // Bits of the current byte not read yet.
+    unsigned bits_left() const { return left_; }
     // Drops the rest of the current byte.
     void align() { left_ = 0; }
 

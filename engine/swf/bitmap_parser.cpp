@@ -1,0 +1,195 @@
+// DefineBits, DefineBitsJPEG2/3 and DefineBitsLossless 1/2, all decoded to
+// premultiplied BGRA.
+#include <stb_image.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "swf/inflate.h"
+#include "swf/parsers.h"
+
+namespace swf {
+
+namespace {
+
+constexpr uint8_t kSoi = 0xD8, kEoi = 0xD9, kSos = 0xDA;
+
+uint8_t premultiply(uint8_t c, uint8_t a) {
+    return static_cast<uint8_t>((c * a + 127) / 255);
+}
+
+void check_size(Reader& r, size_t width, size_t height) {
+    if (width == 0 || height == 0) return;
+    if (width * height > kMaxInflatedSize / 4) {
+        r.fail("bitmap of " + std::to_string(width) + "x" + std::to_string(height) +
+               " pixels is too large");
+    }
+}
+
+bool is_png(std::span<const uint8_t> d) {
+    return d.size() >= 8 && d[0] == 0x89 && d[1] == 'P' && d[2] == 'N' && d[3] == 'G';
+}
+
+bool is_gif(std::span<const uint8_t> d) {
+    return d.size() >= 6 && d[0] == 'G' && d[1] == 'I' && d[2] == 'F' && d[3] == '8';
+}
+
+// Decodes JPEG, PNG or GIF into straight-alpha RGBA.
+Bitmap decode_image(Reader& r, std::span<const uint8_t> data) {
+    std::vector<uint8_t> cleaned;
+    if (!is_png(data) && !is_gif(data)) {
+        cleaned = clean_jpeg(data);
+        data = cleaned;
+    }
+    if (data.size() > INT32_MAX) r.fail("image data too large");
+    int w = 0, h = 0, channels = 0;
+    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
+        stbi_load_from_memory(data.data(), static_cast<int>(data.size()), &w, &h, &channels, 4),
+        stbi_image_free);
+    if (!pixels) r.fail(std::string("cannot decode image: ") + stbi_failure_reason());
+    check_size(r, w, h);
+    Bitmap b;
+    b.width = w;
+    b.height = h;
+    b.pixels.assign(pixels.get(), pixels.get() + size_t(w) * h * 4);
+    return b;
+}
+
+// RGBA with straight alpha to premultiplied BGRA, in place.
+void to_premultiplied_bgra(Bitmap& b) {
+    for (size_t i = 0; i + 3 < b.pixels.size(); i += 4) {
+        uint8_t* p = &b.pixels[i];
+        uint8_t a = p[3];
+        uint8_t red = p[0];
+        p[0] = premultiply(p[2], a);
+        p[1] = premultiply(p[1], a);
+        p[2] = premultiply(red, a);
+    }
+}
+
+Bitmap read_lossless_pixels(Reader& r, int version, int format, size_t width, size_t height,
+                            size_t palette_size) {
+    size_t entry = version >= 2 ? 4 : 3;
+    size_t bytes_per_pixel = format == 3 ? 1 : format == 4 ? 2 : 4;
+    size_t stride = (width * bytes_per_pixel + 3) & ~size_t{3};
+    size_t palette_bytes = format == 3 ? palette_size * entry : 0;
+    size_t expected = palette_bytes + stride * height;
+    // A short stream leaves the missing pixels transparent.
+    std::vector<uint8_t> data = inflate(r.rest(), {expected, true, true}, "bitmap data");
+    data.resize(expected, 0);
+
+    Bitmap b;
+    b.width = static_cast<int>(width);
+    b.height = static_cast<int>(height);
+    b.pixels.resize(width * height * 4);
+    auto put = [&](size_t at, uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha) {
+        // Lossless2 colours are stored premultiplied already; clamping keeps
+        // damaged data from breaking that rule.
+        uint8_t* p = &b.pixels[at * 4];
+        p[0] = std::min(blue, alpha);
+        p[1] = std::min(green, alpha);
+        p[2] = std::min(red, alpha);
+        p[3] = alpha;
+    };
+    const uint8_t* rows = data.data() + palette_bytes;
+    for (size_t y = 0; y < height; ++y) {
+        const uint8_t* row = rows + y * stride;
+        for (size_t x = 0; x < width; ++x) {
+            size_t at = y * width + x;
+            if (format == 3) {
+                size_t index = row[x];
+                if (index >= palette_size) {
+                    put(at, 0, 0, 0, 0);
+                    continue;
+                }
+                const uint8_t* c = data.data() + index * entry;
+                put(at, c[0], c[1], c[2], entry == 4 ? c[3] : 255);
+            } else if (format == 4) {
+                unsigned v = row[x * 2] << 8 | row[x * 2 + 1];
+                auto five = [](unsigned bits) {
+                    return static_cast<uint8_t>(bits << 3 | bits >> 2);
+                };
+                put(at, five(v >> 10 & 31), five(v >> 5 & 31), five(v & 31), 255);
+            } else {
+                const uint8_t* c = row + x * 4;
+                put(at, c[1], c[2], c[3], version >= 2 ? c[0] : 255);
+            }
+        }
+    }
+    return b;
+}
+
+}  // namespace
+
+std::vector<uint8_t> clean_jpeg(std::span<const uint8_t> data) {
+    std::vector<uint8_t> out{0xFF, kSoi};
+    size_t i = 0;
+    while (i + 1 < data.size() && data[i] == 0xFF) {
+        uint8_t marker = data[i + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++i;
+        } else if (marker == kSoi || marker == kEoi) {
+            i += 2;  // stray start/end markers before the scan
+        } else if (marker == kSos) {
+            break;  // the scan and everything after it is copied as is
+        } else if ((marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+            out.insert(out.end(), data.begin() + i, data.begin() + i + 2);
+            i += 2;
+        } else {
+            if (i + 3 >= data.size()) break;
+            size_t length = size_t{data[i + 2]} << 8 | data[i + 3];
+            size_t end = std::min(data.size(), i + 2 + length);
+            out.insert(out.end(), data.begin() + i, data.begin() + end);
+            i = end;
+        }
+    }
+    out.insert(out.end(), data.begin() + i, data.end());
+    return out;
+}
+
+Bitmap read_define_bits(Reader& r, std::span<const uint8_t> jpeg_tables) {
+    uint16_t id = r.u16();
+    std::vector<uint8_t> joined(jpeg_tables.begin(), jpeg_tables.end());
+    auto image = r.rest();
+    joined.insert(joined.end(), image.begin(), image.end());
+    Bitmap b = decode_image(r, joined);
+    b.id = id;
+    to_premultiplied_bgra(b);
+    return b;
+}
+
+Bitmap read_define_bits_jpeg(Reader& r, int jpeg_version) {
+    uint16_t id = r.u16();
+    size_t alpha_offset = jpeg_version >= 3 ? r.u32() : r.remaining();
+    if (alpha_offset > r.remaining()) r.fail("alpha data offset lies outside the tag");
+    auto image = r.bytes(alpha_offset);
+    Bitmap b = decode_image(r, image);
+    b.id = id;
+    // Only JPEG images take the separate alpha plane; PNG and GIF carry their own.
+    if (jpeg_version >= 3 && !is_png(image) && !is_gif(image) && !r.at_end()) {
+        size_t count = size_t(b.width) * b.height;
+        std::vector<uint8_t> alpha = inflate(r.rest(), {count, true, true}, "alpha data");
+        alpha.resize(count, 255);
+        for (size_t i = 0; i < count; ++i) b.pixels[i * 4 + 3] = alpha[i];
+    }
+    to_premultiplied_bgra(b);
+    return b;
+}
+
+Bitmap read_define_bits_lossless(Reader& r, int lossless_version) {
+    uint16_t id = r.u16();
+    int format = r.u8();
+    size_t width = r.u16();
+    size_t height = r.u16();
+    if (format != 3 && format != 5 && !(format == 4 && lossless_version == 1)) {
+        r.fail("unknown lossless bitmap format " + std::to_string(format));
+    }
+    check_size(r, width, height);
+    size_t palette_size = format == 3 ? size_t{r.u8()} + 1 : 0;
+    Bitmap b = read_lossless_pixels(r, lossless_version, format, width, height, palette_size);
+    b.id = id;
+    return b;
+}
+
+}  // namespace swf

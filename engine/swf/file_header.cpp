@@ -1,0 +1,60 @@
+#include "swf/file_header.h"
+
+#include <string>
+
+#include "swf/error.h"
+#include "swf/inflate.h"
+#include "swf/reader.h"
+
+namespace swf {
+
+namespace {
+
+constexpr size_t kSignatureSize = 8;  // signature, version, file length
+
+}  // namespace
+
+DecodedFile decode_file(std::span<const uint8_t> bytes) {
+    if (bytes.size() < kSignatureSize) throw Error("not a SWF file: shorter than its header");
+    char kind = static_cast<char>(bytes[0]);
+    if (bytes[1] != 'W' || bytes[2] != 'S' || (kind != 'F' && kind != 'C' && kind != 'Z')) {
+        throw Error("not a SWF file: the signature is not FWS, CWS or ZWS");
+    }
+    if (kind == 'Z') throw Error("LZMA-compressed (ZWS) movies are not supported");
+
+    DecodedFile file;
+    Header& h = file.header;
+    h.version = bytes[3];
+    h.compressed = kind == 'C';
+    h.file_length = static_cast<uint32_t>(bytes[4]) | static_cast<uint32_t>(bytes[5]) << 8 |
+                    static_cast<uint32_t>(bytes[6]) << 16 | static_cast<uint32_t>(bytes[7]) << 24;
+    file.bytes.assign(bytes.begin(), bytes.begin() + kSignatureSize);
+    if (h.compressed) {
+        if (h.file_length < kSignatureSize) {
+            throw Error("CWS file declares a length of " + std::to_string(h.file_length) +
+                        " bytes, less than its own header");
+        }
+        // The declared length bounds the body; bytes beyond it are ignored.
+        size_t declared = h.file_length - kSignatureSize;
+        bool within_limit = declared <= kMaxInflatedSize;
+        InflateLimits limits{within_limit ? declared : kMaxInflatedSize, true, within_limit};
+        std::vector<uint8_t> body = inflate(bytes.subspan(kSignatureSize), limits, "movie body");
+        file.bytes.insert(file.bytes.end(), body.begin(), body.end());
+    } else {
+        file.bytes.insert(file.bytes.end(), bytes.begin() + kSignatureSize, bytes.end());
+    }
+
+    Reader r(file.bytes, h.version, 0, 0xFFFF);
+    r.skip(kSignatureSize);
+    try {
+        h.stage = r.rect();
+        h.frame_rate = static_cast<Fixed8>(r.u16());
+        h.frame_count = r.u16();
+    } catch (const Error&) {
+        throw Error("SWF header is truncated");
+    }
+    file.tags_offset = r.position();
+    return file;
+}
+
+}  // namespace swf

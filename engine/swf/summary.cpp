@@ -1,0 +1,57 @@
+#include "swf/summary.h"
+
+#include <cstdio>
+#include <map>
+
+#include "swf/tag_code.h"
+
+namespace swf {
+
+namespace {
+
+// Numbers as people write them: no trailing zeros.
+std::string number(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", value);
+    return buffer;
+}
+
+}  // namespace
+
+std::string summarize(const Movie& movie) {
+    const Header& h = movie.header;
+    std::string out;
+    out += "SWF version " + std::to_string(h.version) + (h.compressed ? " (CWS, zlib)" : " (FWS)") +
+           ", " + std::to_string(h.file_length) + " bytes uncompressed\n";
+    out += "stage " + number(h.stage.width() / 20.0) + " x " + number(h.stage.height() / 20.0) +
+           " px (x " + number(h.stage.x_min) + ".." + number(h.stage.x_max) + ", y " +
+           number(h.stage.y_min) + ".." + number(h.stage.y_max) + " twips)\n";
+    out += "frame rate " + number(movie.frame_rate()) + " fps, " +
+           std::to_string(movie.timeline.frame_count()) + " frames (header says " +
+           std::to_string(h.frame_count) + ")\n";
+    char color[40];
+    std::snprintf(color, sizeof color, "background #%02X%02X%02X\n", movie.background.r,
+                  movie.background.g, movie.background.b);
+    out += color;
+    if (!movie.timeline.labels.empty()) {
+        out += "labels:";
+        for (const auto& [name, frame] : movie.timeline.labels) {
+            out += " \"" + name + "\"@" + std::to_string(frame);
+        }
+        out += "\n";
+    }
+    out += "tags:\n";
+    for (const auto& [code, count] : movie.tag_counts) {
+        out += "  " + std::string(tag_name(code)) + " (" + std::to_string(code) +
+               "): " + std::to_string(count) + "\n";
+    }
+    std::map<std::string, int> kinds;
+    for (const auto& [id, character] : movie.characters) ++kinds[character_kind(character)];
+    out += "characters: " + std::to_string(movie.characters.size()) + "\n";
+    for (const auto& [kind, count] : kinds) {
+        out += "  " + kind + ": " + std::to_string(count) + "\n";
+    }
+    return out;
+}
+
+}  // namespace swf
