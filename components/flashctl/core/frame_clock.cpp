@@ -1,0 +1,32 @@
+#include "frame_clock.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace flashctl {
+
+void FrameClock::start(double framesPerSecond, double nowSeconds) {
+    // Rates outside what a movie header can hold fall back to 12 frames a second.
+    if (!(framesPerSecond > 0.01 && framesPerSecond <= 1000)) framesPerSecond = 12;
+    period_ = 1.0 / framesPerSecond;
+    next_ = nowSeconds + period_;
+}
+
+int FrameClock::framesDue(double nowSeconds, int maxCatchUp) {
+    if (nowSeconds < next_) return 0;
+    const double late = std::floor((nowSeconds - next_) / period_) + 1;
+    if (late > maxCatchUp) {
+        next_ = nowSeconds + period_;
+        return maxCatchUp;
+    }
+    next_ += late * period_;
+    return int(late);
+}
+
+unsigned FrameClock::timerMilliseconds() const {
+    // Half a frame period, so that a frame is seldom shown more than half a
+    // period late; never below the system's 10 ms timer floor.
+    return unsigned(std::max(10.0, std::floor(period_ * 1000 / 2)));
+}
+
+}  // namespace flashctl

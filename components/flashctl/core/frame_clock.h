@@ -1,0 +1,26 @@
+// Keeps a movie at its frame rate on a coarse timer: each tick asks how many
+// frames are due by the clock, so late timer messages do not slow the movie.
+#pragma once
+
+namespace flashctl {
+
+class FrameClock {
+public:
+    // Starts counting from now; the first frame is due one frame period later.
+    void start(double framesPerSecond, double nowSeconds);
+
+    // How many frames to advance at nowSeconds: 0 before the next frame is
+    // due, more than 1 when ticks came late. After a long stall (more than
+    // maxCatchUp frames late) it returns maxCatchUp and starts counting anew
+    // instead of racing through the missed frames.
+    int framesDue(double nowSeconds, int maxCatchUp = 4);
+
+    // Timer period that samples the clock finely enough, in milliseconds.
+    unsigned timerMilliseconds() const;
+
+private:
+    double period_ = 1.0 / 12;
+    double next_ = 0;
+};
+
+}  // namespace flashctl

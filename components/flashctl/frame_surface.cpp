@@ -1,0 +1,52 @@
+#include "frame_surface.h"
+
+#include "movie_session.h"
+
+namespace flashctl {
+
+void FrameSurface::release() {
+    if (bitmap_) DeleteObject(bitmap_);
+    bitmap_ = nullptr;
+    pixels_ = nullptr;
+    width_ = height_ = 0;
+}
+
+bool FrameSurface::resize(int width, int height) {
+    if (bitmap_ && width == width_ && height == height_) return true;
+    release();
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top-down, like the engine's rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap_) return false;
+    pixels_ = static_cast<uint8_t*>(bits);
+    width_ = width;
+    height_ = height;
+    stale_ = true;
+    return true;
+}
+
+bool FrameSurface::draw(HDC dc, const RECT& rect, MovieSession& session) {
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    if (width <= 0 || height <= 0) return true;
+    if (!resize(width, height)) return false;
+    if (stale_) {
+        GdiFlush();  // GDI must be done with the bitmap before its bits are written
+        session.render(pixels_, width_, height_, width_ * 4);
+        stale_ = false;
+    }
+    HDC memory = CreateCompatibleDC(dc);
+    if (!memory) return false;
+    HGDIOBJ old = SelectObject(memory, bitmap_);
+    BitBlt(dc, rect.left, rect.top, width, height, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    return true;
+}
+
+}  // namespace flashctl

@@ -1,0 +1,86 @@
+#include "movie_session.h"
+
+#include <algorithm>
+
+#include "engine_bridge.h"
+#include "movie_location.h"
+#include "stage_layout.h"
+
+namespace flashctl {
+namespace {
+
+constexpr uint32_t kNoMovieBackground = 0xFFFFFF;
+
+void fill(uint8_t* pixels, int stride, int left, int top, int right, int bottom, uint32_t rgb) {
+    const uint32_t bgra = 0xFF000000u | rgb;  // opaque, so premultiplied is the same
+    for (int y = top; y < bottom; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(pixels + ptrdiff_t(y) * stride);
+        std::fill(row + left, row + right, bgra);
+    }
+}
+
+}  // namespace
+
+void MovieSession::reload() noexcept {
+    try {
+        playback_.reset(nullptr, false);
+        error_.clear();
+        auto path = localMoviePath(settings.movie, settings.base);
+        if (!path) {
+            if (!settings.movie.empty()) error_ = L"not a local movie: " + settings.movie;
+            return;
+        }
+        LoadedMovie loaded = loadMovieFile(*path);
+        error_ = std::move(loaded.error);
+        playback_.reset(std::move(loaded.player), settings.play);
+    } catch (...) {
+        dropMovie(L"the movie could not be loaded");
+    }
+}
+
+void MovieSession::dropMovie(const wchar_t* why) noexcept {
+    playback_.reset(nullptr, false);
+    try {
+        error_ = why;
+    } catch (...) {
+        error_.clear();
+    }
+}
+
+double MovieSession::frameRate() const {
+    return playback_.movie() ? playback_.movie()->frameRate() : 12.0;
+}
+
+uint32_t MovieSession::backgroundRgb() const {
+    if (settings.bgColor) return *settings.bgColor;
+    return playback_.movie() ? playback_.movie()->backgroundRgb() & 0xFFFFFF : kNoMovieBackground;
+}
+
+void MovieSession::render(uint8_t* pixels, int width, int height, int stride) noexcept {
+    if (!pixels || width <= 0 || height <= 0) return;
+    fill(pixels, stride, 0, 0, width, height, backgroundRgb());
+    const swf::MoviePlayer* movie = playback_.movie();
+    if (!movie) return;
+    try {
+        movie->render({pixels, width, height, stride}, settings.scale,
+                      engineQuality(settings.quality));
+    } catch (...) {
+        dropMovie(L"the movie failed while drawing");
+        fill(pixels, stride, 0, 0, width, height, backgroundRgb());
+        return;
+    }
+    // The container's BGColor replaces the movie's own colour around the stage.
+    if (settings.bgColor && *settings.bgColor != (movie->backgroundRgb() & 0xFFFFFF)) {
+        PixelRect stage = stageRect(movie->stageWidthTwips(), movie->stageHeightTwips(), width,
+                                    height, settings.scale);
+        stage = {std::clamp(stage.left, 0, width), std::clamp(stage.top, 0, height),
+                 std::clamp(stage.right, 0, width), std::clamp(stage.bottom, 0, height)};
+        const uint32_t rgb = *settings.bgColor;
+        fill(pixels, stride, 0, 0, width, stage.top, rgb);
+        fill(pixels, stride, 0, stage.bottom, width, height, rgb);
+        fill(pixels, stride, 0, stage.top, stage.left, stage.bottom, rgb);
+        fill(pixels, stride, stage.right, stage.top, width, stage.bottom, rgb);
+    }
+}
+
+}  // namespace flashctl

@@ -1,0 +1,209 @@
+#include "movie_window.h"
+
+#include <windowsx.h>
+
+#include "context_menu.h"
+#include "module.h"
+#include "movie_session.h"
+
+namespace flashctl {
+namespace {
+
+constexpr wchar_t kClassName[] = L"MivoMovieControl";
+constexpr UINT_PTR kFrameTimer = 1;
+
+double nowSeconds() {
+    static const double ticksPerSecond = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return double(f.QuadPart);
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return double(t.QuadPart) / ticksPerSecond;
+}
+
+bool registerClassOnce() {
+    WNDCLASSEXW wc{};
+    if (GetClassInfoExW(moduleHandle(), kClassName, &wc)) return true;
+    wc.cbSize = sizeof(wc);
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = DefWindowProcW;  // replaced per window at WM_NCCREATE
+    wc.hInstance = moduleHandle();
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = kClassName;
+    return RegisterClassExW(&wc) != 0;
+}
+
+// The window region that shows only the part of pos inside clip.
+void applyClip(HWND hwnd, const RECT& pos, const RECT& clip) {
+    RECT visible;
+    if (EqualRect(&pos, &clip) || !IntersectRect(&visible, &pos, &clip)) {
+        SetWindowRgn(hwnd, nullptr, TRUE);
+        return;
+    }
+    OffsetRect(&visible, -pos.left, -pos.top);
+    if (HRGN region = CreateRectRgnIndirect(&visible)) {
+        if (!SetWindowRgn(hwnd, region, TRUE))
+            DeleteObject(region);  // owned by the window on success
+    }
+}
+
+}  // namespace
+
+void MovieWindow::unregisterClass() {
+    UnregisterClassW(kClassName, moduleHandle());
+}
+
+bool MovieWindow::create(HWND parent, const RECT& pos, const RECT& clip) {
+    if (hwnd_) return true;
+    // The class's procedure is set here rather than in the class so that it is
+    // the one of this copy of the DLL.
+    if (!registerClassOnce()) return false;
+    HWND hwnd = CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE,
+                                pos.left, pos.top, pos.right - pos.left, pos.bottom - pos.top,
+                                parent, nullptr, moduleHandle(), nullptr);
+    if (!hwnd) return false;
+    hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MovieWindow::windowProc));
+    applyClip(hwnd, pos, clip);
+    movieChanged();
+    return true;
+}
+
+void MovieWindow::destroy() {
+    if (!hwnd_) return;
+    HWND hwnd = hwnd_;
+    hwnd_ = nullptr;
+    timerRunning_ = false;
+    KillTimer(hwnd, kFrameTimer);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd);
+    surface_.release();
+}
+
+void MovieWindow::setRects(const RECT& pos, const RECT& clip) {
+    if (!hwnd_) return;
+    SetWindowPos(hwnd_, nullptr, pos.left, pos.top, pos.right - pos.left, pos.bottom - pos.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    applyClip(hwnd_, pos, clip);
+    surface_.invalidate();
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void MovieWindow::movieChanged() {
+    clock_.start(session_.frameRate(), nowSeconds());
+    timerRunning_ = false;
+    if (hwnd_) KillTimer(hwnd_, kFrameTimer);
+    stateChanged();
+}
+
+void MovieWindow::stateChanged() {
+    surface_.invalidate();
+    if (!hwnd_) return;
+    updateTimer();
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void MovieWindow::updateTimer() {
+    const bool wanted = session_.playback().playing();
+    if (wanted == timerRunning_) return;
+    if (wanted) {
+        // Frames are counted from the moment playing (re)starts.
+        clock_.start(session_.frameRate(), nowSeconds());
+        timerRunning_ = SetTimer(hwnd_, kFrameTimer, clock_.timerMilliseconds(), nullptr) != 0;
+    } else {
+        KillTimer(hwnd_, kFrameTimer);
+        timerRunning_ = false;
+    }
+}
+
+LRESULT CALLBACK MovieWindow::windowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto* self = reinterpret_cast<MovieWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(hwnd, message, wparam, lparam);
+    try {
+        return self->handle(message, wparam, lparam);
+    } catch (...) {
+        // Nothing may unwind into the system's message dispatch.
+        return DefWindowProcW(hwnd, message, wparam, lparam);
+    }
+}
+
+LRESULT MovieWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+        case WM_PAINT:
+            onPaint();
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;  // WM_PAINT covers every pixel
+        case WM_TIMER:
+            if (wparam == kFrameTimer) onTimer();
+            return 0;
+        case WM_CONTEXTMENU:
+            onContextMenu(lparam);
+            return 0;
+        case WM_COMMAND:
+            onCommand(LOWORD(wparam));
+            return 0;
+        case WM_MOUSEACTIVATE:
+            return MA_NOACTIVATE;
+        default:
+            return DefWindowProcW(hwnd_, message, wparam, lparam);
+    }
+}
+
+void MovieWindow::onPaint() {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd_, &ps);
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    if (!surface_.draw(dc, client, session_)) FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
+    EndPaint(hwnd_, &ps);
+}
+
+void MovieWindow::onTimer() {
+    const int due = clock_.framesDue(nowSeconds());
+    const bool loop = session_.settings.loop;
+    bool changed = false;
+    for (int i = 0; i < due; ++i)
+        changed |= session_.change([loop](Playback& p) { return p.tick(loop); });
+    if (changed || !session_.playback().hasMovie()) surface_.invalidate();
+    if (changed) InvalidateRect(hwnd_, nullptr, FALSE);
+    updateTimer();
+}
+
+void MovieWindow::onContextMenu(LPARAM lparam) {
+    IUnknown& owner = owner_;
+    owner.AddRef();
+    showContextMenu(lparam);
+    owner.Release();  // may delete the control and this window object: nothing after it
+}
+
+void MovieWindow::showContextMenu(LPARAM lparam) {
+    POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+    if (at.x == -1 && at.y == -1) {  // from the keyboard: the window's centre
+        RECT r;
+        GetClientRect(hwnd_, &r);
+        at = {(r.right - r.left) / 2, (r.bottom - r.top) / 2};
+        ClientToScreen(hwnd_, &at);
+    }
+    HMENU menu = buildContextMenu(session_);
+    if (!menu) return;
+    HWND self = hwnd_;
+    const UINT command = UINT(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
+                                             at.x, at.y, 0, self, nullptr));
+    DestroyMenu(menu);
+    // The container may have closed the control while the menu was open.
+    if (command && hwnd_ == self && runMenuCommand(hwnd_, command, session_)) stateChanged();
+}
+
+void MovieWindow::onCommand(UINT command) {
+    IUnknown& owner = owner_;
+    owner.AddRef();
+    HWND self = hwnd_;
+    if (runMenuCommand(self, command, session_) && hwnd_ == self) stateChanged();
+    owner.Release();  // may delete the control and this window object: nothing after it
+}
+
+}  // namespace flashctl

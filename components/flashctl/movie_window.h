@@ -1,0 +1,57 @@
+// The control's child window: plays the movie on a timer, paints frames from
+// a DIB section and offers the right-click menu.
+#pragma once
+
+#include <unknwn.h>
+#include <windows.h>
+
+#include "frame_clock.h"
+#include "frame_surface.h"
+
+namespace flashctl {
+
+class MovieSession;
+
+class MovieWindow {
+public:
+    // owner is the control: it is kept alive while a modal menu or message
+    // box runs, since the container may release it meanwhile.
+    MovieWindow(MovieSession& session, IUnknown& owner) : session_(session), owner_(owner) {}
+    MovieWindow(const MovieWindow&) = delete;
+    MovieWindow& operator=(const MovieWindow&) = delete;
+    ~MovieWindow() { destroy(); }
+
+    // Creates the window as a visible child of parent at pos, clipped to clip.
+    bool create(HWND parent, const RECT& pos, const RECT& clip);
+    void destroy();
+    HWND hwnd() const { return hwnd_; }
+
+    void setRects(const RECT& pos, const RECT& clip);
+
+    // The movie or a setting changed: restart the clock, draw anew.
+    void movieChanged();
+    // The playing state or a setting that affects the picture changed.
+    void stateChanged();
+
+    // Removes the window class; called when the DLL is unloaded.
+    static void unregisterClass();
+
+private:
+    static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
+    void onPaint();
+    void onTimer();
+    void onContextMenu(LPARAM lparam);
+    void showContextMenu(LPARAM lparam);
+    void onCommand(UINT command);
+    void updateTimer();
+
+    MovieSession& session_;
+    IUnknown& owner_;
+    FrameSurface surface_;
+    FrameClock clock_;
+    HWND hwnd_ = nullptr;
+    bool timerRunning_ = false;
+};
+
+}  // namespace flashctl
