@@ -1,6 +1,6 @@
 // IDispatch: the control's properties and methods by fixed identifiers, with
 // no type library.
-#include <oleauto.h>
+#include <ole2.h>
 #include <windows.h>
 
 #include <array>

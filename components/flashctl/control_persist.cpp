@@ -1,6 +1,6 @@
 // Loading and saving the control's settings: the property bag a container
 // keeps its design in, and a stream form of our own.
-#include <oleauto.h>
+#include <ole2.h>
 #include <windows.h>
 
 #include <string>
