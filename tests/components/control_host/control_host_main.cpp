@@ -1,0 +1,310 @@
+// Hosts the registered movie control the way the player window does, drives
+// it through its COM interfaces and checks what it shows. Run under Wine by
+// run-control-host after the control is registered; exits non-zero when a
+// check fails.
+#include <ocidl.h>
+#include <ole2.h>
+#include <olectl.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "fixture_movie.h"
+#include "test_container.h"
+
+namespace {
+
+const CLSID kControlClsid = {
+    0xD27CDB6E, 0xAE6D, 0x11CF, {0x96, 0xB8, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+
+int g_failures = 0;
+
+void check(bool ok, const char* what) {
+    std::printf("%s %s\n", ok ? "ok  " : "FAIL", what);
+    if (!ok) ++g_failures;
+}
+
+template <class T>
+struct Ptr {
+    T* p = nullptr;
+    ~Ptr() {
+        if (p) p->Release();
+    }
+    T* operator->() const { return p; }
+    void** out() { return reinterpret_cast<void**>(&p); }
+};
+
+// Calls into the control's IDispatch by member name.
+class Control {
+public:
+    explicit Control(IDispatch* d) : d_(d) {}
+
+    DISPID id(const wchar_t* name) const {
+        DISPID id = DISPID_UNKNOWN;
+        LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+        d_->GetIDsOfNames(IID_NULL, names, 1, 0, &id);
+        return id;
+    }
+    HRESULT put(const wchar_t* name, VARIANT value) const {
+        DISPID named = DISPID_PROPERTYPUT;
+        DISPPARAMS params{&value, &named, 1, 1};
+        return d_->Invoke(id(name), IID_NULL, 0, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr,
+                          nullptr);
+    }
+    HRESULT putText(const wchar_t* name, const std::wstring& text) const {
+        VARIANT v;
+        v.vt = VT_BSTR;
+        v.bstrVal = SysAllocString(text.c_str());
+        HRESULT hr = put(name, v);
+        SysFreeString(v.bstrVal);
+        return hr;
+    }
+    HRESULT putBool(const wchar_t* name, bool value) const {
+        VARIANT v;
+        v.vt = VT_BOOL;
+        v.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
+        return put(name, v);
+    }
+    // A property or a method without arguments, as a number (-999 on failure).
+    long number(const wchar_t* name) const {
+        VARIANT result;
+        VariantInit(&result);
+        DISPPARAMS none{};
+        if (FAILED(d_->Invoke(id(name), IID_NULL, 0, DISPATCH_PROPERTYGET | DISPATCH_METHOD, &none,
+                              &result, nullptr, nullptr)) ||
+            FAILED(VariantChangeType(&result, &result, 0, VT_I4)))
+            return -999;
+        return result.lVal;
+    }
+    std::wstring text(const wchar_t* name) const {
+        VARIANT result;
+        VariantInit(&result);
+        DISPPARAMS none{};
+        std::wstring out = L"<failed>";
+        if (SUCCEEDED(d_->Invoke(id(name), IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result,
+                                 nullptr, nullptr)) &&
+            SUCCEEDED(VariantChangeType(&result, &result, 0, VT_BSTR)))
+            out = result.bstrVal ? result.bstrVal : L"";
+        VariantClear(&result);
+        return out;
+    }
+    HRESULT call(const wchar_t* name, long arg = LONG_MIN) const {
+        VARIANT v;
+        v.vt = VT_I4;
+        v.lVal = arg;
+        DISPPARAMS params{&v, nullptr, arg == LONG_MIN ? 0u : 1u, 0};
+        return d_->Invoke(id(name), IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr,
+                          nullptr);
+    }
+
+private:
+    IDispatch* d_;
+};
+
+COLORREF pixel(HWND hwnd, int x, int y) {
+    HDC dc = GetDC(hwnd);
+    COLORREF c = GetPixel(dc, x, y);
+    ReleaseDC(hwnd, dc);
+    return c;
+}
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kGreen = RGB(0, 255, 0);
+
+std::wstring tempPath(const wchar_t* name) {
+    wchar_t dir[MAX_PATH];
+    GetTempPathW(MAX_PATH, dir);
+    return std::wstring(dir) + name;
+}
+
+void checkProgIds() {
+    CLSID clsid{};
+    check(SUCCEEDED(CLSIDFromProgID(L"ShockwaveFlash.ShockwaveFlash", &clsid)) &&
+              clsid == kControlClsid,
+          "the version-independent ProgID names the control");
+    check(SUCCEEDED(CLSIDFromProgID(L"ShockwaveFlash.ShockwaveFlash.9", &clsid)) &&
+              clsid == kControlClsid,
+          "the versioned ProgID names the control");
+}
+
+void runHostedChecks() {
+    Ptr<IOleObject> object;
+    if (FAILED(CoCreateInstance(kControlClsid, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
+                                object.out()))) {
+        check(false, "the control is created by its class identifier");
+        return;
+    }
+    DWORD misc = 0;
+    object->GetMiscStatus(DVASPECT_CONTENT, &misc);
+    check(misc & OLEMISC_SETCLIENTSITEFIRST, "the control asks for its client site first");
+
+    host::TestContainer container(400, 300);
+    object->SetClientSite(&container);
+    Ptr<IPersistPropertyBag> persist;
+    object->QueryInterface(IID_IPersistPropertyBag, persist.out());
+    host::TextPropertyBag design;
+    design.values = {
+        {L"Movie", L""},       {L"Src", L""},         {L"Play", L"-1"},
+        {L"Loop", L"-1"},      {L"Quality", L"High"}, {L"Scale", L"ShowAll"},
+        {L"WMode", L"Window"}, {L"Menu", L"-1"},      {L"AllowScriptAccess", L"always"},
+        {L"BGColor", L""},     {L"Unknown", L"x"},    {L"DeviceFont", L"nonsense"}};
+    check(persist.p && SUCCEEDED(persist->Load(&design, nullptr)), "the design settings load");
+    object->SetHostNames(L"host", nullptr);
+    const RECT area = container.client();
+    check(SUCCEEDED(object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, &container, 0,
+                                   container.hwnd(), &area)),
+          "the control activates in place");
+
+    Ptr<IOleInPlaceObject> inPlace;
+    object->QueryInterface(IID_IOleInPlaceObject, inPlace.out());
+    HWND child = nullptr;
+    check(inPlace.p && SUCCEEDED(inPlace->GetWindow(&child)) && IsChild(container.hwnd(), child),
+          "the control's window is a child of the container's");
+    RECT childRect{};
+    GetClientRect(child, &childRect);
+    check(childRect.right == 400 && childRect.bottom == 300,
+          "the control fills the area it was given");
+
+    Ptr<IDispatch> dispatch;
+    object->QueryInterface(IID_IDispatch, dispatch.out());
+    const Control control(dispatch.p);
+    check(control.id(L"movie") == 102, "Movie has dispatch identifier 102");
+    host::pumpMessages(200);
+    check(pixel(child, 200, 150) == kWhite, "without a movie the control shows white");
+
+    // Movies that cannot be played show the background and nothing else.
+    const std::wstring garbage = tempPath(L"mivo-garbage.swf");
+    host::writeFile(garbage, {'F', 'W', 'S', 9, 0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3});
+    for (const std::wstring& bad : {tempPath(L"mivo-missing.swf"), garbage}) {
+        check(SUCCEEDED(control.putText(L"Movie", bad)), "putting an unplayable movie succeeds");
+        host::pumpMessages(100);
+        check(control.number(L"TotalFrames") == 0 && pixel(child, 200, 150) == kWhite,
+              "an unplayable movie shows only the background");
+    }
+
+    // A 200 x 100 blue stage with ten frames at 12 frames a second.
+    const std::wstring movie = tempPath(L"mivo-blue.swf");
+    host::writeFile(movie, host::backgroundMovie(200, 100, 10, 0x0000FF, 12));
+    check(SUCCEEDED(control.putText(L"Movie", movie)), "Movie is put");
+    check(control.number(L"TotalFrames") == 10 && control.number(L"CurrentFrame") == 0,
+          "the movie loads at its first frame");
+    host::pumpMessages(400);
+    check(control.number(L"CurrentFrame") >= 2 && control.number(L"IsPlaying") != 0,
+          "the movie plays at its frame rate");
+    check(pixel(child, 200, 150) == kBlue && pixel(child, 200, 10) == kBlue,
+          "the stage and the band around it show the movie's background");
+
+    check(SUCCEEDED(control.putText(L"BGColor", L"#00FF00")), "BGColor is put");
+    host::pumpMessages(100);
+    check(pixel(child, 200, 10) == kGreen && pixel(child, 200, 290) == kGreen &&
+              pixel(child, 200, 150) == kBlue,
+          "ShowAll keeps the stage's aspect and BGColor fills the band around it");
+
+    check(SUCCEEDED(control.call(L"Stop")), "Stop");
+    const long stoppedAt = control.number(L"CurrentFrame");
+    host::pumpMessages(300);
+    check(control.number(L"CurrentFrame") == stoppedAt && control.number(L"IsPlaying") == 0,
+          "a stopped movie stays on its frame");
+    control.call(L"GotoFrame", 7);
+    control.call(L"Back");
+    check(control.number(L"CurrentFrame") == 6, "GotoFrame and Back step the timeline");
+    control.call(L"Rewind");
+    check(control.number(L"CurrentFrame") == 0, "Rewind goes to the first frame");
+
+    control.call(L"Play");
+    host::pumpMessages(300);
+    check(SUCCEEDED(control.putText(L"Movie", movie)) && control.number(L"CurrentFrame") == 0 &&
+              control.number(L"IsPlaying") != 0,
+          "putting the same path again starts the movie over");
+
+    control.putBool(L"Loop", false);
+    host::pumpMessages(1200);
+    check(control.number(L"CurrentFrame") == 9 && control.number(L"IsPlaying") == 0,
+          "without Loop the movie stops at its last frame");
+    control.putBool(L"Loop", true);
+    control.putBool(L"Playing", true);
+    host::pumpMessages(300);
+    check(control.number(L"IsPlaying") != 0 && control.number(L"CurrentFrame") < 9,
+          "playing again after the end starts over");
+
+    // Drawing for a container that asks for a picture instead of a window.
+    Ptr<IViewObject> view;
+    object->QueryInterface(IID_IViewObject, view.out());
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 40, 30);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    RECTL bounds{0, 0, 40, 30};
+    check(view.p &&
+              SUCCEEDED(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, memory, &bounds,
+                                   nullptr, nullptr, 0)) &&
+              GetPixel(memory, 20, 15) == kBlue && GetPixel(memory, 20, 1) == kGreen,
+          "IViewObject draws the frame into a device context");
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+
+    // Settings survive a save and load through a stream.
+    Ptr<IPersistStreamInit> streamPersist;
+    object->QueryInterface(IID_IPersistStreamInit, streamPersist.out());
+    Ptr<IStream> stream;
+    CreateStreamOnHGlobal(nullptr, TRUE, reinterpret_cast<IStream**>(stream.out()));
+    control.putText(L"Scale", L"ExactFit");
+    bool streamed = streamPersist.p && SUCCEEDED(streamPersist->Save(stream.p, TRUE));
+    control.putText(L"Scale", L"NoBorder");
+    LARGE_INTEGER zero{};
+    stream->Seek(zero, STREAM_SEEK_SET, nullptr);
+    streamed = streamed && SUCCEEDED(streamPersist->Load(stream.p));
+    check(
+        streamed && control.text(L"Scale") == L"ExactFit" && control.text(L"BGColor") == L"#00FF00",
+        "settings saved to a stream load back");
+    host::TextPropertyBag saved;
+    check(SUCCEEDED(persist->Save(&saved, TRUE, TRUE)) && saved.values[L"Movie"] == movie &&
+              saved.values[L"Loop"] == L"true" && saved.values[L"DeviceFont"] == L"false",
+          "the property bag receives every setting, bad values as their defaults");
+
+    // Bad calls get errors, not crashes.
+    DISPPARAMS none{};
+    check(dispatch->Invoke(9999, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr) ==
+              DISP_E_MEMBERNOTFOUND,
+          "an unknown member is refused");
+    check(dispatch->Invoke(102, IID_NULL, 0, DISPATCH_PROPERTYPUT, &none, nullptr, nullptr,
+                           nullptr) == DISP_E_BADPARAMCOUNT,
+          "a put without a value is refused");
+    DISPID unknown = 0;
+    LPOLESTR name[] = {const_cast<LPOLESTR>(L"NoSuchMember")};
+    check(dispatch->GetIDsOfNames(IID_NULL, name, 1, 0, &unknown) == DISP_E_UNKNOWNNAME,
+          "an unknown name is refused");
+
+    RECT moved{10, 20, 210, 120};
+    inPlace->SetObjectRects(&moved, &moved);
+    RECT placed{};
+    GetWindowRect(child, &placed);
+    MapWindowPoints(nullptr, container.hwnd(), reinterpret_cast<POINT*>(&placed), 2);
+    check(EqualRect(&placed, &moved) != FALSE, "SetObjectRects moves and sizes the window");
+
+    object->Close(OLECLOSE_NOSAVE);
+    check(!IsWindow(child) && container.inPlaceDeactivations == 1,
+          "Close takes the window away and tells the site");
+    object->SetClientSite(nullptr);
+    DeleteFileW(garbage.c_str());
+    DeleteFileW(movie.c_str());
+}
+
+}  // namespace
+
+int wmain(int, wchar_t**);
+
+int wmain(int, wchar_t**) {
+    if (FAILED(OleInitialize(nullptr))) return 2;
+    checkProgIds();
+    runHostedChecks();
+    CoFreeUnusedLibraries();
+    OleUninitialize();
+    std::printf("%s: %d failed\n", g_failures ? "FAILED" : "PASSED", g_failures);
+    return g_failures ? 1 : 0;
+}

@@ -1,0 +1,17 @@
+// Writes the smallest movies the control test needs: a stage of a given size
+// and background colour with empty frames, so that frame counting, scaling
+// and the background can be checked without any shape drawing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace host {
+
+std::vector<uint8_t> backgroundMovie(int widthPx, int heightPx, int frames, uint32_t rgb,
+                                     int framesPerSecond);
+
+bool writeFile(const std::wstring& path, const std::vector<uint8_t>& bytes);
+
+}  // namespace host
