@@ -1,11 +1,10 @@
 #include "swfwriter/movie.h"
 
-#include <zlib.h>
-
 #include <cmath>
 #include <fstream>
 
 #include "swfwriter/error.h"
+#include "swfwriter/zlib_pack.h"
 
 namespace swfw {
 
@@ -37,13 +36,7 @@ std::vector<uint8_t> Movie::bytes(Compression compression) const {
         out.bytes(body);
         return out.take();
     }
-    uLongf packedSize = compressBound(static_cast<uLong>(body.size()));
-    std::vector<uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, body.data(), static_cast<uLong>(body.size()),
-                  Z_BEST_COMPRESSION) != Z_OK) {
-        throw Error("zlib compression failed");
-    }
-    packed.resize(packedSize);
+    const std::vector<uint8_t> packed = zlibPack(body);
     out.bytes(packed);
     return out.take();
 }
