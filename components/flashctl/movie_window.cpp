@@ -146,8 +146,6 @@ LRESULT MovieWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_COMMAND:
             onCommand(LOWORD(wparam));
             return 0;
-        case WM_MOUSEACTIVATE:
-            return MA_NOACTIVATE;
         default:
             return DefWindowProcW(hwnd_, message, wparam, lparam);
     }

@@ -295,12 +295,39 @@ void runHostedChecks() {
     DeleteFileW(movie.c_str());
 }
 
+// Shows a movie in a 745 x 547 container for a while, for a look or a
+// screenshot: control_host_test --show movie.swf seconds
+int showMovie(const wchar_t* path, int seconds) {
+    Ptr<IOleObject> object;
+    if (FAILED(CoCreateInstance(kControlClsid, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
+                                object.out())))
+        return 1;
+    host::TestContainer container(745, 547);
+    object->SetClientSite(&container);
+    const RECT area = container.client();
+    object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, &container, 0, container.hwnd(), &area);
+    Ptr<IDispatch> dispatch;
+    object->QueryInterface(IID_IDispatch, dispatch.out());
+    const HRESULT hr = Control(dispatch.p).putText(L"Movie", path);
+    std::printf("Movie put: 0x%08lx, %ld frames\n", hr, Control(dispatch.p).number(L"TotalFrames"));
+    std::fflush(stdout);
+    host::pumpMessages(DWORD(seconds) * 1000);
+    object->Close(OLECLOSE_NOSAVE);
+    object->SetClientSite(nullptr);
+    return 0;
+}
+
 }  // namespace
 
-int wmain(int, wchar_t**);
+int wmain(int argc, wchar_t** argv);
 
-int wmain(int, wchar_t**) {
+int wmain(int argc, wchar_t** argv) {
     if (FAILED(OleInitialize(nullptr))) return 2;
+    if (argc == 4 && std::wstring(argv[1]) == L"--show") {
+        const int status = showMovie(argv[2], _wtoi(argv[3]));
+        OleUninitialize();
+        return status;
+    }
     checkProgIds();
     runHostedChecks();
     CoFreeUnusedLibraries();
