@@ -16,7 +16,8 @@ public:
     explicit Error(const std::string& what) : std::runtime_error(what) {}
 
     // A problem inside a tag: the message names the tag and the file offset
-    // where its record starts.
+    // (in the uncompressed file) where reading went wrong; for a tag whose
+    // header is at fault, the offset of that header.
     Error(const std::string& what, uint16_t tag_code, size_t offset);
 
     std::optional<uint16_t> tag_code() const { return tag_code_; }

@@ -1,0 +1,108 @@
+// DefineFont 1/2/3 and DefineFontInfo.
+#include <gtest/gtest.h>
+
+#include "swf/error.h"
+#include "swf/parsers.h"
+#include "swf_bytes.h"
+
+namespace swf::test {
+namespace {
+
+// A glyph: fill1 = 1, move to (1,1), a line of (3,0), end.
+const Bytes kGlyph = bits("0001'0000'0'0'0'1'0'1'00010'01'01'1'1'1'0011'1'00011'00000'0'00000");
+const Bytes kEmptyGlyph = bits("0000'0000'0'00000");
+
+TEST(FontParser, DefineFont2WithLayoutAndKerning) {
+    Bytes offsets = cat({u16(6), u16(static_cast<uint16_t>(6 + kGlyph.size()))});
+    uint16_t code_table = static_cast<uint16_t>(6 + kGlyph.size() + kEmptyGlyph.size());
+    Bytes data = cat({
+        u16(2),
+        bits("1'0'0'0'0'0'1'1"),  // layout, narrow offsets and codes, italic, bold
+        u8(1),
+        u8(5),
+        {'A', 'r', 'i', 'a', 0},  // language, name with a stray zero
+        u16(2),
+        offsets,
+        u16(code_table),
+        kGlyph,
+        kEmptyGlyph,
+        {'a', 'b'},  // codes
+        u16(900),
+        u16(200),
+        u16(0xFFF6),  // ascent, descent, leading -10
+        u16(500),
+        u16(0xFF00),  // advances
+        bits("00000"),
+        bits("00010'10'01'10'01"),  // bounds
+        u16(1),
+        {'a', 'b'},
+        u16(0xFFEC),  // kerning a,b: -20
+    });
+    Reader r = reader(data);
+    Font f = read_define_font2(r, 2);
+    EXPECT_EQ(f.id, 2);
+    EXPECT_EQ(f.name, "Aria");
+    EXPECT_TRUE(f.bold);
+    EXPECT_TRUE(f.italic);
+    EXPECT_FALSE(f.wide_codes);
+    EXPECT_EQ(f.language, 1);
+    EXPECT_EQ(f.em_square(), 1024);
+    ASSERT_EQ(f.glyphs.size(), 2u);
+    EXPECT_EQ(f.glyphs[0].records.size(), 2u);
+    EXPECT_TRUE(f.glyphs[1].records.empty());
+    EXPECT_EQ(f.glyphs[0].code, 'a');
+    EXPECT_EQ(f.glyphs[1].code, 'b');
+    EXPECT_EQ(f.ascent, 900);
+    EXPECT_EQ(f.descent, 200);
+    EXPECT_EQ(f.leading, -10);
+    EXPECT_EQ(f.glyphs[1].advance, -256);
+    EXPECT_EQ(f.glyphs[1].bounds, (Rect{-2, 1, -2, 1}));
+    EXPECT_EQ(f.kerning, (std::vector<KerningPair>{{'a', 'b', -20}}));
+}
+
+TEST(FontParser, DefineFont3UsesWideCodesAndATwentyTimesEmSquare) {
+    Bytes data =
+        cat({u16(9), bits("0'0'0'0'1'1'0'0"), u8(0), u8(0), u16(1), u32(8),
+             u32(static_cast<uint32_t>(8 + kEmptyGlyph.size())), kEmptyGlyph, u16(0x263A)});
+    Reader r = reader(data);
+    Font f = read_define_font2(r, 3);
+    ASSERT_EQ(f.glyphs.size(), 1u);
+    EXPECT_EQ(f.glyphs[0].code, 0x263A);
+    EXPECT_EQ(f.em_square(), 20480);
+}
+
+TEST(FontParser, GlyphOffsetsOutsideTheTagAreErrors) {
+    Bytes data =
+        cat({u16(9), bits("0'0'0'0'0'0'0'0"), u8(0), u8(0), u16(1), u16(4), u16(200), kEmptyGlyph});
+    Reader r = reader(data);
+    EXPECT_THROW(read_define_font2(r, 2), Error);
+}
+
+TEST(FontParser, DefineFontAndFontInfo) {
+    Bytes data =
+        cat({u16(1), u16(4), u16(static_cast<uint16_t>(4 + kGlyph.size())), kGlyph, kEmptyGlyph});
+    Reader r = reader(data);
+    Font f = read_define_font(r);
+    ASSERT_EQ(f.glyphs.size(), 2u);
+    EXPECT_EQ(f.glyphs[0].records.size(), 2u);
+
+    Bytes info_bytes =
+        cat({u16(1), u8(4), {'S', 'a', 'n', 's'}, bits("00'1'0'0'1'0'1"), u16('x'), u16(0x4E2D)});
+    Reader ri = reader(info_bytes);
+    FontInfo info = read_define_font_info(ri, 1);
+    EXPECT_EQ(info.name, "Sans");
+    EXPECT_TRUE(info.small_text);
+    EXPECT_TRUE(info.italic);
+    EXPECT_TRUE(info.wide_codes);
+    EXPECT_EQ(info.codes, (std::vector<uint16_t>{'x', 0x4E2D}));
+
+    Bytes info2 = cat({u16(1), u8(0), bits("00'0'0'0'0'1'1"), u8(2), u16('q')});
+    Reader r2 = reader(info2);
+    FontInfo second = read_define_font_info(r2, 2);
+    EXPECT_TRUE(second.bold);
+    EXPECT_EQ(second.language, 2);
+    EXPECT_EQ(second.codes, std::vector<uint16_t>{'q'});
+}
+
+}  // namespace
+}  // namespace swf::test
