@@ -10,11 +10,6 @@
 
 namespace raster {
 
-enum class AntiAlias {
-    Exact,  // exact area coverage
-    None,   // a pixel is in when its centre is inside
-};
-
 class Mask {
 public:
     Mask() = default;

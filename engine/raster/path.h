@@ -18,6 +18,11 @@ namespace raster {
 
 enum class FillRule { NonZero, EvenOdd };
 
+enum class AntiAlias {
+    Exact,  // exact area coverage
+    None,   // a pixel is in when its centre is inside (aliased)
+};
+
 enum class Verb : uint8_t {
     Move,   // one point
     Line,   // one point

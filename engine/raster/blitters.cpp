@@ -1,0 +1,81 @@
+#include "raster/blitters.h"
+
+#include <algorithm>
+
+#include "raster/composite.h"
+
+namespace raster {
+
+namespace {
+// Pixels fetched from a shader or masked at a time, on the stack.
+constexpr int kChunk = 256;
+}  // namespace
+
+void SolidBlitter::span(int x, int y, int len, uint8_t alpha) {
+    composite::solidSpan(rows_.at(x, y), len, color_, alpha);
+}
+
+void SolidBlitter::mask(int x, int y, int len, const uint8_t* alphas) {
+    composite::solidMask(rows_.at(x, y), len, color_, alphas);
+}
+
+void ShaderBlitter::span(int x, int y, int len, uint8_t alpha) {
+    uint32_t colors[kChunk];
+    for (int done = 0; done < len; done += kChunk) {
+        const int n = std::min(kChunk, len - done);
+        shader_.fetch(x + done, y, n, colors);
+        composite::span(rows_.at(x + done, y), colors, n, alpha);
+    }
+}
+
+void ShaderBlitter::mask(int x, int y, int len, const uint8_t* alphas) {
+    uint32_t colors[kChunk];
+    for (int done = 0; done < len; done += kChunk) {
+        const int n = std::min(kChunk, len - done);
+        shader_.fetch(x + done, y, n, colors);
+        composite::mask(rows_.at(x + done, y), colors, n, alphas + done);
+    }
+}
+
+void MaskedBlitter::span(int x, int y, int len, uint8_t alpha) {
+    uint8_t alphas[kChunk];
+    const uint8_t* m = mask_.row(y) + x;
+    for (int done = 0; done < len; done += kChunk) {
+        const int n = std::min(kChunk, len - done);
+        uint8_t any = 0;
+        for (int i = 0; i < n; ++i) {
+            alphas[i] = uint8_t(composite::div255(uint32_t(m[done + i]) * alpha));
+            any |= alphas[i];
+        }
+        if (any != 0) inner_.mask(x + done, y, n, alphas);
+    }
+}
+
+void MaskedBlitter::mask(int x, int y, int len, const uint8_t* alphas) {
+    uint8_t scaled[kChunk];
+    const uint8_t* m = mask_.row(y) + x;
+    for (int done = 0; done < len; done += kChunk) {
+        const int n = std::min(kChunk, len - done);
+        uint8_t any = 0;
+        for (int i = 0; i < n; ++i) {
+            scaled[i] = uint8_t(composite::div255(uint32_t(m[done + i]) * alphas[done + i]));
+            any |= scaled[i];
+        }
+        if (any != 0) inner_.mask(x + done, y, n, scaled);
+    }
+}
+
+void MaskWriter::span(int x, int y, int len, uint8_t alpha) {
+    uint8_t* m = mask_.row(y) + x;
+    for (int i = 0; i < len; ++i)
+        m[i] = uint8_t(m[i] + alpha - composite::div255(uint32_t(m[i]) * alpha));
+}
+
+void MaskWriter::mask(int x, int y, int len, const uint8_t* alphas) {
+    uint8_t* m = mask_.row(y) + x;
+    for (int i = 0; i < len; ++i) {
+        m[i] = uint8_t(m[i] + alphas[i] - composite::div255(uint32_t(m[i]) * alphas[i]));
+    }
+}
+
+}  // namespace raster

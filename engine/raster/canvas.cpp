@@ -1,0 +1,84 @@
+#include "raster/canvas.h"
+
+#include <cstring>
+#include <stdexcept>
+
+#include "raster/blitters.h"
+#include "raster/composite.h"
+#include "raster/paint_shader.h"
+#include "raster/rasterizer.h"
+
+namespace raster {
+
+namespace {
+constexpr int kMaxSide = 1 << 15;
+}  // namespace
+
+Canvas::Canvas(uint8_t* pixels, int width, int height, int strideBytes)
+    : pixels_(pixels),
+      width_(width),
+      height_(height),
+      stride_(strideBytes),
+      rasterizer_(std::make_unique<Rasterizer>()) {
+    if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide) {
+        throw std::invalid_argument("canvas: size out of range");
+    }
+    if (width > 0 && height > 0) {
+        if (pixels == nullptr) throw std::invalid_argument("canvas: no pixel buffer");
+        if (strideBytes < width * 4)
+            throw std::invalid_argument("canvas: stride shorter than a row");
+    }
+}
+
+Canvas::~Canvas() = default;
+
+void Canvas::clear(Rgba color) {
+    const uint32_t c = premultiply(color);
+    for (int y = 0; y < height_; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(pixels_ + size_t(y) * size_t(stride_));
+        for (int x = 0; x < width_; ++x) row[x] = c;
+    }
+}
+
+void Canvas::fill(const Path& path, FillRule rule, const Paint& paint, const Mask* mask) {
+    if (mask != nullptr && (mask->width() != width_ || mask->height() != height_)) {
+        throw std::invalid_argument("canvas: mask size differs from the canvas");
+    }
+    if (width_ == 0 || height_ == 0 || path.empty()) return;
+    const PixelRows rows{pixels_, stride_};
+    const IntRect clip{0, 0, width_, height_};
+    auto run = [&](Blitter& paintBlitter) {
+        if (mask == nullptr) {
+            rasterizer_->fill(path, rule, antiAlias_, clip, paintBlitter);
+        } else {
+            MaskedBlitter masked(paintBlitter, *mask);
+            rasterizer_->fill(path, rule, antiAlias_, clip, masked);
+        }
+    };
+    if (const Rgba* solid = std::get_if<Rgba>(&paint.source)) {
+        const uint32_t color = premultiply(paint.colorTransform.apply(*solid));
+        if (color == 0) return;
+        SolidBlitter blitter(rows, color);
+        run(blitter);
+        return;
+    }
+    std::unique_ptr<Shader> shader;
+    if (const Gradient* g = std::get_if<Gradient>(&paint.source)) {
+        shader = makeShader(*g, paint.colorTransform);
+    } else {
+        shader = makeShader(std::get<BitmapPaint>(paint.source), paint.colorTransform);
+    }
+    ShaderBlitter blitter(rows, *shader);
+    run(blitter);
+}
+
+uint32_t Canvas::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+        throw std::out_of_range("canvas: pixel outside the canvas");
+    }
+    uint32_t c;
+    std::memcpy(&c, pixels_ + size_t(y) * size_t(stride_) + size_t(x) * 4, 4);
+    return c;
+}
+
+}  // namespace raster

@@ -1,0 +1,50 @@
+// Source-over compositing of premultiplied BGRA32 pixels (0xAARRGGBB as
+// uint32), with coverage. The SSE2 versions and the plain ones compute the
+// same integers; the plain ones are used where SSE2 is missing and by tests
+// that hold the two to the same results.
+#pragma once
+
+#include <cstdint>
+
+namespace raster::composite {
+
+// x / 255 rounded to nearest, exact for 0 <= x <= 65535.
+inline uint32_t div255(uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+// Each channel of a premultiplied pixel times alpha / 255.
+inline uint32_t scale(uint32_t pixel, uint32_t alpha) {
+    return div255((pixel & 0xff) * alpha) | div255(((pixel >> 8) & 0xff) * alpha) << 8 |
+           div255(((pixel >> 16) & 0xff) * alpha) << 16 | div255((pixel >> 24) * alpha) << 24;
+}
+
+// src over dst for one pixel; channels saturate at 255 so that malformed
+// (non-premultiplied) pixels cannot wrap around.
+inline uint32_t over(uint32_t src, uint32_t dst) {
+    const uint32_t inv = 255 - (src >> 24);
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t v = ((src >> shift) & 0xff) + div255(((dst >> shift) & 0xff) * inv);
+        out |= (v > 255 ? 255 : v) << shift;
+    }
+    return out;
+}
+
+// dst[i] = (color * alpha) over dst[i].
+void solidSpan(uint32_t* dst, int n, uint32_t color, uint8_t alpha);
+// dst[i] = (color * alphas[i]) over dst[i].
+void solidMask(uint32_t* dst, int n, uint32_t color, const uint8_t* alphas);
+// dst[i] = (src[i] * alpha) over dst[i].
+void span(uint32_t* dst, const uint32_t* src, int n, uint8_t alpha);
+// dst[i] = (src[i] * alphas[i]) over dst[i].
+void mask(uint32_t* dst, const uint32_t* src, int n, const uint8_t* alphas);
+
+// The plain versions, always available.
+void solidSpanScalar(uint32_t* dst, int n, uint32_t color, uint8_t alpha);
+void solidMaskScalar(uint32_t* dst, int n, uint32_t color, const uint8_t* alphas);
+void spanScalar(uint32_t* dst, const uint32_t* src, int n, uint8_t alpha);
+void maskScalar(uint32_t* dst, const uint32_t* src, int n, const uint8_t* alphas);
+
+}  // namespace raster::composite

@@ -1,0 +1,355 @@
+#include "raster/rasterizer.h"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <cmath>
+
+namespace raster {
+
+namespace {
+
+// Rows per band: the cells of a band stay in cache while it is swept.
+constexpr int kBandRows = 16;
+// Largest distance, in pixels, between a curve and its flattened lines.
+constexpr double kFlatness = 0.2;
+// Bounds the lines per curve so that absurd coordinates cannot run away.
+constexpr int kMaxCurveSegments = 1024;
+
+int clampToInt(double v, int lo, int hi) {
+    if (!(v > lo)) return lo;  // also catches NaN
+    if (v > hi) return hi;
+    return int(v);
+}
+
+uint8_t alphaOf(float cover, FillRule rule) {
+    float c = std::fabs(cover);
+    if (rule == FillRule::EvenOdd) {
+        // Fold the winding number's magnitude into 0..1: 0.3, 1.7 and 2.3 all cover 0.3.
+        c = c - 2.0f * std::floor(c * 0.5f);
+        if (c > 1.0f) c = 2.0f - c;
+    } else if (c >= 1.0f) {
+        return 255;
+    }
+    return uint8_t(int(c * 255.0f + 0.5f));
+}
+
+void markCells(uint64_t* bits, int first, int last) {
+    for (int i = first; i <= last; ++i) bits[i >> 6] |= uint64_t(1) << (i & 63);
+}
+
+}  // namespace
+
+void Rasterizer::fill(const Path& path, FillRule rule, AntiAlias aa, IntRect clip, Blitter& out) {
+    if (clip.empty() || !collectLines(path, clip)) return;
+    sweep(rule, aa, out);
+}
+
+bool Rasterizer::collectLines(const Path& path, IntRect clip) {
+    lines_.clear();
+    const std::vector<Point>& pts = path.points();
+    if (pts.empty()) return false;
+    float minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
+    for (const Point& p : pts) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    // Control points bound their curves, so the points' box bounds the path.
+    originX_ = clampToInt(std::floor(double(minX)), clip.x0, clip.x1);
+    originY_ = clampToInt(std::floor(double(minY)), clip.y0, clip.y1);
+    width_ = clampToInt(std::ceil(double(maxX)), clip.x0, clip.x1) - originX_;
+    height_ = clampToInt(std::ceil(double(maxY)), clip.y0, clip.y1) - originY_;
+    if (width_ <= 0 || height_ <= 0) return false;
+
+    const double ox = originX_, oy = originY_;
+    double startX = 0, startY = 0, curX = 0, curY = 0;
+    size_t k = 0;
+    for (Verb verb : path.verbs()) {
+        switch (verb) {
+            case Verb::Move:
+                startX = curX = pts[k].x - ox;
+                startY = curY = pts[k].y - oy;
+                k += 1;
+                break;
+            case Verb::Line: {
+                const double x = pts[k].x - ox, y = pts[k].y - oy;
+                addLine(curX, curY, x, y);
+                curX = x;
+                curY = y;
+                k += 1;
+                break;
+            }
+            case Verb::Quad: {
+                const double x = pts[k + 1].x - ox, y = pts[k + 1].y - oy;
+                addQuad(curX, curY, pts[k].x - ox, pts[k].y - oy, x, y);
+                curX = x;
+                curY = y;
+                k += 2;
+                break;
+            }
+            case Verb::Close:
+                addLine(curX, curY, startX, startY);
+                curX = startX;
+                curY = startY;
+                break;
+        }
+    }
+    return !lines_.empty();
+}
+
+void Rasterizer::addQuad(double x0, double y0, double cx, double cy, double x1, double y1) {
+    const double w = width_, h = height_;
+    // Curves wholly above, below or right of the box change no pixel.
+    if (std::max({y0, cy, y1}) <= 0 || std::min({y0, cy, y1}) >= h) return;
+    if (std::min({x0, cx, x1}) >= w) return;
+    // Wholly left of the box only the net height crossed in each row counts,
+    // and a line between the end points crosses the same.
+    if (std::max({x0, cx, x1}) <= 0) {
+        addLine(x0, y0, x1, y1);
+        return;
+    }
+    // A quadratic's second derivative is constant, 2 * (p0 - 2 p1 + p2); n
+    // equal steps in t stay within |p0 - 2 p1 + p2| / (4 n^2) of the curve.
+    const double ddx = x0 - 2 * cx + x1, ddy = y0 - 2 * cy + y1;
+    const double dd = std::sqrt(ddx * ddx + ddy * ddy);
+    const double steps = std::ceil(std::sqrt(dd / (4 * kFlatness)));
+    const int n = steps < 1 ? 1 : (steps > kMaxCurveSegments ? kMaxCurveSegments : int(steps));
+    double px = x0, py = y0;
+    for (int i = 1; i < n; ++i) {
+        const double t = double(i) / n, mt = 1 - t;
+        const double x = mt * mt * x0 + 2 * mt * t * cx + t * t * x1;
+        const double y = mt * mt * y0 + 2 * mt * t * cy + t * t * y1;
+        addLine(px, py, x, y);
+        px = x;
+        py = y;
+    }
+    addLine(px, py, x1, y1);
+}
+
+void Rasterizer::addLine(double x0, double y0, double x1, double y1) {
+    const double h = height_;
+    if (y0 == y1) return;  // horizontal lines cover no area
+    if ((y0 <= 0 && y1 <= 0) || (y0 >= h && y1 >= h)) return;
+    // Cut the line to the box's rows, interpolating on the original line.
+    const double ox0 = x0, oy0 = y0, slope = (x1 - x0) / (y1 - y0);
+    auto xAt = [&](double y) { return ox0 + (y - oy0) * slope; };
+    if (y0 < 0) x0 = xAt(0), y0 = 0;
+    if (y0 > h) x0 = xAt(h), y0 = h;
+    if (y1 < 0) x1 = xAt(0), y1 = 0;
+    if (y1 > h) x1 = xAt(h), y1 = h;
+    addClippedLine(x0, y0, x1, y1);
+}
+
+void Rasterizer::addClippedLine(double x0, double y0, double x1, double y1) {
+    const double w = width_;
+    if (x0 >= w && x1 >= w) return;  // right of the box: changes no pixel
+    if (x0 <= 0 && x1 <= 0) {
+        // Left of the box: every pixel is right of it, so a vertical line on
+        // the box's left side covers the same.
+        pushLine(0, y0, 0, y1);
+        return;
+    }
+    const double ox0 = x0, oy0 = y0, slope = (y1 - y0) / (x1 - x0);
+    auto yAt = [&](double x) { return oy0 + (x - ox0) * slope; };
+    if (x0 < 0 || x1 < 0) {
+        const double yc = yAt(0);
+        if (x0 < 0) {
+            pushLine(0, y0, 0, yc);
+            x0 = 0, y0 = yc;
+        } else {
+            pushLine(0, yc, 0, y1);
+            x1 = 0, y1 = yc;
+        }
+    }
+    if (x0 > w || x1 > w) {
+        const double yc = yAt(w);
+        if (x0 > w) {
+            x0 = w, y0 = yc;
+        } else {
+            x1 = w, y1 = yc;
+        }
+    }
+    pushLine(x0, y0, x1, y1);
+}
+
+void Rasterizer::pushLine(double x0, double y0, double x1, double y1) {
+    const double w = width_, h = height_;
+    // Rounding in the cuts above may step a hair outside the box.
+    auto clampD = [](double v, double hi) { return v < 0 ? 0 : (v > hi ? hi : v); };
+    Line line;
+    float fx0 = float(clampD(x0, w)), fy0 = float(clampD(y0, h));
+    float fx1 = float(clampD(x1, w)), fy1 = float(clampD(y1, h));
+    if (fy0 == fy1) return;
+    if (fy0 < fy1) {
+        line = {fx0, fy0, fx1, fy1, 1.0f};
+    } else {
+        line = {fx1, fy1, fx0, fy0, -1.0f};
+    }
+    lines_.push_back(line);
+}
+
+void Rasterizer::sweep(FillRule rule, AntiAlias aa, Blitter& out) {
+    const int bands = (height_ + kBandRows - 1) / kBandRows;
+    // Bucket the lines by the band they start in; a counting sort keeps their
+    // order, so cells always add up in the same order on every machine.
+    bucketStart_.assign(size_t(bands) + 1, 0);
+    for (const Line& line : lines_) bucketStart_[size_t(line.y0) / kBandRows + 1] += 1;
+    for (int b = 0; b < bands; ++b) bucketStart_[b + 1] += bucketStart_[b];
+    order_.resize(lines_.size());
+    {
+        std::vector<uint32_t> next(bucketStart_.begin(), bucketStart_.end() - 1);
+        for (uint32_t i = 0; i < lines_.size(); ++i) {
+            order_[next[size_t(lines_[i].y0) / kBandRows]++] = i;
+        }
+    }
+
+    cellStride_ = width_ + 2;  // a line on the right edge touches cell width + 1
+    bitStride_ = (cellStride_ + 63) / 64;
+    const size_t cellCount = size_t(kBandRows) * size_t(cellStride_);
+    const size_t bitCount = size_t(kBandRows) * size_t(bitStride_);
+    // The sweep leaves every cell and bit zero, so growing is the only reset.
+    if (cells_.size() < cellCount) cells_.resize(cellCount, 0.0f);
+    if (bits_.size() < bitCount) bits_.resize(bitCount, 0);
+
+    active_.clear();
+    for (int b = 0; b < bands; ++b) {
+        bandTop_ = b * kBandRows;
+        const int bandBottom = std::min(height_, bandTop_ + kBandRows);
+        for (uint32_t i = bucketStart_[b]; i < bucketStart_[b + 1]; ++i)
+            active_.push_back(order_[i]);
+        for (uint32_t index : active_) {
+            if (aa == AntiAlias::Exact) {
+                rasterizeExact(lines_[index], bandTop_, bandBottom);
+            } else {
+                rasterizeCentres(lines_[index], bandTop_, bandBottom);
+            }
+        }
+        for (int row = 0; row < bandBottom - bandTop_; ++row) sweepRow(row, rule, out);
+        std::erase_if(active_, [&](uint32_t i) { return lines_[i].y1 <= float(bandBottom); });
+    }
+}
+
+void Rasterizer::rasterizeExact(const Line& line, int bandTop, int bandBottom) {
+    const float ya = std::max(line.y0, float(bandTop));
+    const float yb = std::min(line.y1, float(bandBottom));
+    if (!(ya < yb)) return;
+    const float slope = (line.x1 - line.x0) / (line.y1 - line.y0);
+    const float w = float(width_);
+    auto xAt = [&](float y) {
+        if (y == line.y0) return line.x0;
+        if (y == line.y1) return line.x1;
+        return std::clamp(line.x0 + (y - line.y0) * slope, 0.0f, w);
+    };
+    for (int r = int(ya); float(r) < yb; ++r) {
+        // The part of the line inside row r.
+        const float top = std::max(ya, float(r));
+        const float bottom = std::min(yb, float(r + 1));
+        const int local = r - bandTop;
+        accumulate(&cells_[size_t(local) * size_t(cellStride_)],
+                   &bits_[size_t(local) * size_t(bitStride_)], xAt(top), xAt(bottom),
+                   (bottom - top) * line.dir);
+    }
+}
+
+void Rasterizer::rasterizeCentres(const Line& line, int bandTop, int bandBottom) {
+    // A row counts the line when the line crosses the row's centre; the
+    // half-open test [y0, y1) counts a vertex shared by two lines once.
+    const float slope = (line.x1 - line.x0) / (line.y1 - line.y0);
+    const float w = float(width_);
+    int r = std::max(bandTop, int(std::ceil(line.y0 - 0.5f)));
+    for (; r < bandBottom && float(r) + 0.5f < line.y1; ++r) {
+        const float centre = float(r) + 0.5f;
+        const float x = std::clamp(line.x0 + (centre - line.y0) * slope, 0.0f, w);
+        // The first pixel whose centre lies right of (or on) the crossing.
+        const int i = int(std::ceil(x - 0.5f));
+        const int local = r - bandTop;
+        cells_[size_t(local) * size_t(cellStride_) + size_t(i)] += line.dir;
+        markCells(&bits_[size_t(local) * size_t(bitStride_)], i, i);
+    }
+}
+
+void Rasterizer::accumulate(float* cells, uint64_t* bits, float xa, float xb, float height) {
+    // A piece of line crossing one pixel column from x = p to x = q (both
+    // inside the column) with height h covers h * (1 - f) of that pixel,
+    // f = (p + q) / 2 - column, and all of h in every pixel to its right.
+    // Cell i holds coverage(i) - coverage(i - 1), so the piece adds
+    // h * (1 - f) to its column's cell and h * f to the next one.
+    if (xa > xb) std::swap(xa, xb);
+    const int i0 = int(xa), i1 = int(xb);
+    assert(i0 >= 0 && i1 <= width_);
+    if (i0 == i1) {
+        const float f = (xa + xb) * 0.5f - float(i0);
+        cells[i0] += height - height * f;
+        cells[i0 + 1] += height * f;
+        markCells(bits, i0, i0 + 1);
+        return;
+    }
+    // Across several columns the height splits in proportion to the width
+    // crossed in each.
+    const float perX = height / (xb - xa);
+    const float w0 = float(i0 + 1) - xa;  // first column: from xa to its right side
+    const float h0 = perX * w0;
+    cells[i0] += h0 * (w0 * 0.5f);
+    cells[i0 + 1] += h0 - h0 * (w0 * 0.5f);
+    float used = h0;
+    const float half = perX * 0.5f;  // whole columns: f = 1/2
+    for (int i = i0 + 1; i < i1; ++i) {
+        cells[i] += half;
+        cells[i + 1] += half;
+        used += perX;
+    }
+    // The last column takes what is left, so that each row's cells add up to
+    // the height and the running sum returns to zero after a closed shape.
+    const float h1 = height - used;
+    const float w1 = xb - float(i1);
+    cells[i1] += h1 - h1 * (w1 * 0.5f);
+    cells[i1 + 1] += h1 * (w1 * 0.5f);
+    markCells(bits, i0, i1 + 1);
+}
+
+void Rasterizer::sweepRow(int row, FillRule rule, Blitter& out) {
+    float* cells = &cells_[size_t(row) * size_t(cellStride_)];
+    uint64_t* bits = &bits_[size_t(row) * size_t(bitStride_)];
+    const int y = originY_ + bandTop_ + row;
+    float cover = 0;
+    int x = 0;  // the first pixel not yet sent
+    uint8_t alphas[64];
+    for (int word = 0; word < bitStride_; ++word) {
+        uint64_t b = bits[word];
+        if (b == 0) continue;
+        bits[word] = 0;
+        while (b != 0) {
+            // A run of touched cells: each pixel's coverage differs.
+            const int s = std::countr_zero(b);
+            const uint64_t shifted = b >> s;
+            const int len = ~shifted == 0 ? 64 - s : std::countr_one(shifted);
+            b = s + len >= 64 ? 0 : b & ~(((uint64_t(1) << len) - 1) << s);
+            const int start = word * 64 + s;
+            // The untouched cells before it all share the running coverage.
+            if (start > x) {
+                const uint8_t a = alphaOf(cover, rule);
+                const int end = std::min(start, width_);
+                if (a != 0 && end > x) out.span(originX_ + x, y, end - x, a);
+            }
+            uint8_t any = 0;
+            for (int k = 0; k < len; ++k) {
+                cover += cells[start + k];
+                cells[start + k] = 0;
+                alphas[k] = alphaOf(cover, rule);
+                any |= alphas[k];
+            }
+            const int end = std::min(start + len, width_);
+            if (any != 0 && end > start) out.mask(originX_ + start, y, end - start, alphas);
+            x = start + len;
+        }
+    }
+    if (x < width_) {
+        const uint8_t a = alphaOf(cover, rule);
+        if (a != 0) out.span(originX_ + x, y, width_ - x, a);
+    }
+}
+
+}  // namespace raster

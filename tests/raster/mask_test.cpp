@@ -1,0 +1,73 @@
+// Masks: union of fills, intersection for nested clips, and fills under a mask.
+#include "raster/mask.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "raster/canvas.h"
+#include "raster_test_util.h"
+
+namespace raster {
+namespace {
+
+Path rect(float x0, float y0, float x1, float y1) {
+    return test::polygonPath({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+}
+
+TEST(Mask, FillsAddUp) {
+    Mask m(20, 10);
+    m.fill(rect(2, 2, 10, 8), FillRule::NonZero);
+    m.fill(rect(6, 4, 14, 9), FillRule::NonZero);
+    EXPECT_EQ(m.at(3, 3), 255);
+    EXPECT_EQ(m.at(12, 8), 255);
+    EXPECT_EQ(m.at(8, 6), 255);  // in both
+    EXPECT_EQ(m.at(16, 3), 0);
+    // Partial coverage composites like alpha: half over half is three quarters.
+    Mask half(4, 1);
+    half.fill(rect(0, 0, 4, 0.5f), FillRule::NonZero);
+    half.fill(rect(0, 0.5f, 4, 1), FillRule::NonZero);
+    EXPECT_EQ(half.at(1, 0), 255);
+    Mask twice(4, 1);
+    twice.fill(rect(0, 0, 4, 0.5f), FillRule::NonZero);
+    twice.fill(rect(0, 0, 4, 0.5f), FillRule::NonZero);
+    EXPECT_NEAR(twice.at(1, 0), 191, 1);
+}
+
+TEST(Mask, NestedClipsIntersect) {
+    // Outer clip: the left half; inner clip: the top half; a fill under
+    // both shows only in the top-left quarter, partly covered pixels scaled.
+    Mask outer(16, 16), inner(16, 16);
+    outer.fill(rect(0, 0, 8.5f, 16), FillRule::NonZero);
+    inner.fill(rect(0, 0, 16, 8), FillRule::NonZero);
+    inner.intersect(outer);
+    test::Image img(16, 16);
+    Canvas c = img.canvas();
+    c.fill(rect(0, 0, 16, 16), FillRule::NonZero, Paint::solid({255, 0, 0, 255}), &inner);
+    EXPECT_EQ(img.at(2, 2), 0xffff0000u);
+    EXPECT_EQ(img.at(12, 2), 0u);
+    EXPECT_EQ(img.at(2, 12), 0u);
+    EXPECT_EQ(img.alpha(8, 3), 128);  // half a pixel of the outer clip
+    // Gradients and coverage multiply with the mask too.
+    Gradient g;
+    g.stops = {{0, {0, 0, 255, 255}}};
+    c.clear({0, 0, 0, 0});
+    c.fill(rect(0, 0, 16, 7.5f), FillRule::NonZero, Paint::gradient(g), &inner);
+    EXPECT_EQ(img.at(3, 3), 0xff0000ffu);
+    EXPECT_EQ(img.alpha(3, 7), 128);
+    EXPECT_EQ(img.alpha(8, 7), 64);
+    EXPECT_EQ(img.at(3, 9), 0u);
+}
+
+TEST(Mask, SizesMustMatch) {
+    Mask a(4, 4), b(5, 4);
+    EXPECT_THROW(a.intersect(b), std::invalid_argument);
+    test::Image img(4, 4);
+    Canvas c = img.canvas();
+    EXPECT_THROW(c.fill(rect(0, 0, 4, 4), FillRule::NonZero, Paint::solid({}), &b),
+                 std::invalid_argument);
+    EXPECT_THROW(Mask(-1, 4), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace raster
