@@ -1,0 +1,258 @@
+#include "render/scene_renderer.h"
+
+#include <algorithm>
+
+#include "render/morph_outline.h"
+#include "render/outline_paths.h"
+#include "render/paint_builder.h"
+#include "render/stage_transform.h"
+
+namespace render {
+
+namespace {
+
+// Sprites and buttons may nest (or contain themselves, in a broken file):
+// deeper nesting than this is not drawn.
+constexpr int kMaxNesting = 32;
+
+// Morph shapes are cached per ratio; a tween visits a few dozen ratios, so
+// a larger cache only means the file animates something unusual.
+constexpr size_t kMaxCachedMorphs = 4096;
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(const swf::Movie& movie) : movie_(movie) {}
+
+SceneRenderer::~SceneRenderer() = default;
+
+void SceneRenderer::render(const swf::DisplayList& root, const swf::PixelTarget& target,
+                           swf::ScaleMode scale, swf::Quality quality) {
+    if (target.width <= 0 || target.height <= 0 || !target.pixels) return;
+    raster::Canvas canvas(target.pixels, target.width, target.height, target.stride);
+    canvas_ = &canvas;
+    const bool low = quality == swf::Quality::Low;
+    canvas.setAntiAlias(low ? raster::AntiAlias::None : raster::AntiAlias::Exact);
+    smoothBitmaps_ = !low;
+    swf::Rgba bg = movie_.background;
+    canvas.clear({bg.r, bg.g, bg.b, 255});
+
+    Context ctx;
+    ctx.toDevice =
+        toAffine(stageToDevice(movie_.header.stage, target.width, target.height, scale));
+    masksInUse_ = 0;
+    drawList(root, ctx);
+    canvas_ = nullptr;
+}
+
+SceneRenderer::Context SceneRenderer::childContext(const Context& ctx, const swf::Matrix& m,
+                                                   const swf::ColorTransform& cx) const {
+    Context child = ctx;
+    child.toDevice = raster::Affine::multiply(ctx.toDevice, toAffine(m));
+    if (!cx.is_identity())
+        child.cx = raster::ColorTransform::multiply(ctx.cx, toRasterTransform(cx));
+    child.nesting = ctx.nesting + 1;
+    return child;
+}
+
+void SceneRenderer::drawList(const swf::DisplayList& list, const Context& ctx) {
+    if (ctx.nesting > kMaxNesting) return;
+    struct ActiveClip {
+        uint16_t lastDepth;
+        raster::Mask* mask;
+    };
+    std::vector<ActiveClip> clips;
+    const size_t masksBefore = masksInUse_;
+    for (const auto& [depth, object] : list) {
+        std::erase_if(clips, [d = depth](const ActiveClip& c) { return d > c.lastDepth; });
+        if (!object.visible) continue;
+        Context child = childContext(ctx, object.matrix, object.color_transform);
+        // The newest clip already holds the intersection with the ones before.
+        child.clip = clips.empty() ? ctx.clip : clips.back().mask;
+        if (object.clip_depth != 0) {
+            // Clip layers inside a mask being built do not clip the mask.
+            if (ctx.maskOut) continue;
+            raster::Mask* mask = acquireMask();
+            if (!mask) continue;
+            Context maskCtx = child;
+            maskCtx.maskOut = mask;
+            maskCtx.clip = nullptr;
+            drawCharacter(object.character_id, object.ratio, object.sprite.get(), maskCtx);
+            if (child.clip) mask->intersect(*child.clip);
+            clips.push_back({object.clip_depth, mask});
+            continue;
+        }
+        drawCharacter(object.character_id, object.ratio, object.sprite.get(), child);
+    }
+    masksInUse_ = masksBefore;
+}
+
+void SceneRenderer::drawCharacter(uint16_t id, uint16_t ratio, const swf::TimelineInstance* sprite,
+                                  const Context& ctx) {
+    if (ctx.nesting > kMaxNesting) return;
+    const swf::Character* character = movie_.character(id);
+    if (!character) return;
+    if (auto* shape = std::get_if<swf::Shape>(character)) {
+        drawOutline(shapeOutline(*shape), ctx);
+    } else if (auto* morph = std::get_if<swf::MorphShape>(character)) {
+        drawOutline(morphOutline(*morph, ratio), ctx);
+    } else if (std::holds_alternative<swf::Text>(*character) ||
+               std::holds_alternative<swf::EditText>(*character)) {
+        drawGlyphs(textGlyphs(id, *character), ctx);
+    } else if (auto* button = std::get_if<swf::Button>(character)) {
+        drawButton(*button, ctx);
+    } else if (std::holds_alternative<swf::Sprite>(*character) && sprite) {
+        drawList(sprite->display_list(), ctx);
+    }
+}
+
+void SceneRenderer::fillPath(const raster::Path& path, raster::FillRule rule,
+                             const raster::Paint& paint, const Context& ctx) {
+    if (path.empty()) return;
+    if (ctx.maskOut)
+        ctx.maskOut->fill(path, rule, canvas_->antiAlias());
+    else
+        canvas_->fill(path, rule, paint, ctx.clip);
+}
+
+void SceneRenderer::drawOutline(const ShapeOutline& outline, const Context& ctx) {
+    const raster::FillRule rule =
+        outline.nonzero ? raster::FillRule::NonZero : raster::FillRule::EvenOdd;
+    const BitmapLookup bitmaps = [this](uint16_t id) -> const swf::Bitmap* {
+        const swf::Character* c = movie_.character(id);
+        return c ? std::get_if<swf::Bitmap>(c) : nullptr;
+    };
+    const PaintOptions options{smoothBitmaps_};
+    raster::Path path;
+    for (const StyleGroup& group : outline.groups) {
+        for (size_t i = 0; i < group.fills.size(); ++i) {
+            if (group.fills[i].empty()) continue;
+            auto paint = paintForFill(group.styles.fills[i], ctx.toDevice, ctx.cx, bitmaps, options);
+            if (!paint && !ctx.maskOut) continue;
+            path.clear();
+            appendEdges(path, group.fills[i], ctx.toDevice);
+            fillPath(path, rule, paint ? *paint : raster::Paint{}, ctx);
+        }
+        // Strokes do not take part in masks, as in the authoring tool.
+        if (ctx.maskOut) continue;
+        for (size_t i = 0; i < group.lines.size(); ++i) {
+            if (group.lines[i].empty()) continue;
+            const swf::LineStyle& style = group.styles.lines[i];
+            std::optional<raster::Paint> paint;
+            if (style.fill)
+                paint = paintForFill(*style.fill, ctx.toDevice, ctx.cx, bitmaps, options);
+            else
+                paint = raster::Paint{toRaster(style.color), ctx.cx};
+            if (!paint) continue;
+            path.clear();
+            appendSubpaths(path, group.lines[i], ctx.toDevice);
+            raster::Path area = raster::strokeToPath(path, strokeFor(style, ctx.toDevice));
+            fillPath(area, raster::FillRule::NonZero, *paint, ctx);
+        }
+    }
+}
+
+void SceneRenderer::drawGlyphs(const std::vector<PlacedGlyph>& glyphs, const Context& ctx) {
+    // Runs of glyphs in one colour go into one path and one fill.
+    raster::Path path;
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const PlacedGlyph& glyph = glyphs[i];
+        if (const ShapeOutline* outline = glyphOutline(glyph.fontId, glyph.glyphIndex)) {
+            raster::Affine m = raster::Affine::multiply(ctx.toDevice, toAffine(glyph.matrix));
+            for (const StyleGroup& group : outline->groups)
+                for (const auto& edges : group.fills) appendEdges(path, edges, m);
+        }
+        bool runEnds = i + 1 == glyphs.size() || !(glyphs[i + 1].color == glyph.color);
+        if (runEnds) {
+            fillPath(path, raster::FillRule::EvenOdd,
+                     raster::Paint{toRaster(glyph.color), ctx.cx}, ctx);
+            path.clear();
+        }
+    }
+}
+
+void SceneRenderer::drawButton(const swf::Button& button, const Context& ctx) {
+    // Until buttons react to the mouse they show their up state.
+    std::vector<const swf::ButtonRecord*> records;
+    for (const swf::ButtonRecord& record : button.records)
+        if (record.state_up) records.push_back(&record);
+    std::stable_sort(records.begin(), records.end(),
+                     [](auto* x, auto* y) { return x->depth < y->depth; });
+    for (const swf::ButtonRecord* record : records) {
+        Context child = childContext(ctx, record->matrix, record->color_transform);
+        const swf::TimelineInstance* sprite = nullptr;
+        if (const swf::Character* c = movie_.character(record->character_id))
+            if (auto* s = std::get_if<swf::Sprite>(c)) {
+                if (child.nesting > kMaxNesting) continue;
+                sprite = buttonSprite(record->character_id, *s);
+            }
+        drawCharacter(record->character_id, 0, sprite, child);
+    }
+}
+
+const ShapeOutline& SceneRenderer::shapeOutline(const swf::Shape& shape) {
+    auto found = shapes_.find(shape.id);
+    if (found == shapes_.end()) found = shapes_.emplace(shape.id, outlineOfShape(shape)).first;
+    return found->second;
+}
+
+const ShapeOutline& SceneRenderer::morphOutline(const swf::MorphShape& morph, uint16_t ratio) {
+    auto key = std::make_pair(morph.id, ratio);
+    auto found = morphs_.find(key);
+    if (found == morphs_.end()) {
+        if (morphs_.size() >= kMaxCachedMorphs) morphs_.clear();
+        found = morphs_.emplace(key, outlineOfMorph(morph, ratio)).first;
+    }
+    return found->second;
+}
+
+const ShapeOutline* SceneRenderer::glyphOutline(uint16_t fontId, uint32_t index) {
+    auto key = std::make_pair(fontId, index);
+    auto found = glyphs_.find(key);
+    if (found != glyphs_.end()) return &found->second;
+    const swf::Character* c = movie_.character(fontId);
+    const swf::Font* font = c ? std::get_if<swf::Font>(c) : nullptr;
+    if (!font || index >= font->glyphs.size()) return nullptr;
+    // A glyph's ink is fill style 1, whichever side of its edges it is on.
+    swf::ShapeStyles ink;
+    ink.fills.emplace_back();
+    ShapeOutline outline = buildOutline(ink, absoluteRecords(font->glyphs[index].records), false);
+    return &glyphs_.emplace(key, std::move(outline)).first->second;
+}
+
+const std::vector<PlacedGlyph>& SceneRenderer::textGlyphs(uint16_t id,
+                                                          const swf::Character& character) {
+    auto found = texts_.find(id);
+    if (found != texts_.end()) return found->second;
+    const FontLookup fonts = [this](uint16_t fontId) -> const swf::Font* {
+        const swf::Character* c = movie_.character(fontId);
+        return c ? std::get_if<swf::Font>(c) : nullptr;
+    };
+    std::vector<PlacedGlyph> glyphs;
+    if (auto* text = std::get_if<swf::Text>(&character))
+        glyphs = layoutStaticText(*text, fonts);
+    else if (auto* field = std::get_if<swf::EditText>(&character))
+        glyphs = layoutEditText(*field, fonts);
+    return texts_.emplace(id, std::move(glyphs)).first->second;
+}
+
+const swf::TimelineInstance* SceneRenderer::buttonSprite(uint16_t id, const swf::Sprite& sprite) {
+    auto found = buttonSprites_.find(id);
+    if (found == buttonSprites_.end())
+        found = buttonSprites_
+                    .emplace(id, std::make_unique<swf::TimelineInstance>(movie_, sprite.timeline))
+                    .first;
+    return found->second.get();
+}
+
+raster::Mask* SceneRenderer::acquireMask() {
+    if (masksInUse_ == masks_.size())
+        masks_.push_back(std::make_unique<raster::Mask>(canvas_->width(), canvas_->height()));
+    raster::Mask* mask = masks_[masksInUse_].get();
+    if (mask->width() != canvas_->width() || mask->height() != canvas_->height())
+        *mask = raster::Mask(canvas_->width(), canvas_->height());
+    ++masksInUse_;
+    mask->clear(0);
+    return mask;
+}
+
+}  // namespace render

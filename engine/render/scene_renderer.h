@@ -1,0 +1,80 @@
+// Draws a display list: walks the objects from the bottom depth up through
+// nested sprites and buttons, multiplying transforms and colour transforms on
+// the way down, and turns clip layers into masks over the depths they cover.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "raster/canvas.h"
+#include "raster/mask.h"
+#include "render/movie_player.h"
+#include "render/shape_outline.h"
+#include "render/text_layout.h"
+#include "swf/display_list.h"
+#include "swf/movie.h"
+
+namespace render {
+
+class SceneRenderer {
+public:
+    // movie must outlive the renderer.
+    explicit SceneRenderer(const swf::Movie& movie);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Clears target to the background colour and draws the list on it.
+    void render(const swf::DisplayList& root, const swf::PixelTarget& target,
+                swf::ScaleMode scale, swf::Quality quality);
+
+private:
+    // Where one object draws: its transform to device pixels and colour
+    // transform, the mask it is clipped by, or the mask it adds to when it is
+    // part of a clip layer.
+    struct Context {
+        raster::Affine toDevice;
+        raster::ColorTransform cx;
+        const raster::Mask* clip = nullptr;
+        raster::Mask* maskOut = nullptr;
+        int nesting = 0;
+    };
+
+    void drawList(const swf::DisplayList& list, const Context& ctx);
+    Context childContext(const Context& ctx, const swf::Matrix& m,
+                         const swf::ColorTransform& cx) const;
+    void drawCharacter(uint16_t id, uint16_t ratio, const swf::TimelineInstance* sprite,
+                       const Context& ctx);
+    void drawOutline(const ShapeOutline& outline, const Context& ctx);
+    void drawGlyphs(const std::vector<PlacedGlyph>& glyphs, const Context& ctx);
+    void drawButton(const swf::Button& button, const Context& ctx);
+    void fillPath(const raster::Path& path, raster::FillRule rule, const raster::Paint& paint,
+                  const Context& ctx);
+
+    const ShapeOutline& shapeOutline(const swf::Shape& shape);
+    const ShapeOutline& morphOutline(const swf::MorphShape& morph, uint16_t ratio);
+    const ShapeOutline* glyphOutline(uint16_t fontId, uint32_t index);
+    const std::vector<PlacedGlyph>& textGlyphs(uint16_t id, const swf::Character& character);
+    const swf::TimelineInstance* buttonSprite(uint16_t id, const swf::Sprite& sprite);
+    raster::Mask* acquireMask();
+
+    const swf::Movie& movie_;
+    raster::Canvas* canvas_ = nullptr;
+    bool smoothBitmaps_ = true;
+
+    // Geometry converted once per character (and per ratio for morphs).
+    std::unordered_map<uint16_t, ShapeOutline> shapes_;
+    std::map<std::pair<uint16_t, uint16_t>, ShapeOutline> morphs_;
+    std::map<std::pair<uint16_t, uint32_t>, ShapeOutline> glyphs_;
+    std::unordered_map<uint16_t, std::vector<PlacedGlyph>> texts_;
+    std::unordered_map<uint16_t, std::unique_ptr<swf::TimelineInstance>> buttonSprites_;
+
+    // Masks are reused from frame to frame; the first masksInUse_ are taken.
+    std::vector<std::unique_ptr<raster::Mask>> masks_;
+    size_t masksInUse_ = 0;
+};
+
+}  // namespace render

@@ -1,0 +1,140 @@
+#include "render/shape_outline.h"
+
+namespace render {
+
+namespace {
+
+// The state of the pen while walking a shape's records.
+class OutlineBuilder {
+public:
+    OutlineBuilder(const swf::ShapeStyles& styles, bool nonzero) {
+        outline_.nonzero = nonzero;
+        startGroup(styles);
+    }
+
+    void apply(const OutlineRecord& record) {
+        if (auto* move = std::get_if<MoveTo>(&record)) {
+            endStroke();
+            pen_ = move->to;
+        } else if (auto* line = std::get_if<LineTo>(&record)) {
+            addEdge({pen_, {}, line->to, false});
+        } else if (auto* curve = std::get_if<CurveTo>(&record)) {
+            addEdge({pen_, curve->control, curve->to, true});
+        } else {
+            select(std::get<SelectStyles>(record));
+        }
+    }
+
+    ShapeOutline finish() {
+        endStroke();
+        return std::move(outline_);
+    }
+
+private:
+    void startGroup(const swf::ShapeStyles& styles) {
+        StyleGroup group;
+        group.styles = styles;
+        group.fills.resize(styles.fills.size());
+        group.lines.resize(styles.lines.size());
+        outline_.groups.push_back(std::move(group));
+        fill0_ = fill1_ = line_ = 0;
+    }
+
+    void select(const SelectStyles& change) {
+        if (change.new_styles) {
+            // New style arrays begin a new drawing group; the pen stays put
+            // and every style selection resets to "none".
+            endStroke();
+            startGroup(*change.new_styles);
+        }
+        if (change.fill0) fill0_ = *change.fill0;
+        if (change.fill1) fill1_ = *change.fill1;
+        if (change.line && *change.line != line_) {
+            endStroke();
+            line_ = *change.line;
+        }
+    }
+
+    void addEdge(const Edge& edge) {
+        StyleGroup& group = outline_.groups.back();
+        // The same style on both sides cancels out: the edge is inside the fill.
+        if (fill0_ != fill1_) {
+            if (fill0_ != 0 && fill0_ <= group.fills.size())
+                group.fills[fill0_ - 1].push_back(edge.reversed());
+            if (fill1_ != 0 && fill1_ <= group.fills.size()) group.fills[fill1_ - 1].push_back(edge);
+        }
+        if (line_ != 0 && line_ <= group.lines.size()) {
+            if (!stroking_) {
+                group.lines[line_ - 1].push_back({});
+                stroking_ = true;
+            }
+            group.lines[line_ - 1].back().edges.push_back(edge);
+        }
+        pen_ = edge.to;
+    }
+
+    void endStroke() {
+        if (!stroking_) return;
+        stroking_ = false;
+        StyleGroup& group = outline_.groups.back();
+        StrokeSubpath& subpath = group.lines[line_ - 1].back();
+        const swf::LineStyle& style = group.styles.lines[line_ - 1];
+        subpath.closed = !style.no_close && subpath.edges.front().from == subpath.edges.back().to;
+    }
+
+    ShapeOutline outline_;
+    Vec2 pen_;
+    uint32_t fill0_ = 0;
+    uint32_t fill1_ = 0;
+    uint32_t line_ = 0;
+    bool stroking_ = false;
+};
+
+}  // namespace
+
+std::vector<OutlineRecord> absoluteRecords(const std::vector<swf::ShapeRecord>& records) {
+    std::vector<OutlineRecord> out;
+    out.reserve(records.size());
+    // Sums in 64 bits: a hostile file can add up more than 32 bits of deltas.
+    int64_t x = 0, y = 0;
+    auto at = [&] { return Vec2{static_cast<double>(x), static_cast<double>(y)}; };
+    for (const swf::ShapeRecord& record : records) {
+        if (auto* change = std::get_if<swf::StyleChange>(&record)) {
+            if (change->fill0 || change->fill1 || change->line || change->new_styles)
+                out.push_back(SelectStyles{change->fill0, change->fill1, change->line,
+                                           change->new_styles});
+            if (change->move_to) {
+                x = change->move_to->x;
+                y = change->move_to->y;
+                out.push_back(MoveTo{at()});
+            }
+        } else if (auto* line = std::get_if<swf::StraightEdge>(&record)) {
+            x += line->dx;
+            y += line->dy;
+            out.push_back(LineTo{at()});
+        } else {
+            const auto& curve = std::get<swf::CurvedEdge>(record);
+            x += curve.control_dx;
+            y += curve.control_dy;
+            Vec2 control = at();
+            x += curve.anchor_dx;
+            y += curve.anchor_dy;
+            out.push_back(CurveTo{control, at()});
+        }
+    }
+    return out;
+}
+
+ShapeOutline buildOutline(const swf::ShapeStyles& initialStyles,
+                          const std::vector<OutlineRecord>& records, bool nonzero) {
+    OutlineBuilder builder(initialStyles, nonzero);
+    for (const OutlineRecord& record : records) builder.apply(record);
+    return builder.finish();
+}
+
+ShapeOutline outlineOfShape(const swf::Shape& shape) {
+    return buildOutline(shape.styles, absoluteRecords(shape.records),
+                        shape.uses_fill_winding_rule);
+}
+
+}  // namespace render

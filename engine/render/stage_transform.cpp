@@ -1,0 +1,33 @@
+#include "render/stage_transform.h"
+
+#include <algorithm>
+
+namespace render {
+
+swf::Matrix stageToDevice(const swf::Rect& stage, int width, int height, swf::ScaleMode mode) {
+    const double stageW = stage.width(), stageH = stage.height();
+    double sx = 1.0 / swf::kTwipsPerPixel, sy = sx;
+    if (stageW > 0 && stageH > 0) {
+        const double fitX = width / stageW, fitY = height / stageH;
+        switch (mode) {
+            case swf::ScaleMode::ShowAll:
+                sx = sy = std::min(fitX, fitY);
+                break;
+            case swf::ScaleMode::NoBorder:
+                sx = sy = std::max(fitX, fitY);
+                break;
+            case swf::ScaleMode::ExactFit:
+                sx = fitX;
+                sy = fitY;
+                break;
+            case swf::ScaleMode::NoScale:
+                break;
+        }
+    }
+    // Centre the scaled stage; the stage's own origin may be off zero.
+    const double tx = (width - stageW * sx) / 2 - stage.x_min * sx;
+    const double ty = (height - stageH * sy) / 2 - stage.y_min * sy;
+    return {sx, 0.0, 0.0, sy, tx, ty};
+}
+
+}  // namespace render

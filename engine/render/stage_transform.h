@@ -1,0 +1,14 @@
+// Where the stage lands in the output: the transform from stage twips to
+// device pixels for each scale mode.
+#pragma once
+
+#include "render/movie_player.h"
+#include "swf/types.h"
+
+namespace render {
+
+// Maps the stage rectangle (twips) into a width x height pixel output.
+// A stage of no area is drawn as if it were NoScale.
+swf::Matrix stageToDevice(const swf::Rect& stage, int width, int height, swf::ScaleMode mode);
+
+}  // namespace render

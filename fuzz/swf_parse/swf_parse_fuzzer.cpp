@@ -1,0 +1,25 @@
+// Feeds arbitrary bytes to the SWF reader, then plays the movie a little:
+// steps forwards, wraps, and goes back, so that the display list sees
+// whatever the parser let through.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "swf/display_list.h"
+#include "swf/error.h"
+#include "swf/summary.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    try {
+        swf::Movie movie = swf::parse_movie(std::span(data, size));
+        swf::summarize(movie);
+        swf::TimelineInstance timeline(movie, movie.timeline);
+        for (int i = 0; i < 6; ++i) timeline.next_frame(true);
+        timeline.goto_frame(timeline.frame_count() / 2);
+        timeline.goto_frame(0);
+        timeline.goto_frame(timeline.frame_count() - 1);
+    } catch (const swf::Error&) {
+        // Refusing bad input with swf::Error is the expected outcome.
+    }
+    return 0;
+}
