@@ -106,13 +106,19 @@ private:
             }
         }
         const VARTYPE wanted = value->vt;
-        HRESULT result = S_OK;
         if (wanted == VT_EMPTY || wanted == stored.vt) {
             *value = stored;
             return S_OK;
         }
-        result = VariantChangeType(value, &stored, 0, wanted);
+        // The caller's variant carries only the type it wants; its value is
+        // not initialised, so the conversion goes through a variant of ours.
+        VARIANT converted;
+        VariantInit(&converted);
+        const HRESULT result = VariantChangeType(&converted, &stored, 0, wanted);
         VariantClear(&stored);
+        if (SUCCEEDED(result)) {
+            *value = converted;
+        }
         return result;
     }
 

@@ -25,16 +25,18 @@ struct Variant {
 };
 
 // The bag's value as text, or nullopt when the bag does not hold it or it has
-// no text form.
+// no text form. Booleans are spelled out here rather than by the system's
+// conversion, whose words follow the user's language.
 std::optional<std::wstring> readText(IPropertyBag* bag, std::wstring_view name, IErrorLog* log) {
     const std::wstring key(name);
     Variant value;
-    value.v.vt = VT_BSTR;
     if (FAILED(bag->Read(key.c_str(), &value.v, log))) {
-        // Some bags refuse to convert; ask for the stored type instead.
+        // Some bags want to be asked for a type.
         VariantClear(&value.v);
+        value.v.vt = VT_BSTR;
         if (FAILED(bag->Read(key.c_str(), &value.v, log))) return std::nullopt;
     }
+    if (value.v.vt == VT_BOOL) return value.v.boolVal != VARIANT_FALSE ? L"true" : L"false";
     if (value.v.vt != VT_BSTR && FAILED(VariantChangeType(&value.v, &value.v, 0, VT_BSTR)))
         return std::nullopt;
     return std::wstring(value.v.bstrVal ? value.v.bstrVal : L"",

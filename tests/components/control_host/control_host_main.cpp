@@ -147,10 +147,10 @@ void runHostedChecks() {
     object->QueryInterface(IID_IPersistPropertyBag, persist.out());
     host::TextPropertyBag design;
     design.values = {
-        {L"Movie", L""},       {L"Src", L""},         {L"Play", L"-1"},
-        {L"Loop", L"-1"},      {L"Quality", L"High"}, {L"Scale", L"ShowAll"},
-        {L"WMode", L"Window"}, {L"Menu", L"-1"},      {L"AllowScriptAccess", L"always"},
-        {L"BGColor", L""},     {L"Unknown", L"x"},    {L"DeviceFont", L"nonsense"}};
+        {L"Movie", L""},        {L"Src", L""},         {L"Quality", L"High"},
+        {L"Scale", L"ShowAll"}, {L"WMode", L"Window"}, {L"AllowScriptAccess", L"always"},
+        {L"BGColor", L""},      {L"Unknown", L"x"},    {L"DeviceFont", L"nonsense"}};
+    design.flags = {{L"Play", true}, {L"Loop", true}, {L"Menu", true}};
     check(persist.p && SUCCEEDED(persist->Load(&design, nullptr)), "the design settings load");
     object->SetHostNames(L"host", nullptr);
     const RECT area = container.client();

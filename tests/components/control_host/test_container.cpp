@@ -10,6 +10,15 @@ HRESULT TextPropertyBag::QueryInterface(REFIID riid, void** out) {
 }
 
 HRESULT TextPropertyBag::Read(LPCOLESTR name, VARIANT* value, IErrorLog*) {
+    if (auto flag = flags.find(name); flag != flags.end()) {
+        const VARTYPE wanted = value->vt;
+        VariantInit(value);
+        value->vt = VT_BOOL;
+        value->boolVal = flag->second ? VARIANT_TRUE : VARIANT_FALSE;
+        if (wanted != VT_EMPTY && wanted != VT_BOOL)
+            return VariantChangeType(value, value, 0, wanted);
+        return S_OK;
+    }
     auto it = values.find(name);
     if (it == values.end()) return E_INVALIDARG;
     const VARTYPE wanted = value->vt;

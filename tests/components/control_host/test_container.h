@@ -11,10 +11,11 @@
 
 namespace host {
 
-// A property bag holding text values, as a form designer stores them.
+// A property bag holding text and boolean values, as a form designer stores them.
 class TextPropertyBag final : public IPropertyBag {
 public:
     std::map<std::wstring, std::wstring> values;
+    std::map<std::wstring, bool> flags;  // handed out as VT_BOOL
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override;
     ULONG STDMETHODCALLTYPE AddRef() override { return 2; }  // lives on the stack
