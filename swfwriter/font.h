@@ -15,8 +15,9 @@ namespace swfw {
 
 struct Glyph {
     char32_t code = 0;
-    // Moves and edges; the writer fills the outline with fill style 0 = 1,
-    // so contours run counterclockwise on screen around filled areas.
+    // Moves and edges. The writer marks the outline with fill style 0 = 1 in
+    // its first style change, as glyph shapes are stored; what the contours
+    // enclose (even-odd) is the glyph.
     std::vector<ShapeRecord> outline{};
     int32_t advance = 0;
     Rect bounds{};
