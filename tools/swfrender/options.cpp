@@ -1,0 +1,176 @@
+#include "options.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace swfrender {
+
+const char* const kUsage =
+    "usage: swfrender MOVIE.swf [--info] [--frame N | --frames A-B] [--size WxH]\n"
+    "                 [--scale showall|noborder|exactfit|noscale] [--quality low|high]\n"
+    "                 [-o OUT.png]\n"
+    "  Frames are numbered from 1. --size defaults to the stage size in pixels.\n"
+    "  With --frames, OUT may hold a printf pattern (out_%04d.png) or be a prefix.\n";
+
+namespace {
+
+bool parseUnsigned(std::string_view text, unsigned& value) {
+    if (text.empty()) return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool parseSize(std::string_view text, int& width, int& height) {
+    auto x = text.find('x');
+    unsigned w = 0, h = 0;
+    if (x == std::string_view::npos || !parseUnsigned(text.substr(0, x), w) ||
+        !parseUnsigned(text.substr(x + 1), h))
+        return false;
+    // Keep the pixel buffer within what a 32-bit size_t can hold comfortably.
+    if (w == 0 || h == 0 || w > 16384 || h > 16384) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+bool parseRange(std::string_view text, unsigned& first, unsigned& last) {
+    auto dash = text.find('-');
+    if (dash == std::string_view::npos) return false;
+    return parseUnsigned(text.substr(0, dash), first) &&
+           parseUnsigned(text.substr(dash + 1), last);
+}
+
+std::optional<swf::ScaleMode> parseScale(std::string_view text) {
+    if (text == "showall") return swf::ScaleMode::ShowAll;
+    if (text == "noborder") return swf::ScaleMode::NoBorder;
+    if (text == "exactfit") return swf::ScaleMode::ExactFit;
+    if (text == "noscale") return swf::ScaleMode::NoScale;
+    return std::nullopt;
+}
+
+std::optional<swf::Quality> parseQuality(std::string_view text) {
+    if (text == "low") return swf::Quality::Low;
+    if (text == "medium") return swf::Quality::Medium;
+    if (text == "high") return swf::Quality::High;
+    if (text == "best") return swf::Quality::Best;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Options> parseOptions(const std::vector<std::string_view>& args, std::string& error) {
+    Options options;
+    bool frameGiven = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        auto value = [&]() -> std::optional<std::string_view> {
+            if (i + 1 >= args.size()) {
+                error = std::string(arg) + " needs a value";
+                return std::nullopt;
+            }
+            return args[++i];
+        };
+        if (arg == "--info") {
+            options.info = true;
+        } else if (arg == "--frame") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            if (!parseUnsigned(*v, options.firstFrame) || options.firstFrame == 0) {
+                error = "--frame needs a frame number from 1 up, not '" + std::string(*v) + "'";
+                return std::nullopt;
+            }
+            options.lastFrame = options.firstFrame;
+            options.series = false;
+            frameGiven = true;
+        } else if (arg == "--frames") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            if (!parseRange(*v, options.firstFrame, options.lastFrame) ||
+                options.firstFrame == 0 || options.lastFrame < options.firstFrame) {
+                error = "--frames needs a range A-B with 1 <= A <= B, not '" + std::string(*v) + "'";
+                return std::nullopt;
+            }
+            options.series = true;
+            frameGiven = true;
+        } else if (arg == "--size") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            if (!parseSize(*v, options.width, options.height)) {
+                error = "--size needs WIDTHxHEIGHT (1 to 16384 each), not '" + std::string(*v) + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--scale") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            auto scale = parseScale(*v);
+            if (!scale) {
+                error = "unknown scale mode '" + std::string(*v) + "'";
+                return std::nullopt;
+            }
+            options.scale = *scale;
+        } else if (arg == "--quality") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            auto quality = parseQuality(*v);
+            if (!quality) {
+                error = "unknown quality '" + std::string(*v) + "'";
+                return std::nullopt;
+            }
+            options.quality = *quality;
+        } else if (arg == "-o" || arg == "--output") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            options.output = std::string(*v);
+        } else if (arg == "-h" || arg == "--help") {
+            error = kUsage;
+            return std::nullopt;
+        } else if (!arg.empty() && arg[0] == '-') {
+            error = "unknown option '" + std::string(arg) + "'";
+            return std::nullopt;
+        } else if (options.moviePath.empty()) {
+            options.moviePath = std::string(arg);
+        } else {
+            error = "more than one movie given ('" + std::string(arg) + "')";
+            return std::nullopt;
+        }
+    }
+    if (options.moviePath.empty()) {
+        error = "no movie given";
+        return std::nullopt;
+    }
+    if (!options.info && options.output.empty()) {
+        error = "nothing to do: give -o OUT.png or --info";
+        return std::nullopt;
+    }
+    if (frameGiven && options.output.empty()) {
+        error = "--frame/--frames need -o";
+        return std::nullopt;
+    }
+    return options;
+}
+
+std::string seriesFileName(const std::string& pattern, unsigned frame) {
+    char number[16];
+    auto percent = pattern.find('%');
+    if (percent != std::string::npos) {
+        // Accept one conversion of the form %[0][width]d and nothing else, so
+        // that a user's pattern can never reach printf unchecked.
+        size_t end = percent + 1;
+        bool zero = end < pattern.size() && pattern[end] == '0';
+        if (zero) ++end;
+        unsigned width = 0;
+        while (end < pattern.size() && pattern[end] >= '0' && pattern[end] <= '9' && width < 10)
+            width = width * 10 + static_cast<unsigned>(pattern[end++] - '0');
+        if (end < pattern.size() && pattern[end] == 'd') {
+            std::snprintf(number, sizeof number, zero ? "%0*u" : "%*u", static_cast<int>(width),
+                          frame);
+            return pattern.substr(0, percent) + number + pattern.substr(end + 1);
+        }
+    }
+    std::snprintf(number, sizeof number, "%04u", frame);
+    if (pattern.size() > 4 && pattern.compare(pattern.size() - 4, 4, ".png") == 0)
+        return pattern.substr(0, pattern.size() - 4) + "_" + number + ".png";
+    return pattern + number + ".png";
+}
+
+}  // namespace swfrender

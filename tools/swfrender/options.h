@@ -1,0 +1,40 @@
+// The command line of swfrender, parsed into plain values so that it can be
+// tested without running the tool.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "render/movie_player.h"
+
+namespace swfrender {
+
+struct Options {
+    std::string moviePath;
+    bool info = false;
+    // Frames are numbered from 1, as in the authoring tool; 0 means "not set".
+    unsigned firstFrame = 1;
+    unsigned lastFrame = 1;
+    bool series = false;  // --frames A-B was given
+    int width = 0;        // 0: the stage's own size in pixels
+    int height = 0;
+    std::string output;  // a file name, a printf-style pattern or a prefix
+    swf::ScaleMode scale = swf::ScaleMode::ShowAll;
+    swf::Quality quality = swf::Quality::High;
+};
+
+// Parses argv (without the program name). Returns the options, or sets error
+// to a message for the user.
+std::optional<Options> parseOptions(const std::vector<std::string_view>& args, std::string& error);
+
+// The file name frame number (1-based) of a series is written to: the pattern
+// may hold one printf integer conversion ("out_%04d.png"); otherwise a name
+// ending in ".png" gets "_NNNN" before the extension and anything else is
+// taken as a prefix.
+std::string seriesFileName(const std::string& pattern, unsigned frame);
+
+extern const char* const kUsage;
+
+}  // namespace swfrender
