@@ -28,8 +28,8 @@ DecodedFile decode_file(std::span<const uint8_t> bytes) {
     h.compressed = kind == 'C';
     h.file_length = static_cast<uint32_t>(bytes[4]) | static_cast<uint32_t>(bytes[5]) << 8 |
                     static_cast<uint32_t>(bytes[6]) << 16 | static_cast<uint32_t>(bytes[7]) << 24;
-    file.bytes.assign(bytes.begin(), bytes.begin() + kSignatureSize);
     if (h.compressed) {
+        file.bytes.assign(bytes.begin(), bytes.begin() + kSignatureSize);
         if (h.file_length < kSignatureSize) {
             throw Error("CWS file declares a length of " + std::to_string(h.file_length) +
                         " bytes, less than its own header");
@@ -41,7 +41,8 @@ DecodedFile decode_file(std::span<const uint8_t> bytes) {
         std::vector<uint8_t> body = inflate(bytes.subspan(kSignatureSize), limits, "movie body");
         file.bytes.insert(file.bytes.end(), body.begin(), body.end());
     } else {
-        file.bytes.insert(file.bytes.end(), bytes.begin() + kSignatureSize, bytes.end());
+        // An uncompressed file is its own decoded form, header included.
+        file.bytes.assign(bytes.begin(), bytes.end());
     }
 
     Reader r(file.bytes, h.version, 0, 0xFFFF);
