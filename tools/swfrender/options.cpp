@@ -9,8 +9,14 @@ const char* const kUsage =
     "usage: swfrender MOVIE.swf [--info] [--frame N | --frames A-B] [--size WxH]\n"
     "                 [--scale showall|noborder|exactfit|noscale] [--quality low|high]\n"
     "                 [-o OUT.png]\n"
-    "  Frames are numbered from 1. --size defaults to the stage size in pixels.\n"
-    "  With --frames, OUT may hold a printf pattern (out_%04d.png) or be a prefix.\n";
+    "  --info          print the header, frame count, rate, tags and characters\n"
+    "  --frame N       draw frame N (numbered from 1; default 1) into OUT.png\n"
+    "  --frames A-B    draw frames A to B, one file each, named from OUT:\n"
+    "                    a pattern with %d or %0Nd gets the frame number (out_%04d.png),\n"
+    "                    a name ending in .png gets _NNNN before it (out.png: out_0007.png),\n"
+    "                    anything else is a prefix (frames/f: frames/f0007.png)\n"
+    "  --size WxH      output size in pixels (default: the stage size)\n"
+    "  --scale MODE    how the stage fits the output (default showall)\n";
 
 namespace {
 
@@ -36,8 +42,7 @@ bool parseSize(std::string_view text, int& width, int& height) {
 bool parseRange(std::string_view text, unsigned& first, unsigned& last) {
     auto dash = text.find('-');
     if (dash == std::string_view::npos) return false;
-    return parseUnsigned(text.substr(0, dash), first) &&
-           parseUnsigned(text.substr(dash + 1), last);
+    return parseUnsigned(text.substr(0, dash), first) && parseUnsigned(text.substr(dash + 1), last);
 }
 
 std::optional<swf::ScaleMode> parseScale(std::string_view text) {
@@ -85,9 +90,10 @@ std::optional<Options> parseOptions(const std::vector<std::string_view>& args, s
         } else if (arg == "--frames") {
             auto v = value();
             if (!v) return std::nullopt;
-            if (!parseRange(*v, options.firstFrame, options.lastFrame) ||
-                options.firstFrame == 0 || options.lastFrame < options.firstFrame) {
-                error = "--frames needs a range A-B with 1 <= A <= B, not '" + std::string(*v) + "'";
+            if (!parseRange(*v, options.firstFrame, options.lastFrame) || options.firstFrame == 0 ||
+                options.lastFrame < options.firstFrame) {
+                error =
+                    "--frames needs a range A-B with 1 <= A <= B, not '" + std::string(*v) + "'";
                 return std::nullopt;
             }
             options.series = true;
@@ -96,7 +102,8 @@ std::optional<Options> parseOptions(const std::vector<std::string_view>& args, s
             auto v = value();
             if (!v) return std::nullopt;
             if (!parseSize(*v, options.width, options.height)) {
-                error = "--size needs WIDTHxHEIGHT (1 to 16384 each), not '" + std::string(*v) + "'";
+                error =
+                    "--size needs WIDTHxHEIGHT (1 to 16384 each), not '" + std::string(*v) + "'";
                 return std::nullopt;
             }
         } else if (arg == "--scale") {
