@@ -1,0 +1,144 @@
+// The standard scene at two sizes, drawn by our rasterizer and by cairo in
+// the same run so that the two timings share the machine's state.
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "raster/canvas.h"
+#include "scene.h"
+
+namespace {
+
+const raster::Rgba kWhite{255, 255, 255, 255};
+
+void drawOurs(raster::Canvas& canvas, const std::vector<bench::ScenePath>& scene) {
+    canvas.clear(kWhite);
+    raster::Path path;
+    for (const bench::ScenePath& s : scene) {
+        path.clear();
+        path.moveTo(s.startX, s.startY);
+        for (const bench::QuadSegment& q : s.segments) path.quadTo(q.cx, q.cy, q.x, q.y);
+        path.close();
+        canvas.fill(path, raster::FillRule::NonZero, raster::Paint::solid({s.r, s.g, s.b, s.a}));
+    }
+}
+
+void drawCairo(cairo_t* cr, const std::vector<bench::ScenePath>& scene) {
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    for (const bench::ScenePath& s : scene) {
+        // cairo has cubic curves only; a quadratic raised to a cubic is the same curve.
+        double x = s.startX, y = s.startY;
+        cairo_move_to(cr, x, y);
+        for (const bench::QuadSegment& q : s.segments) {
+            cairo_curve_to(cr, x + 2.0 / 3 * (q.cx - x), y + 2.0 / 3 * (q.cy - y),
+                           q.x + 2.0 / 3 * (q.cx - q.x), q.y + 2.0 / 3 * (q.cy - q.y), q.x, q.y);
+            x = q.x;
+            y = q.y;
+        }
+        cairo_close_path(cr);
+        cairo_set_source_rgba(cr, s.r / 255.0, s.g / 255.0, s.b / 255.0, s.a / 255.0);
+        cairo_fill(cr);
+    }
+}
+
+struct OurTarget {
+    OurTarget(int w, int h)
+        : pixels(size_t(w) * size_t(h) * 4), canvas(pixels.data(), w, h, w * 4) {}
+    std::vector<uint8_t> pixels;
+    raster::Canvas canvas;
+};
+
+struct CairoTarget {
+    CairoTarget(int w, int h)
+        : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)),
+          cr(cairo_create(surface)) {
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    }
+    ~CairoTarget() {
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+    CairoTarget(const CairoTarget&) = delete;
+    CairoTarget& operator=(const CairoTarget&) = delete;
+    cairo_surface_t* surface;
+    cairo_t* cr;
+};
+
+void setCounters(benchmark::State& state, int w, int h) {
+    state.counters["paths/s"] =
+        benchmark::Counter(1000.0 * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetLabel(std::to_string(w) + "x" + std::to_string(h));
+}
+
+void BM_Ours(benchmark::State& state) {
+    const int w = int(state.range(0)), h = int(state.range(1));
+    const std::vector<bench::ScenePath> scene = bench::makeScene(w, h);
+    OurTarget target(w, h);
+    for (auto _ : state) {
+        drawOurs(target.canvas, scene);
+        benchmark::DoNotOptimize(target.pixels.data());
+        benchmark::ClobberMemory();
+    }
+    setCounters(state, w, h);
+}
+
+void BM_Cairo(benchmark::State& state) {
+    const int w = int(state.range(0)), h = int(state.range(1));
+    const std::vector<bench::ScenePath> scene = bench::makeScene(w, h);
+    CairoTarget target(w, h);
+    for (auto _ : state) {
+        drawCairo(target.cr, scene);
+        cairo_surface_flush(target.surface);
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(target.surface));
+        benchmark::ClobberMemory();
+    }
+    setCounters(state, w, h);
+}
+
+BENCHMARK(BM_Ours)->Args({1920, 1080})->Args({745, 547})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Cairo)->Args({1920, 1080})->Args({745, 547})->Unit(benchmark::kMillisecond);
+
+// Before timing anything, draw the scene both ways and say how far apart
+// the pixels are: a fast rasterizer that draws something else proves nothing.
+void compareOutputs(int w, int h) {
+    const std::vector<bench::ScenePath> scene = bench::makeScene(w, h);
+    OurTarget ours(w, h);
+    CairoTarget theirs(w, h);
+    drawOurs(ours.canvas, scene);
+    drawCairo(theirs.cr, scene);
+    cairo_surface_flush(theirs.surface);
+    const uint8_t* data = cairo_image_surface_get_data(theirs.surface);
+    const int stride = cairo_image_surface_get_stride(theirs.surface);
+    double sum = 0;
+    int worst = 0;
+    long over8 = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w * 4; ++x) {
+            const int d = std::abs(int(ours.pixels[size_t(y) * size_t(w) * 4 + size_t(x)]) -
+                                   int(data[size_t(y) * size_t(stride) + size_t(x)]));
+            sum += d;
+            worst = d > worst ? d : worst;
+            over8 += d > 8;
+        }
+    }
+    std::printf("%dx%d: mean channel difference from cairo %.3f, largest %d, %.4f%% over 8\n", w, h,
+                sum / (double(w) * h * 4), worst, 100.0 * double(over8) / (double(w) * h * 4));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    compareOutputs(1920, 1080);
+    compareOutputs(745, 547);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
