@@ -39,24 +39,14 @@ constexpr int kMaxCurveSegments = 256;
 // they turn gently, and a cusp falls back to a bevel.
 constexpr double kCurveMiterLimit = 4;
 
-// cos(k * 11.25 degrees) for k = 0..8; sin(k * 11.25) = cos((8 - k) * 11.25).
-constexpr double kCos[9] = {1.0,
-                            0.98078528040323043,
-                            0.92387953251128674,
-                            0.83146961230254524,
-                            0.70710678118654752,
-                            0.55557023301960218,
-                            0.38268343236508977,
-                            0.19509032201612825,
-                            0.0};
-// 1 / cos(11.25 degrees): how far out a circle's quadratic control points sit.
-constexpr double kControlScale = 1.0195911582083184;
+// Round pieces are built from quadratic arcs of at most this angle's
+// cosine apart (11.25 degrees): each stays within a thousandth of the radius
+// of the true circle, and their chords within 2% of it, so that small dots and
+// joins keep their area.
+constexpr double kArcStepCos = 0.98078528040323043;
 
-// The unit vector at k * 11.25 degrees, k = 0..31.
-Vec unitAt(int k) {
-    Vec v{kCos[k % 8], kCos[8 - k % 8]};
-    for (int q = 0; q < k / 8; ++q) v = {-v.y, v.x};
-    return v;
+Vec unit(Vec v) {
+    return v * (1 / std::sqrt(dot(v, v)));
 }
 
 struct Polyline {
@@ -178,13 +168,17 @@ private:
         const double turn = cross(d0, d1);
         if (turn == 0 && dot(d0, d1) > 0) return;  // straight on
         const Join join = insideCurve ? Join::Miter : stroke_.join;
-        if (join == Join::Round) {
-            circle(at);
-            return;
-        }
         // The gap between the two segments' outlines opens on the outer side.
         const double side = turn > 0 ? -1 : 1;
         const Vec n0 = normal(d0) * (half_ * side), n1 = normal(d1) * (half_ * side);
+        if (join == Join::Round) {
+            // Only the wedge that fills the gap: a whole disc would overlap
+            // the segments, and overlaps add up in partly covered pixels.
+            const Vec sum = n0 + n1;
+            const Vec mid = dot(sum, sum) > 1e-12 * half_ * half_ ? unit(sum) : d0;
+            fan(at, unit(n0), mid, unit(n1));
+            return;
+        }
         if (join == Join::Miter) {
             // The outlines meet at at + m, m = (n0 + n1) / (1 + cos(turn)).
             const double c = dot(d0, d1);
@@ -206,7 +200,12 @@ private:
             case Cap::None:
                 return;
             case Cap::Round:
-                circle(p);
+                if (dot) {
+                    circle(p);
+                } else {
+                    // Half a disc beyond the end; the segment covers the rest.
+                    fan(p, normal(dir), dir, normal(dir) * -1);
+                }
                 return;
             case Cap::Square: {
                 const Vec n = normal(dir) * half_, ext = dir * half_;
@@ -218,16 +217,45 @@ private:
         }
     }
 
-    // A circle of radius half_ from 16 quadratic arcs, emitted in the
-    // positive orientation that polygon() also uses.
+    // A disc of radius half_ around c, in the positive orientation that
+    // polygon() also uses.
     void circle(Vec c) {
+        const Vec east{1, 0}, south{0, 1}, west{-1, 0}, north{0, -1};
         out_.moveTo(float(c.x + half_), float(c.y));
-        for (int k = 1; k < 32; k += 2) {
-            const Vec control = c + unitAt(k) * (half_ * kControlScale);
-            const Vec end = c + unitAt((k + 1) % 32) * half_;
-            out_.quadTo(float(control.x), float(control.y), float(end.x), float(end.y));
-        }
+        arc(c, east, south);
+        arc(c, south, west);
+        arc(c, west, north);
+        arc(c, north, east);
         out_.close();
+    }
+
+    // The sector of radius half_ around c from unit vector `from` through
+    // `mid` to `to`, each half at most a quarter turn.
+    void fan(Vec c, Vec from, Vec mid, Vec to) {
+        if (cross(from, mid) < 0) std::swap(from, to);  // keep the positive orientation
+        out_.moveTo(float(c.x), float(c.y));
+        const Vec start = c + from * half_;
+        out_.lineTo(float(start.x), float(start.y));
+        arc(c, from, mid);
+        arc(c, mid, to);
+        out_.close();
+    }
+
+    // Quadratic arcs around c from unit vector a to unit vector b, at most a
+    // quarter turn apart, halved until each is short enough. Only sqrt is
+    // used, so every build makes the same points.
+    void arc(Vec c, Vec a, Vec b) {
+        const double cosAB = dot(a, b);
+        if (cosAB < kArcStepCos) {
+            const Vec m = unit(a + b);
+            arc(c, a, m);
+            arc(c, m, b);
+            return;
+        }
+        // The tangents at a and b meet at (a + b) / (1 + cos).
+        const Vec control = c + (a + b) * (half_ / (1 + cosAB));
+        const Vec end = c + b * half_;
+        out_.quadTo(float(control.x), float(control.y), float(end.x), float(end.y));
     }
 
     void polygon(std::initializer_list<Vec> pts) {

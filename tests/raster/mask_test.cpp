@@ -23,15 +23,23 @@ TEST(Mask, FillsAddUp) {
     EXPECT_EQ(m.at(12, 8), 255);
     EXPECT_EQ(m.at(8, 6), 255);  // in both
     EXPECT_EQ(m.at(16, 3), 0);
-    // Partial coverage composites like alpha: half over half is three quarters.
-    Mask half(4, 1);
-    half.fill(rect(0, 0, 4, 0.5f), FillRule::NonZero);
-    half.fill(rect(0, 0.5f, 4, 1), FillRule::NonZero);
-    EXPECT_EQ(half.at(1, 0), 255);
+    // Partial coverage composites like alpha: half over half is three
+    // quarters. A mask keeps one value a pixel, not where in the pixel the
+    // coverage lies, so two halves that do not overlap add up the same way.
     Mask twice(4, 1);
     twice.fill(rect(0, 0, 4, 0.5f), FillRule::NonZero);
     twice.fill(rect(0, 0, 4, 0.5f), FillRule::NonZero);
-    EXPECT_NEAR(twice.at(1, 0), 191, 1);
+    EXPECT_EQ(twice.at(1, 0), 192);
+    Mask halves(4, 1);
+    halves.fill(rect(0, 0, 4, 0.5f), FillRule::NonZero);
+    halves.fill(rect(0, 0.5f, 4, 1), FillRule::NonZero);
+    EXPECT_EQ(halves.at(1, 0), 192);
+    // One fill of both halves at once covers the whole pixel.
+    Mask whole(4, 1);
+    Path both = rect(0, 0, 4, 0.5f);
+    both.append(rect(0, 0.5f, 4, 1));
+    whole.fill(both, FillRule::NonZero);
+    EXPECT_EQ(whole.at(1, 0), 255);
 }
 
 TEST(Mask, NestedClipsIntersect) {

@@ -76,7 +76,8 @@ TEST(Gradient, RadialAndFocal) {
     const Case cases[] = {
         {Gradient::Kind::Radial, 0, Spread::Pad, 50, 50, 0.0},
         {Gradient::Kind::Radial, 0, Spread::Pad, 70, 50, 0.5},
-        {Gradient::Kind::Radial, 0, Spread::Pad, 80, 74, 1.0},
+        {Gradient::Kind::Radial, 0, Spread::Pad, 80, 74, 38.42 / 40},  // 30 right, 24 down
+        {Gradient::Kind::Radial, 0, Spread::Pad, 85, 80, 1.0},         // outside: padded
         {Gradient::Kind::Radial, 0, Spread::Repeat, 50, 15, 0.875},
         {Gradient::Kind::Radial, 0, Spread::Repeat, 98, 50, 0.2},
         {Gradient::Kind::Radial, 0, Spread::Reflect, 98, 50, 0.8},
