@@ -1,0 +1,167 @@
+#include "songs/props.h"
+
+#include "songs/drawing.h"
+#include "songs/morph.h"
+#include "songs/motion.h"
+
+namespace songs {
+
+using swfw::rgb;
+using swfw::Rgba;
+using swfw::rgba;
+
+uint16_t defineNote(Scene& scene, Rgba color, bool flag) {
+    const Rgba ink = darker(color, 0.25);
+    Drawing d;
+    d.fill(color).ellipse(0, 0, 15, 11);
+    d.fill(lighter(color, 0.5)).ellipse(-5, -4, 5, 3);
+    d.fill(ink).rect(10, -72, 5, 72);
+    if (flag) {
+        d.fill(ink)
+            .moveTo(15, -72)
+            .curveTo(18, -52, 36, -42)
+            .curveTo(44, -28, 36, -14)
+            .curveTo(38, -34, 15, -46)
+            .close();
+    }
+    return d.define(scene);
+}
+
+uint16_t defineBalloon(Scene& scene, Rgba color) {
+    Drawing d;
+    d.stroke(rgb(0x757575), 1.5).moveTo(0, 54).curveTo(10, 80, 0, 105).curveTo(-10, 130, 0, 155);
+    d.fill(darker(color, 0.2)).moveTo(0, 44).lineTo(7, 56).lineTo(-7, 56).close();
+    d.paint(radial(-12, -16, 70, 80,
+                   {{0, lighter(color, 0.55)}, {90, color}, {255, darker(color, 0.35)}}))
+        .moveTo(0, -48)
+        .curveTo(40, -48, 40, -5)
+        .curveTo(38, 30, 0, 48)
+        .curveTo(-38, 30, -40, -5)
+        .curveTo(-40, -48, 0, -48);
+    d.fill(rgba(0xFFFFFF, 150)).ellipse(-15, -24, 7, 11);
+    return d.define(scene);
+}
+
+uint16_t defineLeaf(Scene& scene, Rgba color) {
+    const Rgba vein = darker(color, 0.35);
+    Drawing d;
+    d.fill(color)
+        .moveTo(0, -30)
+        .curveTo(12, -24, 16, -10)
+        .curveTo(26, -4, 18, 6)
+        .curveTo(20, 20, 0, 28)
+        .curveTo(-20, 20, -18, 6)
+        .curveTo(-26, -4, -16, -10)
+        .curveTo(-12, -24, 0, -30);
+    d.stroke(vein, 2).moveTo(0, -24).lineTo(0, 36);
+    d.stroke(vein, 1.2).moveTo(0, -4).lineTo(10, -12).moveTo(0, -4).lineTo(-10, -12);
+    d.stroke(vein, 1.2).moveTo(0, 10).lineTo(11, 2).moveTo(0, 10).lineTo(-11, 2);
+    return d.define(scene);
+}
+
+uint16_t defineStar(Scene& scene, Rgba color) {
+    Drawing d;
+    d.paint(radial(0, 0, 34, 34, {{0, rgba(0xFFFFFF, 150)}, {255, withAlpha(color, 0)}}))
+        .circle(0, 0, 34);
+    d.fill(color).star(0, 0, 20, 9, 5);
+    d.fill(lighter(color, 0.7)).star(0, 0, 8, 4, 5);
+    return d.define(scene);
+}
+
+uint16_t defineSnowflake(Scene& scene) {
+    const Rgba white = rgba(0xFFFFFF, 230);
+    Drawing d;
+    d.paint(radial(0, 0, 14, 14, {{0, rgba(0xFFFFFF, 120)}, {255, rgba(0xFFFFFF, 0)}}))
+        .circle(0, 0, 14);
+    for (int arm = 0; arm < 3; ++arm) {
+        const double a = kTau * arm / 6 + kTau / 4;
+        const double x = 10 * std::cos(a), y = 10 * std::sin(a);
+        d.stroke(white, 2).moveTo(-x, -y).lineTo(x, y);
+    }
+    d.fill(rgb(0xFFFFFF)).circle(0, 0, 2.5);
+    return d.define(scene);
+}
+
+uint16_t defineCloud(Scene& scene, Rgba color) {
+    Drawing d;
+    d.fill(darker(color, 0.08))
+        .moveTo(-100, 34)
+        .lineTo(100, 34)
+        .curveTo(124, 8, 88, -6)
+        .curveTo(86, -46, 40, -36)
+        .curveTo(20, -76, -20, -50)
+        .curveTo(-60, -66, -66, -20)
+        .curveTo(-112, -18, -100, 34);
+    d.fill(color)
+        .moveTo(-94, 26)
+        .lineTo(94, 26)
+        .curveTo(112, 6, 82, -2)
+        .curveTo(80, -40, 38, -30)
+        .curveTo(20, -68, -18, -44)
+        .curveTo(-56, -58, -60, -16)
+        .curveTo(-102, -14, -94, 26);
+    return d.define(scene);
+}
+
+uint16_t defineSun(Scene& scene, Rgba color, int frames) {
+    const Rgba rays = lighter(color, 0.3);
+    Drawing small, large;
+    small.fill(rays).star(0, 0, 78, 52, 12);
+    large.fill(rays).star(0, 0, 96, 56, 12);
+    const uint16_t raysId =
+        defineMorph(scene, small, large, {swfw::MorphFillStyle::solid(rays, withAlpha(rays, 200))});
+    Drawing disc;
+    disc.paint(radial(-14, -14, 80, 80,
+                      {{0, lighter(color, 0.6)}, {140, color}, {255, darker(color, 0.15)}}))
+        .circle(0, 0, 50);
+    const uint16_t discId = disc.define(scene);
+    Actor turning{raysId, [](double phase) {
+                      Pose p;
+                      // A twelve-point star looks the same every 30 degrees.
+                      p.matrix = at(0, 0, 30 * phase);
+                      p.ratio = static_cast<uint16_t>(32767.5 * (1 - std::cos(kTau * phase)));
+                      return p;
+                  }};
+    return scene.defineSprite({turning, still(discId)}, frames);
+}
+
+uint16_t defineMoon(Scene& scene, Rgba color, int frames) {
+    const uint16_t haloId = defineHalo(scene, withAlpha(color, 110), 70, 105);
+    Drawing moon;
+    moon.paint(radial(-12, -12, 70, 70, {{0, lighter(color, 0.5)}, {255, color}})).circle(0, 0, 52);
+    moon.fill(darker(color, 0.12)).circle(-16, 10, 9);
+    moon.fill(darker(color, 0.1)).circle(14, -14, 6);
+    moon.fill(darker(color, 0.08)).circle(18, 20, 5);
+    const uint16_t moonId = moon.define(scene);
+    Actor breathing{haloId, [](double phase) {
+                        Pose p;
+                        p.ratio = static_cast<uint16_t>(32767.5 * (1 - std::cos(kTau * phase)));
+                        return p;
+                    }};
+    return scene.defineSprite({breathing, still(moonId)}, frames);
+}
+
+uint16_t defineBird(Scene& scene, Rgba color, int frames) {
+    const Rgba wing = darker(color, 0.2);
+    Drawing up, down;
+    up.fill(wing).moveTo(-6, -4).curveTo(-20, -40, 10, -46).curveTo(4, -20, 12, -4).close();
+    down.fill(wing).moveTo(-6, -4).curveTo(-24, 26, 6, 34).curveTo(2, 12, 12, -4).close();
+    const uint16_t wingId =
+        defineMorph(scene, up, down, {swfw::MorphFillStyle::solid(wing, darker(wing, 0.15))});
+    Drawing body;
+    body.fill(color).ellipse(0, 0, 26, 15);
+    body.fill(color).circle(24, -10, 12);
+    body.fill(rgb(0xFFA000)).moveTo(34, -14).lineTo(48, -9).lineTo(34, -5).close();
+    body.fill(rgb(0xFFFFFF)).circle(27, -13, 4);
+    body.fill(rgb(0x212121)).circle(28, -13, 2);
+    body.fill(darker(color, 0.3)).moveTo(-22, -4).lineTo(-44, -14).lineTo(-40, 6).close();
+    const uint16_t bodyId = body.define(scene);
+    Actor flapping{wingId, [](double phase) {
+                       Pose p;
+                       p.ratio = static_cast<uint16_t>(32767.5 * (1 - std::cos(kTau * phase)));
+                       return p;
+                   }};
+    return scene.defineSprite({still(bodyId), flapping}, frames);
+}
+
+}  // namespace songs

@@ -1,0 +1,65 @@
+// Notes hopping over sunny hills, for the lively songs.
+#include <algorithm>
+
+#include "songs/backdrop.h"
+#include "songs/drawing.h"
+#include "songs/motion.h"
+#include "songs/props.h"
+#include "songs/scenes.h"
+
+namespace songs {
+
+namespace {
+
+// Clouds sway a little where they are; they never cross the stage, which
+// would be far too quick for a three-second loop.
+void addClouds(Scene& scene, Dice& dice, int count) {
+    const uint16_t cloud = defineCloud(scene, swfw::rgba(0xFFFFFF, 235));
+    for (int i = 0; i < count; ++i) {
+        const double x = 90 + (kStageW - 180) * (i + dice.between(0.1, 0.9)) / count;
+        const double y = dice.between(150, 230);
+        const double scale = dice.between(0.45, 0.8);
+        const double offset = dice.between(0, 1);
+        scene.add({cloud, [=](double phase) {
+                       return Pose{at(x + 12 * wave(phase, 1, offset), y, 0, scale)};
+                   }});
+    }
+}
+
+}  // namespace
+
+void buildBouncingNotes(Scene& scene, const Palette& palette, Dice& dice) {
+    scene.add(still(defineSky(scene, palette.skyTop, palette.skyBottom)));
+    const uint16_t sun = defineSun(scene, palette.accents[2], 20);
+    const bool sunOnLeft = dice.below(2) == 0;
+    scene.add(still(sun, at(sunOnLeft ? 95 : kStageW - 95, 175, 0, 0.8)));
+    addClouds(scene, dice, 2);
+    scene.add(still(defineHills(scene, palette.hillFar, 400, 60, dice)));
+    scene.add(still(defineHills(scene, palette.hillNear, 470, 40, dice)));
+
+    std::vector<uint16_t> notes;
+    for (size_t i = 0; i < palette.accents.size(); ++i) {
+        notes.push_back(defineNote(scene, palette.accents[i], i % 2 == 0));
+    }
+    constexpr int kNotes = 7;
+    for (int i = 0; i < kNotes; ++i) {
+        const uint16_t note = notes[static_cast<size_t>(i) % notes.size()];
+        const double x = 70 + (kStageW - 140) * (i + dice.between(0.3, 0.7)) / kNotes;
+        const double ground = dice.between(445, 500);
+        const double height = dice.between(90, 170);
+        const int hops = 2 + dice.below(2);
+        const double offset = dice.between(0, 1);
+        const double size = dice.between(0.9, 1.25);
+        scene.add({note, [=](double phase) {
+                       const double h = hop(phase, hops, offset);
+                       // Squashed as it lands, stretched as it leaves the ground.
+                       const double squash = std::clamp(h * 4, 0.0, 1.0);
+                       const double sy = size * (0.8 + 0.2 * squash);
+                       const double sx = size * (1.15 - 0.15 * squash);
+                       const double tilt = 12 * wave(phase, hops, offset);
+                       return Pose{at(x, ground - height * h, tilt, sx, sy)};
+                   }});
+    }
+}
+
+}  // namespace songs

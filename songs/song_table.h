@@ -1,0 +1,50 @@
+// The twenty songs: caption, colours and the kind of scene each one plays.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "swfwriter/records.h"
+
+namespace songs {
+
+// Every colour a scene draws with, so that each song can look like its own.
+struct Palette {
+    swfw::Rgba skyTop;
+    swfw::Rgba skyBottom;
+    swfw::Rgba hillFar;
+    swfw::Rgba hillNear;
+    std::array<swfw::Rgba, 4> accents;  // the moving things
+    swfw::Rgba banner;                  // behind the title
+    swfw::Rgba title;
+    swfw::Rgba titleShadow;
+};
+
+enum class SceneKind {
+    BouncingNotes,  // notes hopping over sunny hills
+    NightSky,       // moon and twinkling stars, for the lullabies
+    FallingLeaves,  // an autumn tree shedding leaves
+    RisingBalloons,
+    Train,        // a steam train crossing the country
+    SnowyTree,    // snow falling on a decorated tree
+    FlyingBirds,  // birds flapping over a nest
+};
+
+struct Song {
+    int number;                // 1 to 20, menu order
+    std::string_view caption;  // shown exactly, number included
+    SceneKind scene;
+    Palette palette;
+};
+
+inline constexpr int kSongCount = 20;
+
+const std::array<Song, kSongCount>& songTable();
+
+// The movie's resource id and file stem: 100 + number.
+inline int resourceId(const Song& song) {
+    return 100 + song.number;
+}
+
+}  // namespace songs
