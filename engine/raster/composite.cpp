@@ -40,10 +40,10 @@ void maskScalar(uint32_t* dst, const uint32_t* src, int n, const uint8_t* alphas
 
 namespace {
 
-// Eight 16-bit lanes divided by 255 with rounding, as div255 does.
+// Eight 16-bit lanes divided by 255 with rounding, as div255 does:
+// (v + (v >> 8)) >> 8 equals (v * 257) >> 16 for v = x + 128 < 65536.
 inline __m128i div255x8(__m128i x) {
-    x = _mm_add_epi16(x, _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
 
 // Each pixel's alpha lane copied to its four lanes (two pixels).
@@ -60,14 +60,44 @@ inline __m128i over16(__m128i src16, __m128i dst16) {
 
 // Four coverage bytes widened to 16-bit lanes, each repeated for its pixel's
 // four channels: lo gets pixels 0 and 1, hi pixels 2 and 3.
-inline void coverageLanes(const uint8_t* alphas, __m128i& lo, __m128i& hi) {
-    uint32_t four;
-    std::memcpy(&four, alphas, 4);
+inline void coverageLanes(uint32_t four, __m128i& lo, __m128i& hi) {
     __m128i a = _mm_cvtsi32_si128(int(four));
     a = _mm_unpacklo_epi8(a, a);  // a0 a0 a1 a1 a2 a2 a3 a3
     a = _mm_unpacklo_epi8(a, a);  // each alpha four times
     lo = _mm_unpacklo_epi8(a, _mm_setzero_si128());
     hi = _mm_unpackhi_epi8(a, _mm_setzero_si128());
+}
+
+inline __m128i load4(const uint32_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+inline void store4(uint32_t* p, __m128i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+
+// Runs `kernel(dst, src, alphas)` on four pixels at a time; the last one to
+// three go through a padded copy, so that short runs (the edges of shapes)
+// take the vector path too. Padding pixels have coverage 0.
+template <class Kernel>
+inline void byFours(uint32_t* dst, const uint32_t* src, const uint8_t* alphas, int n,
+                    Kernel kernel) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        kernel(dst + i, src == nullptr ? nullptr : src + i,
+               alphas == nullptr ? nullptr : alphas + i);
+    }
+    if (i == n) return;
+    // Plain loops: at most three items, too few for a call to memcpy.
+    const int rest = n - i;
+    uint32_t d[4] = {}, s[4] = {};
+    uint8_t a[4] = {};
+    for (int k = 0; k < rest; ++k) {
+        d[k] = dst[i + k];
+        if (src != nullptr) s[k] = src[i + k];
+        if (alphas != nullptr) a[k] = alphas[i + k];
+    }
+    kernel(d, s, a);
+    for (int k = 0; k < rest; ++k) dst[i + k] = d[k];
 }
 
 }  // namespace
@@ -83,48 +113,40 @@ void solidSpan(uint32_t* dst, int n, uint32_t color, uint8_t alpha) {
     const __m128i src16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(src)), zero);
     const __m128i srcBytes = _mm_packus_epi16(src16, src16);
     const __m128i inv = _mm_set1_epi16(short(255 - (src >> 24)));
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    // The destination part is at most 255 - src alpha, so the byte sum only
+    // saturates for malformed pixels, as over() does.
+    byFours(dst, nullptr, nullptr, n, [&](uint32_t* p, const uint32_t*, const uint8_t*) {
+        const __m128i d = load4(p);
         const __m128i lo = div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inv));
         const __m128i hi = div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inv));
-        // The destination part is at most 255 - src alpha, so the byte sum
-        // only saturates for malformed pixels, as over() does.
-        const __m128i out = _mm_adds_epu8(_mm_packus_epi16(lo, hi), srcBytes);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
-    }
-    for (; i < n; ++i) dst[i] = over(src, dst[i]);
+        store4(p, _mm_adds_epu8(_mm_packus_epi16(lo, hi), srcBytes));
+    });
 }
 
 void solidMask(uint32_t* dst, int n, uint32_t color, const uint8_t* alphas) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i color16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(color)), zero);
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
+    byFours(dst, nullptr, alphas, n, [&](uint32_t* p, const uint32_t*, const uint8_t* a) {
         uint32_t four;
-        std::memcpy(&four, alphas + i, 4);
-        if (four == 0) continue;
+        std::memcpy(&four, a, 4);
+        if (four == 0) return;
         __m128i aLo, aHi;
-        coverageLanes(alphas + i, aLo, aHi);
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        coverageLanes(four, aLo, aHi);
+        const __m128i d = load4(p);
         const __m128i sLo = div255x8(_mm_mullo_epi16(color16, aLo));
         const __m128i sHi = div255x8(_mm_mullo_epi16(color16, aHi));
         const __m128i lo = over16(sLo, _mm_unpacklo_epi8(d, zero));
         const __m128i hi = over16(sHi, _mm_unpackhi_epi8(d, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
-    }
-    for (; i < n; ++i) {
-        if (alphas[i] != 0) dst[i] = over(scale(color, alphas[i]), dst[i]);
-    }
+        store4(p, _mm_packus_epi16(lo, hi));
+    });
 }
 
 void span(uint32_t* dst, const uint32_t* src, int n, uint8_t alpha) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i a16 = _mm_set1_epi16(short(alpha));
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    byFours(dst, src, nullptr, n, [&](uint32_t* p, const uint32_t* q, const uint8_t*) {
+        const __m128i s = load4(q);
+        const __m128i d = load4(p);
         __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
         if (alpha != 255) {
             sLo = div255x8(_mm_mullo_epi16(sLo, a16));
@@ -132,28 +154,26 @@ void span(uint32_t* dst, const uint32_t* src, int n, uint8_t alpha) {
         }
         const __m128i lo = over16(sLo, _mm_unpacklo_epi8(d, zero));
         const __m128i hi = over16(sHi, _mm_unpackhi_epi8(d, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
-    }
-    for (; i < n; ++i) dst[i] = over(alpha == 255 ? src[i] : scale(src[i], alpha), dst[i]);
+        store4(p, _mm_packus_epi16(lo, hi));
+    });
 }
 
 void mask(uint32_t* dst, const uint32_t* src, int n, const uint8_t* alphas) {
     const __m128i zero = _mm_setzero_si128();
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
+    byFours(dst, src, alphas, n, [&](uint32_t* p, const uint32_t* q, const uint8_t* a) {
+        uint32_t four;
+        std::memcpy(&four, a, 4);
+        if (four == 0) return;
         __m128i aLo, aHi;
-        coverageLanes(alphas + i, aLo, aHi);
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        coverageLanes(four, aLo, aHi);
+        const __m128i s = load4(q);
+        const __m128i d = load4(p);
         const __m128i sLo = div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), aLo));
         const __m128i sHi = div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), aHi));
         const __m128i lo = over16(sLo, _mm_unpacklo_epi8(d, zero));
         const __m128i hi = over16(sHi, _mm_unpackhi_epi8(d, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
-    }
-    for (; i < n; ++i) {
-        if (alphas[i] != 0) dst[i] = over(scale(src[i], alphas[i]), dst[i]);
-    }
+        store4(p, _mm_packus_epi16(lo, hi));
+    });
 }
 
 #else

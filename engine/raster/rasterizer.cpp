@@ -4,6 +4,9 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstring>
+
+#include "raster/blitters.h"
 
 namespace raster {
 
@@ -15,6 +18,11 @@ constexpr int kBandRows = 16;
 constexpr double kFlatness = 0.2;
 // Bounds the lines per curve so that absurd coordinates cannot run away.
 constexpr int kMaxCurveSegments = 1024;
+// Untouched cells between two runs of touched ones join the runs when there
+// are at most this many: one coverage run costs less than three calls.
+constexpr int kMergeGap = 16;
+// Longest run of per-pixel coverage handed on at once; a multiple of four.
+constexpr int kMaxRun = 256;
 
 int clampToInt(double v, int lo, int hi) {
     if (!(v > lo)) return lo;  // also catches NaN
@@ -22,27 +30,83 @@ int clampToInt(double v, int lo, int hi) {
     return int(v);
 }
 
-uint8_t alphaOf(float cover, FillRule rule) {
+// A cell's running sum (the signed area wound up to it) as 8-bit coverage.
+template <FillRule Rule>
+inline uint8_t alphaOf(float cover) {
     float c = std::fabs(cover);
-    if (rule == FillRule::EvenOdd) {
+    if constexpr (Rule == FillRule::EvenOdd) {
         // Fold the winding number's magnitude into 0..1: 0.3, 1.7 and 2.3 all cover 0.3.
         c = c - 2.0f * std::floor(c * 0.5f);
         if (c > 1.0f) c = 2.0f - c;
-    } else if (c >= 1.0f) {
-        return 255;
+    } else {
+        c = std::min(c, 1.0f);
     }
     return uint8_t(int(c * 255.0f + 0.5f));
 }
 
-void markCells(uint64_t* bits, int first, int last) {
-    for (int i = first; i <= last; ++i) bits[i >> 6] |= uint64_t(1) << (i & 63);
+// Sets the bits of cells first..last.
+inline void markCells(uint64_t* bits, int first, int last) {
+    const int w0 = first >> 6, w1 = last >> 6;
+    const uint64_t head = ~uint64_t(0) << (first & 63);
+    const uint64_t tail = ~uint64_t(0) >> (63 - (last & 63));
+    if (w0 == w1) {
+        bits[w0] |= head & tail;
+        return;
+    }
+    bits[w0] |= head;
+    for (int w = w0 + 1; w < w1; ++w) bits[w] = ~uint64_t(0);
+    bits[w1] |= tail;
+}
+
+// Adds a piece of line inside one row, from x = xa to x = xb (either order)
+// with signed height h, to the row's cells.
+//
+// A piece crossing one pixel column from x = p to x = q (both inside the
+// column) covers h * (1 - f) of that pixel, f = (p + q) / 2 - column, and all
+// of h in every pixel to its right. Cell i holds coverage(i) - coverage(i - 1),
+// so the piece adds h * (1 - f) to its column's cell and h * f to the next one.
+inline void accumulate(float* cells, uint64_t* bits, float xa, float xb, float height) {
+    if (xa > xb) std::swap(xa, xb);
+    const int i0 = int(xa), i1 = int(xb);
+    if (i0 == i1) {
+        const float f = (xa + xb) * 0.5f - float(i0);
+        cells[i0] += height - height * f;
+        cells[i0 + 1] += height * f;
+        markCells(bits, i0, i0 + 1);
+        return;
+    }
+    // Across several columns the height splits in proportion to the width
+    // crossed in each.
+    const float perX = height / (xb - xa);
+    const float w0 = float(i0 + 1) - xa;  // first column: from xa to its right side
+    const float h0 = perX * w0;
+    cells[i0] += h0 * (w0 * 0.5f);
+    cells[i0 + 1] += h0 - h0 * (w0 * 0.5f);
+    float used = h0;
+    const float half = perX * 0.5f;  // whole columns: f = 1/2
+    for (int i = i0 + 1; i < i1; ++i) {
+        cells[i] += half;
+        cells[i + 1] += half;
+        used += perX;
+    }
+    // The last column takes what is left, so that each row's cells add up to
+    // the height and the running sum returns to zero after a closed shape.
+    const float h1 = height - used;
+    const float w1 = xb - float(i1);
+    cells[i1] += h1 - h1 * (w1 * 0.5f);
+    cells[i1 + 1] += h1 * (w1 * 0.5f);
+    markCells(bits, i0, i1 + 1);
 }
 
 }  // namespace
 
 void Rasterizer::fill(const Path& path, FillRule rule, AntiAlias aa, IntRect clip, Blitter& out) {
     if (clip.empty() || !collectLines(path, clip)) return;
-    sweep(rule, aa, out);
+    if (auto* solid = dynamic_cast<SolidBlitter*>(&out)) {
+        sweep(rule, aa, *solid);
+    } else {
+        sweep(rule, aa, out);
+    }
 }
 
 bool Rasterizer::collectLines(const Path& path, IntRect clip) {
@@ -191,7 +255,8 @@ void Rasterizer::pushLine(double x0, double y0, double x1, double y1) {
     lines_.push_back(line);
 }
 
-void Rasterizer::sweep(FillRule rule, AntiAlias aa, Blitter& out) {
+template <class Out>
+void Rasterizer::sweep(FillRule rule, AntiAlias aa, Out& out) {
     const int bands = (height_ + kBandRows - 1) / kBandRows;
     // Bucket the lines by the band they start in; a counting sort keeps their
     // order, so cells always add up in the same order on every machine.
@@ -227,7 +292,13 @@ void Rasterizer::sweep(FillRule rule, AntiAlias aa, Blitter& out) {
                 rasterizeCentres(lines_[index], bandTop_, bandBottom);
             }
         }
-        for (int row = 0; row < bandBottom - bandTop_; ++row) sweepRow(row, rule, out);
+        for (int row = 0; row < bandBottom - bandTop_; ++row) {
+            if (rule == FillRule::EvenOdd) {
+                sweepRow<FillRule::EvenOdd>(row, out);
+            } else {
+                sweepRow<FillRule::NonZero>(row, out);
+            }
+        }
         std::erase_if(active_, [&](uint32_t i) { return lines_[i].y1 <= float(bandBottom); });
     }
 }
@@ -238,19 +309,29 @@ void Rasterizer::rasterizeExact(const Line& line, int bandTop, int bandBottom) {
     if (!(ya < yb)) return;
     const float slope = (line.x1 - line.x0) / (line.y1 - line.y0);
     const float w = float(width_);
+    // Where the line is at height y; the ends are exact, and rounding can
+    // never step outside the box's columns.
     auto xAt = [&](float y) {
         if (y == line.y0) return line.x0;
         if (y == line.y1) return line.x1;
         return std::clamp(line.x0 + (y - line.y0) * slope, 0.0f, w);
     };
-    for (int r = int(ya); float(r) < yb; ++r) {
+    int r = int(ya);
+    float* cells = &cells_[size_t(r - bandTop) * size_t(cellStride_)];
+    uint64_t* bits = &bits_[size_t(r - bandTop) * size_t(bitStride_)];
+    float top = ya, xTop = xAt(ya);
+    for (;;) {
         // The part of the line inside row r.
-        const float top = std::max(ya, float(r));
-        const float bottom = std::min(yb, float(r + 1));
-        const int local = r - bandTop;
-        accumulate(&cells_[size_t(local) * size_t(cellStride_)],
-                   &bits_[size_t(local) * size_t(bitStride_)], xAt(top), xAt(bottom),
-                   (bottom - top) * line.dir);
+        const bool last = yb <= float(r + 1);
+        const float bottom = last ? yb : float(r + 1);
+        const float xBottom = xAt(bottom);
+        accumulate(cells, bits, xTop, xBottom, (bottom - top) * line.dir);
+        if (last) break;
+        top = bottom;
+        xTop = xBottom;
+        ++r;
+        cells += cellStride_;
+        bits += bitStride_;
     }
 }
 
@@ -271,52 +352,74 @@ void Rasterizer::rasterizeCentres(const Line& line, int bandTop, int bandBottom)
     }
 }
 
-void Rasterizer::accumulate(float* cells, uint64_t* bits, float xa, float xb, float height) {
-    // A piece of line crossing one pixel column from x = p to x = q (both
-    // inside the column) with height h covers h * (1 - f) of that pixel,
-    // f = (p + q) / 2 - column, and all of h in every pixel to its right.
-    // Cell i holds coverage(i) - coverage(i - 1), so the piece adds
-    // h * (1 - f) to its column's cell and h * f to the next one.
-    if (xa > xb) std::swap(xa, xb);
-    const int i0 = int(xa), i1 = int(xb);
-    assert(i0 >= 0 && i1 <= width_);
-    if (i0 == i1) {
-        const float f = (xa + xb) * 0.5f - float(i0);
-        cells[i0] += height - height * f;
-        cells[i0 + 1] += height * f;
-        markCells(bits, i0, i0 + 1);
-        return;
-    }
-    // Across several columns the height splits in proportion to the width
-    // crossed in each.
-    const float perX = height / (xb - xa);
-    const float w0 = float(i0 + 1) - xa;  // first column: from xa to its right side
-    const float h0 = perX * w0;
-    cells[i0] += h0 * (w0 * 0.5f);
-    cells[i0 + 1] += h0 - h0 * (w0 * 0.5f);
-    float used = h0;
-    const float half = perX * 0.5f;  // whole columns: f = 1/2
-    for (int i = i0 + 1; i < i1; ++i) {
-        cells[i] += half;
-        cells[i + 1] += half;
-        used += perX;
-    }
-    // The last column takes what is left, so that each row's cells add up to
-    // the height and the running sum returns to zero after a closed shape.
-    const float h1 = height - used;
-    const float w1 = xb - float(i1);
-    cells[i1] += h1 - h1 * (w1 * 0.5f);
-    cells[i1 + 1] += h1 * (w1 * 0.5f);
-    markCells(bits, i0, i1 + 1);
-}
+namespace {
 
-void Rasterizer::sweepRow(int row, FillRule rule, Blitter& out) {
+// Per-pixel coverage collected along a row, handed on in runs.
+template <class Out>
+class CoverageRun {
+public:
+    CoverageRun(Out& out, int originX, int y, int width)
+        : out_(out), originX_(originX), y_(y), width_(width) {}
+
+    bool empty() const { return len_ == 0; }
+    int end() const { return start_ + len_; }
+    bool hasRoomFor(int n) const { return len_ + n <= kMaxRun; }
+
+    void begin(int start) {
+        start_ = start;
+        len_ = 0;
+        any_ = 0;
+    }
+
+    // Room for n more values, written by the caller, who also ORs them
+    // into any().
+    uint8_t* append(int n) {
+        uint8_t* p = alphas_ + len_;
+        len_ += n;
+        return p;
+    }
+    void noteAny(uint8_t any) { any_ |= any; }
+    void fill(uint8_t a, int n) {
+        std::memset(append(n), a, size_t(n));
+        any_ |= a;
+    }
+    // Ends the run before a span of coverage `a` at most `room` long: takes up
+    // to three of its pixels so that the run is a whole number of fours, which
+    // the compositing kernels handle fastest, sends it, and returns how many
+    // pixels it took.
+    int close(uint8_t a, int room) {
+        const int pad = std::min((4 - len_ % 4) % 4, room);
+        for (int i = 0; i < pad; ++i) alphas_[len_++] = a;
+        any_ |= pad > 0 ? a : 0;
+        flush();
+        return pad;
+    }
+    // Sends the run, cut at the box's right side (the cells past it only
+    // carry the running sum).
+    void flush() {
+        const int n = std::min(end(), width_) - start_;
+        if (any_ != 0 && n > 0) out_.mask(originX_ + start_, y_, n, alphas_);
+        len_ = 0;
+    }
+
+private:
+    Out& out_;
+    int originX_, y_, width_;
+    int start_ = 0, len_ = 0;
+    uint8_t any_ = 0;
+    uint8_t alphas_[kMaxRun];
+};
+
+}  // namespace
+
+template <FillRule Rule, class Out>
+void Rasterizer::sweepRow(int row, Out& out) {
     float* cells = &cells_[size_t(row) * size_t(cellStride_)];
     uint64_t* bits = &bits_[size_t(row) * size_t(bitStride_)];
     const int y = originY_ + bandTop_ + row;
+    CoverageRun<Out> run(out, originX_, y, width_);
     float cover = 0;
-    int x = 0;  // the first pixel not yet sent
-    uint8_t alphas[64];
+    int x = 0;  // the first cell not yet summed
     for (int word = 0; word < bitStride_; ++word) {
         uint64_t b = bits[word];
         if (b == 0) continue;
@@ -328,27 +431,40 @@ void Rasterizer::sweepRow(int row, FillRule rule, Blitter& out) {
             const int len = ~shifted == 0 ? 64 - s : std::countr_one(shifted);
             b = s + len >= 64 ? 0 : b & ~(((uint64_t(1) << len) - 1) << s);
             const int start = word * 64 + s;
-            // The untouched cells before it all share the running coverage.
-            if (start > x) {
-                const uint8_t a = alphaOf(cover, rule);
-                const int end = std::min(start, width_);
-                if (a != 0 && end > x) out.span(originX_ + x, y, end - x, a);
+            // The untouched cells before it all share the running coverage:
+            // a short gap joins the pending run, a long one is a span.
+            const int gap = start - x;
+            if (gap > 0) {
+                const uint8_t a = alphaOf<Rule>(cover);
+                if (!run.empty() && gap <= kMergeGap && run.hasRoomFor(gap + len)) {
+                    run.fill(a, gap);
+                } else {
+                    const int from = run.empty() ? x : x + run.close(a, gap);
+                    const int end = std::min(start, width_);
+                    if (a != 0 && end > from) out.span(originX_ + from, y, end - from, a);
+                }
+            } else if (!run.empty() && !run.hasRoomFor(len)) {
+                run.flush();
             }
+            if (run.empty()) run.begin(start);
+            uint8_t* alphas = run.append(len);
             uint8_t any = 0;
             for (int k = 0; k < len; ++k) {
                 cover += cells[start + k];
                 cells[start + k] = 0;
-                alphas[k] = alphaOf(cover, rule);
+                alphas[k] = alphaOf<Rule>(cover);
                 any |= alphas[k];
             }
-            const int end = std::min(start + len, width_);
-            if (any != 0 && end > start) out.mask(originX_ + start, y, end - start, alphas);
+            run.noteAny(any);
             x = start + len;
         }
     }
     if (x < width_) {
-        const uint8_t a = alphaOf(cover, rule);
-        if (a != 0) out.span(originX_ + x, y, width_ - x, a);
+        const uint8_t a = alphaOf<Rule>(cover);
+        const int from = run.empty() ? x : x + run.close(a, width_ - x);
+        if (a != 0 && width_ > from) out.span(originX_ + from, y, width_ - from, a);
+    } else if (!run.empty()) {
+        run.flush();
     }
 }
 

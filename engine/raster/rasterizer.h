@@ -50,11 +50,14 @@ private:
     void addClippedLine(double x0, double y0, double x1, double y1);
     void pushLine(double x0, double y0, double x1, double y1);
 
-    void sweep(FillRule rule, AntiAlias aa, Blitter& out);
+    // Out is Blitter, or a final blitter class so that the calls per span
+    // are direct on the hot path.
+    template <class Out>
+    void sweep(FillRule rule, AntiAlias aa, Out& out);
     void rasterizeExact(const Line& line, int bandTop, int bandBottom);
     void rasterizeCentres(const Line& line, int bandTop, int bandBottom);
-    void accumulate(float* cells, uint64_t* bits, float xa, float xb, float height);
-    void sweepRow(int row, FillRule rule, Blitter& out);
+    template <FillRule Rule, class Out>
+    void sweepRow(int row, Out& out);
 
     // The local box: the clip rectangle shrunk to the path's bounds.
     int originX_ = 0, originY_ = 0, width_ = 0, height_ = 0;
