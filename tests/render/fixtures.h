@@ -1,0 +1,29 @@
+// Small movies built with swfwriter, each showing one feature of the
+// renderer; the golden tests draw them and compare with committed images.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace fixtures {
+
+using Bytes = std::vector<uint8_t>;
+
+// Shapes (fixtures_shapes.cpp).
+Bytes solidFills();       // holes, shared edges, curves, translucency, winding
+Bytes gradients();        // linear, radial, focal; pad, reflect, repeat; linear RGB
+Bytes strokes();          // caps, joins, miter limit, hairline, no-scale
+Bytes morphs();           // one morph at ratios 0, 1/4, 1/2 and 1
+Bytes masks();            // a clip layer over stripes, one object above it
+Bytes colorTransforms();  // tints and alpha, nested through a sprite
+Bytes scaleStage();       // a wide stage with a frame and a circle
+Bytes nestedSprites();    // sprites in sprites, each timeline moving its own way
+
+// Media (fixtures_media.cpp).
+Bytes staticText();       // DefineText 1 and 2 with DefineFont, DefineFont2 and DefineFont3
+Bytes editText();         // DefineEditText: alignment, colour, word wrap, multiline
+Bytes losslessBitmaps();  // lossless 1 and 2; repeating, clipped, smoothed or not
+Bytes jpegBitmaps();      // JPEG2, JPEG3 with alpha, DefineBits with JPEGTables
+Bytes button();           // a button in its up state
+
+}  // namespace fixtures

@@ -1,0 +1,104 @@
+// Draws each fixture movie through MoviePlayer and compares the pixels with
+// the committed image in golden/. A mismatch leaves the rendering next to
+// the test binary as <name>.actual.png. MIVO_UPDATE_GOLDENS=1 rewrites the
+// images instead; look at every one of them before committing it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "fixtures.h"
+#include "golden_image.h"
+#include "render/movie_player.h"
+
+namespace {
+
+using swf::ScaleMode;
+
+struct GoldenCase {
+    const char* name;
+    std::function<fixtures::Bytes()> movie;
+    int width = 200;
+    int height = 150;
+    unsigned frame = 1;  // 1-based, reached by stepping
+    ScaleMode scale = ScaleMode::ShowAll;
+};
+
+// Antialiasing and gradient dithering may move by a level or two between
+// compilers; anything more is a change in what is drawn.
+constexpr int kTolerance = 3;
+
+const GoldenCase kCases[] = {
+    {"solid_fills", fixtures::solidFills},
+    {"gradients", fixtures::gradients},
+    {"gradients_large", fixtures::gradients, 420, 315},
+    {"strokes", fixtures::strokes},
+    {"morphs", fixtures::morphs},
+    {"masks", fixtures::masks},
+    {"color_transforms", fixtures::colorTransforms},
+    {"nested_sprites_1", fixtures::nestedSprites, 200, 150, 1},
+    {"nested_sprites_4", fixtures::nestedSprites, 200, 150, 4},
+    {"scale_showall", fixtures::scaleStage, 160, 120, 1, ScaleMode::ShowAll},
+    {"scale_noborder", fixtures::scaleStage, 160, 120, 1, ScaleMode::NoBorder},
+    {"scale_exactfit", fixtures::scaleStage, 160, 120, 1, ScaleMode::ExactFit},
+    {"scale_noscale", fixtures::scaleStage, 160, 120, 1, ScaleMode::NoScale},
+    {"static_text", fixtures::staticText},
+    {"edit_text", fixtures::editText},
+    {"lossless_bitmaps", fixtures::losslessBitmaps},
+    {"jpeg_bitmaps", fixtures::jpegBitmaps},
+    {"button", fixtures::button},
+};
+
+void PrintTo(const GoldenCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+golden::Image render(const GoldenCase& c) {
+    const fixtures::Bytes bytes = c.movie();
+    auto player = swf::MoviePlayer::load(bytes);
+    for (unsigned f = 1; f < c.frame; ++f) player->nextFrame(false);
+    golden::Image image{c.width, c.height, std::vector<uint8_t>(size_t(c.width) * c.height * 4)};
+    player->render({image.bgra.data(), c.width, c.height, c.width * 4}, c.scale,
+                   swf::Quality::High);
+    return image;
+}
+
+class Golden : public testing::TestWithParam<GoldenCase> {};
+
+TEST_P(Golden, MatchesCommittedImage) {
+    const GoldenCase& c = GetParam();
+    const golden::Image actual = render(c);
+    const std::string path = std::string(MIVO_GOLDEN_DIR) + "/" + c.name + ".png";
+    const char* update = std::getenv("MIVO_UPDATE_GOLDENS");
+    if (update && std::string(update) == "1") {
+        ASSERT_TRUE(golden::save(path, actual)) << path;
+        return;
+    }
+    golden::Image expected;
+    ASSERT_TRUE(golden::load(path, expected))
+        << path << " is missing; run with MIVO_UPDATE_GOLDENS=1 to create it";
+    const golden::Difference d = golden::compare(actual, expected, kTolerance);
+    if (d.different != 0) {
+        const std::string actualPath = std::string(c.name) + ".actual.png";
+        golden::save(actualPath, actual);
+        ADD_FAILURE() << d.different << " pixels differ (worst channel by " << d.worst
+                      << "); the rendering is in "
+                      << std::filesystem::absolute(actualPath).string();
+    }
+}
+
+TEST(Golden, RenderingIsDeterministic) {
+    for (const GoldenCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(render(c).bgra, render(c).bgra);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, Golden, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<GoldenCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+}  // namespace
