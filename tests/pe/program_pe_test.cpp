@@ -149,9 +149,11 @@ TEST_P(ProgramPe, VersionRecordIsTheCatalogues) {
     EXPECT_EQ(info.file_version_ls, 0u);
     EXPECT_EQ(info.product_version_ms, 0x00010000u);
     EXPECT_EQ(info.product_version_ls, 0u);
+    EXPECT_EQ(info.file_flags_mask, 0u);
     EXPECT_EQ(info.file_flags, 0u);
-    EXPECT_EQ(info.file_os, 0x00040004u);  // VOS_NT_WINDOWS32
+    EXPECT_EQ(info.file_os, 0x00000004u);  // VOS__WINDOWS32
     EXPECT_EQ(info.file_type, 1u);         // VFT_APP
+    EXPECT_EQ(info.file_subtype, 0u);
 
     ASSERT_EQ(info.string_tables.size(), 1u);
     const auto& table = info.string_tables[0];

@@ -10,13 +10,11 @@ namespace {
 // registration tool would bring back, so that the case can see whether one
 // was launched. The program itself creates the control by its class id, so
 // the ProgIDs are not needed to open the window.
-bool ForgetRegistrations(bool comctl_too) {
+bool ForgetRegistrations() {
     bool ok = true;
     for (const wchar_t* progid : kFlashProgIds) ok = RemoveClassesKey(progid) && ok;
-    if (comctl_too) {
-        for (const auto& clsid : ClassesServedBy(InSystemFolder(kComctlName))) {
-            ok = RemoveClassesKey(L"CLSID\\" + clsid) && ok;
-        }
+    for (const auto& clsid : ClassesServedBy(InSystemFolder(kComctlName))) {
+        ok = RemoveClassesKey(L"CLSID\\" + clsid) && ok;
     }
     return ok;
 }
@@ -39,7 +37,7 @@ void SecondStart(Checker& check, const Inputs& inputs) {
     check.Expect(WriteBytes(comctl, Bytes{'n', 'o', 't', ' ', 'a', ' ', 'D', 'L', 'L'}) &&
                      Backdate(comctl) && Backdate(flash),
                  "the test can prepare the component files");
-    check.Expect(ForgetRegistrations(false), "the test can remove the ProgIDs");
+    check.Expect(ForgetRegistrations(), "the test can remove the registrations");
     // Leftovers of an earlier run that did not close: they stay until the
     // next close, which takes every .swf but nothing else.
     std::wstring leftover = MovieFolder() + L"\\117.swf";
@@ -69,7 +67,7 @@ void SecondStart(Checker& check, const Inputs& inputs) {
 void ComctlMissing(Checker& check, const Inputs& inputs) {
     std::wstring comctl = InSystemFolder(kComctlName);
     std::wstring flash = InSystemFolder(kFlashName);
-    check.Expect(ForgetRegistrations(true) && DeleteFileW(comctl.c_str()) && Backdate(flash),
+    check.Expect(ForgetRegistrations() && DeleteFileW(comctl.c_str()) && Backdate(flash),
                  "the test can remove MSCOMCTL.OCX and the registrations");
     FileStamp flash_before = StampOf(flash);
 

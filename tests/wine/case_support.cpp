@@ -51,12 +51,17 @@ HWND ExpectMainWindow(Checker& check, const ProgramRun& run) {
 }
 
 bool ChooseSong(Checker& check, const Inputs& inputs, HWND window, UINT song_id) {
-    PostMessageW(window, WM_COMMAND, MAKEWPARAM(song_id, 0), 0);
+    // Sent, not posted: the call returns once the click handler has written
+    // the file. Reading the file while the program writes it would make its
+    // exclusive open fail.
+    DWORD_PTR result = 0;
+    const bool handled = SendMessageTimeoutW(window, WM_COMMAND, MAKEWPARAM(song_id, 0), 0,
+                                             SMTO_NORMAL, kEventLimitMs, &result) != 0;
     std::wstring file = MovieFile(song_id);
-    return check.Expect(
-        WaitUntil([&] { return SameBytes(file, SongSource(inputs, song_id)); }, kEventLimitMs),
-        L"choosing song " + std::to_wstring(song_id) + L" writes " + file +
-            L" with the song's movie");
+    return check.Expect(handled && SameBytes(file, SongSource(inputs, song_id)),
+                        L"choosing song " + std::to_wstring(song_id) + L" writes " + file +
+                            L" with the song's movie" +
+                            (handled ? L"" : L" (the click was not handled in time)"));
 }
 
 HWND ControlOf(HWND window) {

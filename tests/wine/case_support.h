@@ -42,8 +42,8 @@ std::string DescribeStart(const StartOutcome& outcome);
 // error report or an early end comes instead.
 HWND ExpectMainWindow(Checker& check, const ProgramRun& run);
 
-// Plays `song_id` through its menu command and waits for its file to hold the
-// song's movie.
+// Plays `song_id` through its menu command, waits until the program has
+// handled it, and checks that the song's file holds its movie.
 bool ChooseSong(Checker& check, const Inputs& inputs, HWND window, UINT song_id);
 
 // The movie control: the main window's child.

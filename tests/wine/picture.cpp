@@ -38,7 +38,11 @@ Picture Capture(HWND window) {
     Picture picture;
     RECT client{};
     if (!GetClientRect(window, &client) || client.right <= 0 || client.bottom <= 0) return picture;
-    HDC source = GetDC(window);
+    // Wine cannot BitBlt from another process's window DC, but it can from
+    // the screen's, where an uncovered window shows its client area.
+    POINT origin{0, 0};
+    if (!ClientToScreen(window, &origin)) return picture;
+    HDC source = GetDC(nullptr);
     if (source == nullptr) return picture;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -52,7 +56,8 @@ Picture Capture(HWND window) {
     HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (memory != nullptr && bitmap != nullptr) {
         HGDIOBJ old = SelectObject(memory, bitmap);
-        if (BitBlt(memory, 0, 0, client.right, client.bottom, source, 0, 0, SRCCOPY)) {
+        if (BitBlt(memory, 0, 0, client.right, client.bottom, source, origin.x, origin.y,
+                   SRCCOPY)) {
             GdiFlush();
             picture.width = client.right;
             picture.height = client.bottom;
@@ -64,7 +69,7 @@ Picture Capture(HWND window) {
     }
     if (bitmap != nullptr) DeleteObject(bitmap);
     if (memory != nullptr) DeleteDC(memory);
-    ReleaseDC(window, source);
+    ReleaseDC(nullptr, source);
     return picture;
 }
 

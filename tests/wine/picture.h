@@ -8,8 +8,9 @@
 namespace e2e {
 
 // The pixels of a window's client area as the screen shows them, read with
-// BitBlt from the window's DC (PrintWindow draws nothing across processes
-// under Wine). Pixels are 0xRRGGBB.
+// BitBlt from the screen's DC, so the window must be uncovered (PrintWindow
+// and the window's own DC give nothing across processes under Wine). Pixels
+// are 0xRRGGBB.
 struct Picture {
     int width = 0;
     int height = 0;

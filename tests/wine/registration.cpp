@@ -12,8 +12,9 @@ bool SameText(const std::wstring& a, const std::wstring& b) {
 std::optional<std::wstring> ClassesDefault(const std::wstring& key) {
     wchar_t value[1024]{};
     DWORD size = sizeof value;
-    if (RegGetValueW(HKEY_CLASSES_ROOT, key.c_str(), nullptr, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ,
-                     nullptr, value, &size) != ERROR_SUCCESS) {
+    if (RegGetValueW(HKEY_CLASSES_ROOT, key.c_str(), nullptr,
+                     RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, nullptr, value,
+                     &size) != ERROR_SUCCESS) {
         return std::nullopt;
     }
     return std::wstring(value);
