@@ -34,6 +34,19 @@ inline double hop(double phase, int hops, double offset = 0) {
     return std::abs(std::sin(std::numbers::pi * (hops * phase + offset)));
 }
 
+// A steady turn of `degrees` per loop, for things that look the same once
+// turned that far (a twelve-point star by 30 degrees): the angle starts again
+// from 0 where the loop does.
+inline double turn(double phase, double degrees) {
+    return degrees * wrap(phase);
+}
+
+// A morph ratio that goes from the start shape to the end shape and back
+// once a loop.
+inline uint16_t swell(double phase) {
+    return static_cast<uint16_t>(std::lround(32767.5 * (1 - std::cos(kTau * phase))));
+}
+
 // Turned by `degrees`, scaled by `scale`, centred at (x, y) pixels.
 inline swfw::Matrix at(double x, double y, double degrees = 0, double scale = 1) {
     return swfw::Matrix::rotate(degrees, scale, swfw::px(x), swfw::px(y));

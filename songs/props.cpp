@@ -117,9 +117,8 @@ uint16_t defineSun(Scene& scene, Rgba color, int frames) {
     const uint16_t discId = disc.define(scene);
     Actor turning{raysId, [](double phase) {
                       Pose p;
-                      // A twelve-point star looks the same every 30 degrees.
-                      p.matrix = at(0, 0, 30 * phase);
-                      p.ratio = static_cast<uint16_t>(32767.5 * (1 - std::cos(kTau * phase)));
+                      p.matrix = at(0, 0, turn(phase, 30));
+                      p.ratio = swell(phase);
                       return p;
                   }};
     return scene.defineSprite({turning, still(discId)}, frames);
@@ -135,7 +134,7 @@ uint16_t defineMoon(Scene& scene, Rgba color, int frames) {
     const uint16_t moonId = moon.define(scene);
     Actor breathing{haloId, [](double phase) {
                         Pose p;
-                        p.ratio = static_cast<uint16_t>(32767.5 * (1 - std::cos(kTau * phase)));
+                        p.ratio = swell(phase);
                         return p;
                     }};
     return scene.defineSprite({breathing, still(moonId)}, frames);
@@ -158,7 +157,7 @@ uint16_t defineBird(Scene& scene, Rgba color, int frames) {
     const uint16_t bodyId = body.define(scene);
     Actor flapping{wingId, [](double phase) {
                        Pose p;
-                       p.ratio = static_cast<uint16_t>(32767.5 * (1 - std::cos(kTau * phase)));
+                       p.ratio = swell(phase);
                        return p;
                    }};
     return scene.defineSprite({still(bodyId), flapping}, frames);

@@ -1,6 +1,8 @@
 #include "songs/scene.h"
 
+#include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include "swfwriter/display.h"
 
@@ -28,6 +30,24 @@ std::optional<swfw::Tag> placeChange(uint16_t depth, const Pose& before, const P
     return swfw::placeObject2(p);
 }
 
+// Whether two poses would be written the same, give or take the last unit of
+// each field: the pose after the last frame must be the first one again.
+bool sameWhenWritten(const Pose& a, const Pose& b) {
+    auto near = [](double x, double y, double unit) { return std::abs(x - y) <= unit; };
+    constexpr double kFixed16 = 2.0 / 65536;
+    const swfw::Matrix& m = a.matrix;
+    const swfw::Matrix& n = b.matrix;
+    const swfw::CxForm c = a.color.value_or(swfw::CxForm{});
+    const swfw::CxForm d = b.color.value_or(swfw::CxForm{});
+    return near(m.scaleX, n.scaleX, kFixed16) && near(m.scaleY, n.scaleY, kFixed16) &&
+           near(m.rotateSkew0, n.rotateSkew0, kFixed16) &&
+           near(m.rotateSkew1, n.rotateSkew1, kFixed16) && near(m.translateX, n.translateX, 1) &&
+           near(m.translateY, n.translateY, 1) && near(c.multR, d.multR, 1) &&
+           near(c.multG, d.multG, 1) && near(c.multB, d.multB, 1) && near(c.multA, d.multA, 1) &&
+           near(c.addR, d.addR, 1) && near(c.addG, d.addG, 1) && near(c.addB, d.addB, 1) &&
+           near(c.addA, d.addA, 1) && near(a.ratio.value_or(0), b.ratio.value_or(0), 2);
+}
+
 }  // namespace
 
 Actor still(uint16_t characterId, const swfw::Matrix& matrix, std::optional<swfw::CxForm> color) {
@@ -52,6 +72,12 @@ void animate(swfw::Timeline& timeline, const std::vector<Actor>& actors, int fra
             last[i] = pose;
         }
         timeline.showFrame();
+    }
+    for (size_t i = 0; i < actors.size(); ++i) {
+        if (!sameWhenWritten(actors[i].motion(0.0), actors[i].motion(1.0))) {
+            throw std::logic_error("the actor at depth " + std::to_string(i + 1) +
+                                   " does not come back to its first pose: the loop would jump");
+        }
     }
 }
 

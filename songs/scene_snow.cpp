@@ -74,7 +74,7 @@ void buildSnowyTree(Scene& scene, const Palette& palette, Dice& dice) {
         scene.add({flake, [=](double phase) {
                        const double along = lap(phase, laps, start);
                        return Pose{at(x + sway * wave(phase, 2, start),
-                                      -20 + (kStageH + 40) * along, 60 * phase,
+                                      -20 + (kStageH + 40) * along, turn(phase, 60),
                                       size)};  // six arms: 60 degrees looks the same
                    }});
     }

@@ -49,8 +49,8 @@ uint16_t defineWheel(Scene& scene) {
     d.fill(rgb(0x37474F)).circle(0, 0, 4);
     const uint16_t wheel = d.define(scene);
     // Four spokes look the same every quarter turn.
-    return scene.defineSprite({{wheel, [](double phase) { return Pose{at(0, 0, 90 * phase)}; }}},
-                              5);
+    return scene.defineSprite(
+        {{wheel, [](double phase) { return Pose{at(0, 0, turn(phase, 90))}; }}}, 5);
 }
 
 uint16_t definePuff(Scene& scene) {
