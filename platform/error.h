@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -29,5 +30,9 @@ private:
 // The run-time error report: one modal message box naming the error, then the
 // process ends at once with a failure status.
 [[noreturn]] void ReportAndExit(const PlatformError& error);
+
+// The same report for a failure that is not the platform's own (running out
+// of memory, say): no failure may escape into Windows' dispatching code.
+[[noreturn]] void ReportAndExit(const std::exception& error);
 
 }  // namespace platform

@@ -48,4 +48,13 @@ void ReportAndExit(const PlatformError& error) {
     ExitProcess(1);
 }
 
+void ReportAndExit(const std::exception& error) {
+    const char* what = error.what();
+    const int length = MultiByteToWideChar(CP_ACP, 0, what, -1, nullptr, 0);
+    std::wstring text(static_cast<size_t>(length > 0 ? length : 1), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, what, -1, text.data(), length);
+    text.resize(text.size() - 1);
+    ReportAndExit(PlatformError(L"Internal failure: " + text));
+}
+
 }  // namespace platform

@@ -75,6 +75,8 @@ LRESULT CALLBACK Form1::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARA
         }
     } catch (const platform::PlatformError& error) {
         platform::ReportAndExit(error);
+    } catch (const std::exception& error) {
+        platform::ReportAndExit(error);
     }
     return DefWindowProcW(hwnd, message, wparam, lparam);
 }

@@ -11,6 +11,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         Module1Main();
     } catch (const platform::PlatformError& error) {
         platform::ReportAndExit(error);
+    } catch (const std::exception& error) {
+        platform::ReportAndExit(error);
     }
     return platform::RunMessageLoop();
 }

@@ -144,6 +144,7 @@ TEST_P(ProgramPe, IconIsOneSixteenPixelTrueColourImage) {
 TEST_P(ProgramPe, VersionRecordIsTheCatalogues) {
     const Resource* version = file_->FindResource(Id(kResourceVersion), Id(1));
     ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->data.size(), 512u);
     VersionInfo info = ParseVersionInfo(version->data);
     EXPECT_EQ(info.file_version_ms, 0x00010000u);
     EXPECT_EQ(info.file_version_ls, 0u);
