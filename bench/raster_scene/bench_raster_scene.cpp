@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -101,8 +102,22 @@ void BM_Cairo(benchmark::State& state) {
     setCounters(state, w, h);
 }
 
-BENCHMARK(BM_Ours)->Args({1920, 1080})->Args({745, 547})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Cairo)->Args({1920, 1080})->Args({745, 547})->Unit(benchmark::kMillisecond);
+// The machine is shared: with --benchmark_repetitions the fastest run is the
+// figure least disturbed by other work.
+double fastest(const std::vector<double>& runs) {
+    return *std::min_element(runs.begin(), runs.end());
+}
+
+BENCHMARK(BM_Ours)
+    ->Args({1920, 1080})
+    ->Args({745, 547})
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", fastest);
+BENCHMARK(BM_Cairo)
+    ->Args({1920, 1080})
+    ->Args({745, 547})
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", fastest);
 
 // Before timing anything, draw the scene both ways and say how far apart
 // the pixels are: a fast rasterizer that draws something else proves nothing.

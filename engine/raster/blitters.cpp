@@ -11,14 +11,6 @@ namespace {
 constexpr int kChunk = 256;
 }  // namespace
 
-void SolidBlitter::span(int x, int y, int len, uint8_t alpha) {
-    composite::solidSpan(rows_.at(x, y), len, color_, alpha);
-}
-
-void SolidBlitter::mask(int x, int y, int len, const uint8_t* alphas) {
-    composite::solidMask(rows_.at(x, y), len, color_, alphas);
-}
-
 void ShaderBlitter::span(int x, int y, int len, uint8_t alpha) {
     uint32_t colors[kChunk];
     for (int done = 0; done < len; done += kChunk) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "raster/composite.h"
 #include "raster/mask.h"
 #include "raster/paint_shader.h"
 #include "raster/rasterizer.h"
@@ -19,11 +20,35 @@ struct PixelRows {
     }
 };
 
+// Asks the cache for the line holding p. An asm statement on x86, because
+// GCC takes a function that holds nothing but __builtin_prefetch for pure
+// and drops calls to it.
+inline void prefetchLine(const char* p) {
+#if defined(__i386__) || defined(__x86_64__)
+    asm volatile("prefetcht0 %0" : : "m"(*p));
+#else
+    __builtin_prefetch(p, 1);
+#endif
+}
+
 class SolidBlitter final : public Blitter {
 public:
     SolidBlitter(PixelRows rows, uint32_t color) : rows_(rows), color_(color) {}
-    void span(int x, int y, int len, uint8_t alpha) override;
-    void mask(int x, int y, int len, const uint8_t* alphas) override;
+    // Inline: the rasterizer calls these directly for every span of a fill.
+    void span(int x, int y, int len, uint8_t alpha) override {
+        composite::solidSpan(rows_.at(x, y), len, color_, alpha);
+    }
+    void mask(int x, int y, int len, const uint8_t* alphas) override {
+        composite::solidMask(rows_.at(x, y), len, color_, alphas);
+    }
+    uint32_t color() const { return color_; }
+    uint32_t* pixelsAt(int x, int y) const { return rows_.at(x, y); }
+    // Asks the cache for the pixels at x0 and x1 of row y, a shape's edges
+    // soon to be drawn; the hardware streams the pixels between on its own.
+    void prefetch(int x0, int x1, int y) const {
+        prefetchLine(reinterpret_cast<const char*>(rows_.at(x0, y)));
+        prefetchLine(reinterpret_cast<const char*>(rows_.at(x1, y)));
+    }
 
 private:
     PixelRows rows_;

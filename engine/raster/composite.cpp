@@ -36,6 +36,17 @@ void maskScalar(uint32_t* dst, const uint32_t* src, int n, const uint8_t* alphas
     }
 }
 
+float solidCellsScalar(uint32_t* dst, int pixels, int groups, uint32_t color, float* cells,
+                       float cover, bool evenOdd) {
+    for (int i = 0; i < groups * 4; ++i) {
+        cover += cells[i];
+        cells[i] = 0;
+        const uint8_t a = coverageAlpha(cover, evenOdd);
+        if (i < pixels && a != 0) dst[i] = over(scale(color, a), dst[i]);
+    }
+    return cover;
+}
+
 #if defined(__SSE2__)
 
 namespace {
@@ -115,12 +126,76 @@ void solidSpan(uint32_t* dst, int n, uint32_t color, uint8_t alpha) {
     const __m128i inv = _mm_set1_epi16(short(255 - (src >> 24)));
     // The destination part is at most 255 - src alpha, so the byte sum only
     // saturates for malformed pixels, as over() does.
-    byFours(dst, nullptr, nullptr, n, [&](uint32_t* p, const uint32_t*, const uint8_t*) {
+    auto four = [&](uint32_t* p, const uint32_t*, const uint8_t*) {
         const __m128i d = load4(p);
         const __m128i lo = div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inv));
         const __m128i hi = div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inv));
         store4(p, _mm_adds_epu8(_mm_packus_epi16(lo, hi), srcBytes));
-    });
+    };
+    // Long spans are the bulk of a fill: eight pixels a turn halve the loop's
+    // own work.
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        four(dst + i, nullptr, nullptr);
+        four(dst + i + 4, nullptr, nullptr);
+    }
+    byFours(dst + i, nullptr, nullptr, n - i, four);
+}
+
+float solidCells(uint32_t* dst, int pixels, int groups, uint32_t color, float* cells, float cover,
+                 bool evenOdd) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i color16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(color)), zero);
+    const __m128 one = _mm_set1_ps(1.0f), two = _mm_set1_ps(2.0f), half = _mm_set1_ps(0.5f);
+    const __m128 scale255 = _mm_set1_ps(255.0f);
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    const __m128 most = _mm_set1_ps(16777216.0f);
+    for (int g = 0; g < groups; ++g, cells += 4) {
+        const int i = g * 4;
+        // The running sum, one cell after another as coverageAlpha sees it.
+        const float s0 = cover + cells[0];
+        const float s1 = s0 + cells[1];
+        const float s2 = s1 + cells[2];
+        const float s3 = s2 + cells[3];
+        cover = s3;
+        _mm_storeu_ps(cells, _mm_setzero_ps());
+        // coverageAlpha on four sums at once: the same operations in the
+        // same order, so the same bytes.
+        __m128 c = _mm_andnot_ps(sign, _mm_setr_ps(s0, s1, s2, s3));
+        if (evenOdd) {
+            c = _mm_min_ps(c, most);
+            const __m128 whole = _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(c, half)));
+            c = _mm_sub_ps(c, _mm_mul_ps(two, whole));
+            c = _mm_min_ps(c, _mm_sub_ps(two, c));
+        } else {
+            c = _mm_min_ps(c, one);
+        }
+        const __m128i a32 = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(c, scale255), half));
+        const __m128i a16 = _mm_packs_epi32(a32, a32);
+        const uint32_t four = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(a16, a16)));
+        if (four == 0 || i >= pixels) continue;
+        __m128i aLo, aHi;
+        coverageLanes(four, aLo, aHi);
+        const __m128i sLo = div255x8(_mm_mullo_epi16(color16, aLo));
+        const __m128i sHi = div255x8(_mm_mullo_epi16(color16, aHi));
+        auto blend = [&](uint32_t* p) {
+            const __m128i d = load4(p);
+            const __m128i lo = over16(sLo, _mm_unpacklo_epi8(d, zero));
+            const __m128i hi = over16(sHi, _mm_unpackhi_epi8(d, zero));
+            store4(p, _mm_packus_epi16(lo, hi));
+        };
+        if (pixels - i >= 4) {
+            blend(dst + i);
+        } else {
+            // The box's right side cuts the group: go through a copy.
+            const int rest = pixels - i;
+            uint32_t tmp[4] = {};
+            for (int k = 0; k < rest; ++k) tmp[k] = dst[i + k];
+            blend(tmp);
+            for (int k = 0; k < rest; ++k) dst[i + k] = tmp[k];
+        }
+    }
+    return cover;
 }
 
 void solidMask(uint32_t* dst, int n, uint32_t color, const uint8_t* alphas) {
@@ -178,6 +253,10 @@ void mask(uint32_t* dst, const uint32_t* src, int n, const uint8_t* alphas) {
 
 #else
 
+float solidCells(uint32_t* dst, int pixels, int groups, uint32_t color, float* cells, float cover,
+                 bool evenOdd) {
+    return solidCellsScalar(dst, pixels, groups, color, cells, cover, evenOdd);
+}
 void solidSpan(uint32_t* dst, int n, uint32_t color, uint8_t alpha) {
     solidSpanScalar(dst, n, color, alpha);
 }

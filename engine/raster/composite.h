@@ -41,6 +41,34 @@ void span(uint32_t* dst, const uint32_t* src, int n, uint8_t alpha);
 // dst[i] = (src[i] * alphas[i]) over dst[i].
 void mask(uint32_t* dst, const uint32_t* src, int n, const uint8_t* alphas);
 
+// Coverage straight from a row of rasterizer cells, composited as it is
+// summed: each cell holds the change of coverage from the pixel before, and
+// `cover` is the running sum before cells[0]. Consumes (sums and zeroes)
+// 4 * groups cells and composites color over the first `pixels` of dst
+// (pixels <= 4 * groups); returns the running sum after the last cell. The
+// sum is built one cell after another, in the same order as elsewhere, so
+// that every path gives the same coverage.
+float solidCells(uint32_t* dst, int pixels, int groups, uint32_t color, float* cells, float cover,
+                 bool evenOdd);
+float solidCellsScalar(uint32_t* dst, int pixels, int groups, uint32_t color, float* cells,
+                       float cover, bool evenOdd);
+
+// A running sum of cells as 8-bit coverage: the magnitude capped at one
+// (non-zero) or folded into 0..1 (even-odd: 0.3, 1.7 and 2.3 all cover 0.3).
+inline uint8_t coverageAlpha(float cover, bool evenOdd) {
+    float c = cover < 0 ? -cover : cover;
+    if (evenOdd) {
+        // Past 2^24 floats hold no fraction; capping keeps the int in range.
+        // c / 2 is never negative, so truncation is floor.
+        c = c < 16777216.0f ? c : 16777216.0f;
+        c = c - 2.0f * float(int(c * 0.5f));
+        c = c < 2.0f - c ? c : 2.0f - c;
+    } else {
+        c = c < 1.0f ? c : 1.0f;
+    }
+    return uint8_t(int(c * 255.0f + 0.5f));
+}
+
 // The plain versions, always available.
 void solidSpanScalar(uint32_t* dst, int n, uint32_t color, uint8_t alpha);
 void solidMaskScalar(uint32_t* dst, int n, uint32_t color, const uint8_t* alphas);

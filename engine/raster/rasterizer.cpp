@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "raster/blitters.h"
+#include "raster/composite.h"
 
 namespace raster {
 
@@ -33,15 +34,7 @@ int clampToInt(double v, int lo, int hi) {
 // A cell's running sum (the signed area wound up to it) as 8-bit coverage.
 template <FillRule Rule>
 inline uint8_t alphaOf(float cover) {
-    float c = std::fabs(cover);
-    if constexpr (Rule == FillRule::EvenOdd) {
-        // Fold the winding number's magnitude into 0..1: 0.3, 1.7 and 2.3 all cover 0.3.
-        c = c - 2.0f * std::floor(c * 0.5f);
-        if (c > 1.0f) c = 2.0f - c;
-    } else {
-        c = std::min(c, 1.0f);
-    }
-    return uint8_t(int(c * 255.0f + 0.5f));
+    return composite::coverageAlpha(cover, Rule == FillRule::EvenOdd);
 }
 
 // Sets the bits of cells first..last.
@@ -271,7 +264,9 @@ void Rasterizer::sweep(FillRule rule, AntiAlias aa, Out& out) {
         }
     }
 
-    cellStride_ = width_ + 2;  // a line on the right edge touches cell width + 1
+    // A line on the right edge touches cell width + 1, and solid fills read
+    // cells in fours from wherever a run starts.
+    cellStride_ = width_ + 5;
     bitStride_ = (cellStride_ + 63) / 64;
     const size_t cellCount = size_t(kBandRows) * size_t(cellStride_);
     const size_t bitCount = size_t(kBandRows) * size_t(bitStride_);
@@ -389,8 +384,7 @@ public:
     // pixels it took.
     int close(uint8_t a, int room) {
         const int pad = std::min((4 - len_ % 4) % 4, room);
-        for (int i = 0; i < pad; ++i) alphas_[len_++] = a;
-        any_ |= pad > 0 ? a : 0;
+        if (pad > 0) fill(a, pad);
         flush();
         return pad;
     }
@@ -412,8 +406,64 @@ private:
 
 }  // namespace
 
+// Solid fills composite straight from the cells, four pixels at a time: no
+// coverage bytes in between, and short gaps of untouched cells (which are
+// zero) simply go along.
+template <FillRule Rule>
+void Rasterizer::sweepRowSolid(int row, SolidBlitter& out) {
+    float* cells = &cells_[size_t(row) * size_t(cellStride_)];
+    uint64_t* bits = &bits_[size_t(row) * size_t(bitStride_)];
+    const int y = originY_ + bandTop_ + row;
+    uint32_t* dst = out.pixelsAt(originX_, y);
+    const bool evenOdd = Rule == FillRule::EvenOdd;
+    float cover = 0;
+    int x = 0;  // the first cell not yet summed
+    int firstCell = width_, lastCell = -1;
+    for (int word = 0; word < bitStride_; ++word) {
+        uint64_t b = bits[word];
+        if (b == 0) continue;
+        bits[word] = 0;
+        while (b != 0) {
+            const int s = std::countr_zero(b);
+            const uint64_t shifted = b >> s;
+            const int len = ~shifted == 0 ? 64 - s : std::countr_one(shifted);
+            b = s + len >= 64 ? 0 : b & ~(((uint64_t(1) << len) - 1) << s);
+            const int start = word * 64 + s, end = start + len;
+            if (end <= x) continue;  // summed already with the previous four
+            if (start - x > kMergeGap) {
+                // A long gap shares one coverage: a span.
+                const uint8_t a = alphaOf<Rule>(cover);
+                const int spanEnd = std::min(start, width_);
+                if (a != 0 && spanEnd > x) out.span(originX_ + x, y, spanEnd - x, a);
+                x = start;
+            }
+            firstCell = std::min(firstCell, x);
+            const int groups = (end - x + 3) / 4;
+            // Cells past the box's right side only carry the running sum.
+            const int pixels = std::max(width_ - x, 0);
+            cover = composite::solidCells(pixels > 0 ? dst + x : dst, pixels, groups, out.color(),
+                                          cells + x, cover, evenOdd);
+            x += groups * 4;
+            lastCell = end - 1;
+        }
+    }
+    if (x < width_) {
+        const uint8_t a = alphaOf<Rule>(cover);
+        if (a != 0) out.span(originX_ + x, y, width_ - x, a);
+    }
+    constexpr int kRowsAhead = 2;
+    if (firstCell <= lastCell && bandTop_ + row + kRowsAhead < height_) {
+        out.prefetch(originX_ + firstCell, originX_ + std::min(lastCell, width_ - 1),
+                     y + kRowsAhead);
+    }
+}
+
 template <FillRule Rule, class Out>
 void Rasterizer::sweepRow(int row, Out& out) {
+    if constexpr (std::is_same_v<Out, SolidBlitter>) {
+        sweepRowSolid<Rule>(row, out);
+        return;
+    }
     float* cells = &cells_[size_t(row) * size_t(cellStride_)];
     uint64_t* bits = &bits_[size_t(row) * size_t(bitStride_)];
     const int y = originY_ + bandTop_ + row;

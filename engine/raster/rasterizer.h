@@ -58,6 +58,8 @@ private:
     void rasterizeCentres(const Line& line, int bandTop, int bandBottom);
     template <FillRule Rule, class Out>
     void sweepRow(int row, Out& out);
+    template <FillRule Rule>
+    void sweepRowSolid(int row, class SolidBlitter& out);
 
     // The local box: the clip rectangle shrunk to the path's bounds.
     int originX_ = 0, originY_ = 0, width_ = 0, height_ = 0;

@@ -54,6 +54,62 @@ TEST(Composite, VectorAndPlainKernelsAgree) {
     }
 }
 
+TEST(Composite, CellKernelsAgreeAndSumInOrder) {
+    // Rows of cells as the rasterizer leaves them: small steps, runs that
+    // wind past one, and sums far from zero for the even-odd fold.
+    std::mt19937 rng(99);
+    for (int round = 0; round < 300; ++round) {
+        const bool evenOdd = round % 2 == 1;
+        const int groups = 1 + int(rng() % 6);
+        const int pixels = int(rng() % (groups * 4 + 1));
+        std::vector<float> cells(size_t(groups) * 4);
+        for (float& c : cells)
+            c = float(int(rng() % 2001) - 1000) / (round % 3 == 0 ? 7.0f : 900.0f);
+        std::vector<uint32_t> dst(size_t(groups) * 4);
+        for (uint32_t& d : dst) d = randomPixel(rng, true);
+        const uint32_t color = randomPixel(rng, true);
+        const float start = float(int(rng() % 9) - 4) * 0.37f;
+        std::vector<float> cellsA = cells, cellsB = cells;
+        std::vector<uint32_t> a = dst, b = dst;
+        const float endA =
+            composite::solidCells(a.data(), pixels, groups, color, cellsA.data(), start, evenOdd);
+        const float endB = composite::solidCellsScalar(b.data(), pixels, groups, color,
+                                                       cellsB.data(), start, evenOdd);
+        ASSERT_EQ(a, b) << "round " << round;
+        ASSERT_EQ(endA, endB);
+        // The cells are consumed and the pixels past `pixels` left alone.
+        for (float c : cellsA) ASSERT_EQ(c, 0.0f);
+        for (size_t i = size_t(pixels); i < dst.size(); ++i) ASSERT_EQ(a[i], dst[i]);
+        // Pixel by pixel the coverage is that of the running sum.
+        float sum = start;
+        for (int i = 0; i < pixels; ++i) {
+            sum += cells[size_t(i)];
+            const uint8_t alpha = composite::coverageAlpha(sum, evenOdd);
+            const uint32_t expected =
+                alpha == 0 ? dst[size_t(i)]
+                           : composite::over(composite::scale(color, alpha), dst[size_t(i)]);
+            ASSERT_EQ(a[size_t(i)], expected) << "round " << round << " pixel " << i;
+        }
+    }
+}
+
+TEST(Composite, CoverageFoldsByTheFillRule) {
+    struct Case {
+        float cover;
+        bool evenOdd;
+        int alpha;
+    };
+    const Case cases[] = {
+        {0.5f, false, 128}, {-0.5f, false, 128}, {1.75f, false, 255}, {-3.0f, false, 255},
+        {0.25f, true, 64},  {1.75f, true, 64},   {-2.25f, true, 64},  {2.0f, true, 0},
+        {1.0f, true, 255},  {1e30f, true, 0},    {1e30f, false, 255},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(composite::coverageAlpha(c.cover, c.evenOdd), c.alpha)
+            << c.cover << " " << c.evenOdd;
+    }
+}
+
 TEST(Composite, SourceOverRoundsToNearest) {
     struct Case {
         uint32_t src, dst, expected;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <random>
 
+#include "raster/canvas.h"
 #include "raster/mask.h"
 #include "raster_test_util.h"
 
@@ -209,6 +210,43 @@ TEST(Coverage, AliasedModeSamplesPixelCentres) {
     const Mask mb = coverageOf(b, 8, 5, FillRule::NonZero, AntiAlias::None);
     for (int y = 0; y < 5; ++y) {
         for (int x = 0; x < 8; ++x) ASSERT_EQ(ma.at(x, y) + mb.at(x, y), 255) << x << "," << y;
+    }
+}
+
+TEST(Coverage, SolidFillsMatchTheGeneralPath) {
+    // Solid colours composite straight from the cells; any other paint goes
+    // through coverage runs. A one-stop gradient of the same colour must
+    // give the same bytes, for shapes of every width, overlapping, hanging
+    // off the canvas, wound twice, and in both fill rules.
+    std::mt19937 rng(5);
+    auto coord = [&](double lo, double hi) {
+        return lo + (hi - lo) * double(rng() % 10000) / 9999;
+    };
+    for (FillRule rule : {FillRule::NonZero, FillRule::EvenOdd}) {
+        test::Image solid(150, 90), shaded(150, 90);
+        Canvas a = solid.canvas(), b = shaded.canvas();
+        a.clear({255, 255, 255, 255});
+        b.clear({255, 255, 255, 255});
+        for (int i = 0; i < 60; ++i) {
+            Path p;
+            const double cx = coord(-20, 170), cy = coord(-20, 110), r = coord(0.3, 60);
+            p.moveTo(float(cx + r), float(cy));
+            const int turns = i % 3 == 0 ? 2 : 1;  // some wind twice
+            for (int k = 1; k <= 7 * turns; ++k) {
+                const double t = 6.2831853 * k / 7;
+                p.quadTo(float(cx + coord(0.2, 1.4) * r * std::cos(t - 0.45)),
+                         float(cy + coord(0.2, 1.4) * r * std::sin(t - 0.45)),
+                         float(cx + r * std::cos(t)), float(cy + r * std::sin(t)));
+            }
+            p.close();
+            const Rgba color{uint8_t(rng()), uint8_t(rng()), uint8_t(rng()),
+                             uint8_t(64 + rng() % 192)};
+            Gradient g;
+            g.stops = {{0, color}};
+            a.fill(p, rule, Paint::solid(color));
+            b.fill(p, rule, Paint::gradient(g));
+        }
+        ASSERT_EQ(solid.pixels, shaded.pixels) << int(rule);
     }
 }
 
