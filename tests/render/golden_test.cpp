@@ -2,10 +2,13 @@
 // the committed image in golden/. A mismatch leaves the rendering next to
 // the test binary as <name>.actual.png. MIVO_UPDATE_GOLDENS=1 rewrites the
 // images instead; look at every one of them before committing it.
+// MIVO_WRITE_FIXTURES=DIR also saves each fixture movie there, to open it
+// with swfrender or to seed the fuzzers.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -57,6 +60,12 @@ void PrintTo(const GoldenCase& c, std::ostream* out) {
 
 golden::Image render(const GoldenCase& c) {
     const fixtures::Bytes bytes = c.movie();
+    if (const char* dir = std::getenv("MIVO_WRITE_FIXTURES")) {
+        std::ofstream out(std::filesystem::path(dir) / (std::string(c.name) + ".swf"),
+                          std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
     auto player = swf::MoviePlayer::load(bytes);
     for (unsigned f = 1; f < c.frame; ++f) player->nextFrame(false);
     golden::Image image{c.width, c.height, std::vector<uint8_t>(size_t(c.width) * c.height * 4)};

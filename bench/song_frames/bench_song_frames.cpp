@@ -1,0 +1,91 @@
+// Draws every frame of each song movie through MoviePlayer, at full HD and at
+// the movies' own 745 x 547, one benchmark per song and size. The figure to
+// watch is frame_time: CPU time per frame drawn (goal: under 4 ms at full HD
+// on one core).
+//
+//   bench_song_frames [--songs=DIR] [benchmark flags]
+//
+// DIR holds 101.swf to 120.swf; it defaults to the build tree's songs folder.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "render/movie_player.h"
+#include "swf/error.h"
+
+namespace {
+
+struct Size {
+    int width, height;
+};
+constexpr Size kSizes[] = {{1920, 1080}, {745, 547}};
+
+std::vector<uint8_t> readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void renderAllFrames(benchmark::State& state, const std::vector<uint8_t>& bytes, Size size) {
+    auto player = swf::MoviePlayer::load(bytes);
+    std::vector<uint8_t> pixels(size_t(size.width) * size.height * 4);
+    const swf::PixelTarget target{pixels.data(), size.width, size.height, size.width * 4};
+    const uint32_t frames = player->frameCount();
+    for (auto _ : state) {
+        // One pass over the song as it plays: every frame drawn once.
+        for (uint32_t f = 0; f < frames; ++f) {
+            player->render(target, swf::ScaleMode::ShowAll, swf::Quality::High);
+            benchmark::DoNotOptimize(pixels.data());
+            player->nextFrame(true);
+        }
+    }
+    state.counters["frames"] = frames;
+    state.counters["frame_time"] = benchmark::Counter(
+        frames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::filesystem::path songs = MIVO_SONGS_DIR;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--songs=", 8) == 0)
+            songs = argv[i] + 8;
+        else
+            args.push_back(argv[i]);
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+
+    // The movies stay alive for the whole run; benchmarks refer to them.
+    static std::vector<std::vector<uint8_t>> movies;
+    movies.reserve(20);
+    for (int id = 101; id <= 120; ++id) {
+        const auto path = songs / (std::to_string(id) + ".swf");
+        std::vector<uint8_t> bytes = readFile(path);
+        try {
+            swf::MoviePlayer::load(bytes);
+        } catch (const swf::Error& e) {
+            std::fprintf(stderr, "bench_song_frames: %s: %s\n", path.c_str(), e.what());
+            return 1;
+        }
+        movies.push_back(std::move(bytes));
+        for (Size size : kSizes) {
+            const std::string name = "song/" + std::to_string(id) + "/" +
+                                     std::to_string(size.width) + "x" + std::to_string(size.height);
+            benchmark::RegisterBenchmark(name.c_str(), renderAllFrames, std::cref(movies.back()),
+                                         size)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,29 @@
+// Feeds arbitrary bytes to MoviePlayer: load, draw a few frames at a small
+// size in two scale modes, jump back and draw again, so that whatever the
+// parser lets through reaches the outline builder, the paints and the masks.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "render/movie_player.h"
+#include "swf/error.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    try {
+        auto player = swf::MoviePlayer::load(std::span(data, size));
+        constexpr int kWidth = 48, kHeight = 36;
+        std::vector<uint8_t> pixels(kWidth * kHeight * 4);
+        const swf::PixelTarget target{pixels.data(), kWidth, kHeight, kWidth * 4};
+        for (int i = 0; i < 4; ++i) {
+            player->render(target, i % 2 ? swf::ScaleMode::NoBorder : swf::ScaleMode::ShowAll,
+                           i == 3 ? swf::Quality::Low : swf::Quality::High);
+            player->nextFrame(true);
+        }
+        player->gotoFrame(0);
+        player->render(target, swf::ScaleMode::ExactFit, swf::Quality::High);
+    } catch (const swf::Error&) {
+        // Refusing bad input with swf::Error is the expected outcome.
+    }
+    return 0;
+}
