@@ -98,17 +98,22 @@ inline void byFours(uint32_t* dst, const uint32_t* src, const uint8_t* alphas, i
                alphas == nullptr ? nullptr : alphas + i);
     }
     if (i == n) return;
-    // Plain loops: at most three items, too few for a call to memcpy.
+    // Loops of a fixed count, which the compiler unrolls: at most three
+    // items are too few for the call to memcpy it would make of a plain loop.
     const int rest = n - i;
     uint32_t d[4] = {}, s[4] = {};
     uint8_t a[4] = {};
-    for (int k = 0; k < rest; ++k) {
+    for (int k = 0; k < 3; ++k) {
+        if (k >= rest) break;
         d[k] = dst[i + k];
         if (src != nullptr) s[k] = src[i + k];
         if (alphas != nullptr) a[k] = alphas[i + k];
     }
     kernel(d, s, a);
-    for (int k = 0; k < rest; ++k) dst[i + k] = d[k];
+    for (int k = 0; k < 3; ++k) {
+        if (k >= rest) break;
+        dst[i + k] = d[k];
+    }
 }
 
 }  // namespace
@@ -190,9 +195,15 @@ float solidCells(uint32_t* dst, int pixels, int groups, uint32_t color, float* c
             // The box's right side cuts the group: go through a copy.
             const int rest = pixels - i;
             uint32_t tmp[4] = {};
-            for (int k = 0; k < rest; ++k) tmp[k] = dst[i + k];
+            for (int k = 0; k < 3; ++k) {
+                if (k >= rest) break;
+                tmp[k] = dst[i + k];
+            }
             blend(tmp);
-            for (int k = 0; k < rest; ++k) dst[i + k] = tmp[k];
+            for (int k = 0; k < 3; ++k) {
+                if (k >= rest) break;
+                dst[i + k] = tmp[k];
+            }
         }
     }
     return cover;

@@ -22,6 +22,9 @@ constexpr int kMaxCurveSegments = 1024;
 // Untouched cells between two runs of touched ones join the runs when there
 // are at most this many: one coverage run costs less than three calls.
 constexpr int kMergeGap = 16;
+// Solid fills sum gaps of untouched cells with the cells around them only
+// when they are this short: four pixels of span cost less than summing them.
+constexpr int kSolidMergeGap = 4;
 // Longest run of per-pixel coverage handed on at once; a multiple of four.
 constexpr int kMaxRun = 256;
 
@@ -37,8 +40,13 @@ inline uint8_t alphaOf(float cover) {
     return composite::coverageAlpha(cover, Rule == FillRule::EvenOdd);
 }
 
-// Sets the bits of cells first..last.
-inline void markCells(uint64_t* bits, int first, int last) {
+// Cells per bit of the touched-cell vector: a group of four is summed and
+// composited together anyway, and fewer bits are quicker to set and scan.
+constexpr int kCellsPerBit = 4;
+
+// Sets the bits of the groups holding cells first..last.
+inline void markCells(uint64_t* bits, int firstCell, int lastCell) {
+    const int first = firstCell / kCellsPerBit, last = lastCell / kCellsPerBit;
     const int w0 = first >> 6, w1 = last >> 6;
     const uint64_t head = ~uint64_t(0) << (first & 63);
     const uint64_t tail = ~uint64_t(0) >> (63 - (last & 63));
@@ -257,17 +265,14 @@ void Rasterizer::sweep(FillRule rule, AntiAlias aa, Out& out) {
     for (const Line& line : lines_) bucketStart_[size_t(line.y0) / kBandRows + 1] += 1;
     for (int b = 0; b < bands; ++b) bucketStart_[b + 1] += bucketStart_[b];
     order_.resize(lines_.size());
-    {
-        std::vector<uint32_t> next(bucketStart_.begin(), bucketStart_.end() - 1);
-        for (uint32_t i = 0; i < lines_.size(); ++i) {
-            order_[next[size_t(lines_[i].y0) / kBandRows]++] = i;
-        }
+    bucketNext_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
+    for (uint32_t i = 0; i < lines_.size(); ++i) {
+        order_[bucketNext_[size_t(lines_[i].y0) / kBandRows]++] = i;
     }
 
-    // A line on the right edge touches cell width + 1, and solid fills read
-    // cells in fours from wherever a run starts.
-    cellStride_ = width_ + 5;
-    bitStride_ = (cellStride_ + 63) / 64;
+    // A line on the right edge touches cell width + 1; rows hold whole groups.
+    cellStride_ = (width_ + 2 + kCellsPerBit - 1) / kCellsPerBit * kCellsPerBit;
+    bitStride_ = (cellStride_ / kCellsPerBit + 63) / 64;
     const size_t cellCount = size_t(kBandRows) * size_t(cellStride_);
     const size_t bitCount = size_t(kBandRows) * size_t(bitStride_);
     // The sweep leaves every cell and bit zero, so growing is the only reset.
@@ -428,9 +433,9 @@ void Rasterizer::sweepRowSolid(int row, SolidBlitter& out) {
             const uint64_t shifted = b >> s;
             const int len = ~shifted == 0 ? 64 - s : std::countr_one(shifted);
             b = s + len >= 64 ? 0 : b & ~(((uint64_t(1) << len) - 1) << s);
-            const int start = word * 64 + s, end = start + len;
+            const int start = (word * 64 + s) * kCellsPerBit, end = start + len * kCellsPerBit;
             if (end <= x) continue;  // summed already with the previous four
-            if (start - x > kMergeGap) {
+            if (start - x > kSolidMergeGap) {
                 // A long gap shares one coverage: a span.
                 const uint8_t a = alphaOf<Rule>(cover);
                 const int spanEnd = std::min(start, width_);
@@ -480,33 +485,34 @@ void Rasterizer::sweepRow(int row, Out& out) {
             const uint64_t shifted = b >> s;
             const int len = ~shifted == 0 ? 64 - s : std::countr_one(shifted);
             b = s + len >= 64 ? 0 : b & ~(((uint64_t(1) << len) - 1) << s);
-            const int start = word * 64 + s;
+            const int start = (word * 64 + s) * kCellsPerBit;
+            const int cellCount = len * kCellsPerBit;
             // The untouched cells before it all share the running coverage:
             // a short gap joins the pending run, a long one is a span.
             const int gap = start - x;
             if (gap > 0) {
                 const uint8_t a = alphaOf<Rule>(cover);
-                if (!run.empty() && gap <= kMergeGap && run.hasRoomFor(gap + len)) {
+                if (!run.empty() && gap <= kMergeGap && run.hasRoomFor(gap + cellCount)) {
                     run.fill(a, gap);
                 } else {
                     const int from = run.empty() ? x : x + run.close(a, gap);
                     const int end = std::min(start, width_);
                     if (a != 0 && end > from) out.span(originX_ + from, y, end - from, a);
                 }
-            } else if (!run.empty() && !run.hasRoomFor(len)) {
+            } else if (!run.empty() && !run.hasRoomFor(cellCount)) {
                 run.flush();
             }
             if (run.empty()) run.begin(start);
-            uint8_t* alphas = run.append(len);
+            uint8_t* alphas = run.append(cellCount);
             uint8_t any = 0;
-            for (int k = 0; k < len; ++k) {
+            for (int k = 0; k < cellCount; ++k) {
                 cover += cells[start + k];
                 cells[start + k] = 0;
                 alphas[k] = alphaOf<Rule>(cover);
                 any |= alphas[k];
             }
             run.noteAny(any);
-            x = start + len;
+            x = start + cellCount;
         }
     }
     if (x < width_) {

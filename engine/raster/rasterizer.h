@@ -66,6 +66,7 @@ private:
     std::vector<Line> lines_;
     std::vector<uint32_t> order_;  // line indices bucketed by starting band
     std::vector<uint32_t> bucketStart_;
+    std::vector<uint32_t> bucketNext_;
     std::vector<uint32_t> active_;
     std::vector<float> cells_;    // kBandRows rows of cellStride_ cells
     std::vector<uint64_t> bits_;  // kBandRows rows of bitStride_ words
