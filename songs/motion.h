@@ -42,9 +42,9 @@ inline double turn(double phase, double degrees) {
 }
 
 // A morph ratio that goes from the start shape to the end shape and back
-// once a loop.
-inline uint16_t swell(double phase) {
-    return static_cast<uint16_t>(std::lround(32767.5 * (1 - std::cos(kTau * phase))));
+// `cycles` times a loop.
+inline uint16_t swell(double phase, int cycles = 1) {
+    return static_cast<uint16_t>(std::lround(32767.5 * (1 - std::cos(kTau * cycles * phase))));
 }
 
 // Turned by `degrees`, scaled by `scale`, centred at (x, y) pixels.

@@ -103,34 +103,66 @@ uint16_t defineCloud(Scene& scene, Rgba color) {
     return d.define(scene);
 }
 
-uint16_t defineSun(Scene& scene, Rgba color, int frames) {
-    const Rgba rays = lighter(color, 0.3);
+namespace {
+
+// A mouth that sings: a closed smile opening into an "o" and back.
+uint16_t defineSingingMouth(Scene& scene) {
+    const Rgba lips = rgb(0x8D2C1E);
+    Drawing closed, open;
+    closed.fill(lips).moveTo(-16, 10).curveTo(0, 24, 16, 10).curveTo(0, 17, -16, 10);
+    open.fill(lips).moveTo(-11, 8).curveTo(0, 36, 11, 8).curveTo(0, 2, -11, 8);
+    return defineMorph(scene, closed, open, {swfw::MorphFillStyle::solid(lips, darker(lips, 0.2))});
+}
+
+}  // namespace
+
+uint16_t defineSun(Scene& scene, int frames) {
+    const Rgba gold = rgb(0xFFB300);
+    const Rgba rays = lighter(gold, 0.3);
     Drawing small, large;
     small.fill(rays).star(0, 0, 78, 52, 12);
     large.fill(rays).star(0, 0, 96, 56, 12);
     const uint16_t raysId =
         defineMorph(scene, small, large, {swfw::MorphFillStyle::solid(rays, withAlpha(rays, 200))});
-    Drawing disc;
-    disc.paint(radial(-14, -14, 80, 80,
-                      {{0, lighter(color, 0.6)}, {140, color}, {255, darker(color, 0.15)}}))
+    Drawing face;
+    face.paint(radial(-14, -14, 80, 80,
+                      {{0, lighter(gold, 0.6)}, {140, gold}, {255, darker(gold, 0.15)}}))
         .circle(0, 0, 50);
-    const uint16_t discId = disc.define(scene);
+    face.fill(rgba(0xFF5252, 90)).circle(-27, 8, 9);
+    face.fill(rgba(0xFF5252, 90)).circle(27, 8, 9);
+    face.fill(rgb(0x4E342E)).ellipse(-15, -10, 5, 7);
+    face.fill(rgb(0x4E342E)).ellipse(15, -10, 5, 7);
+    face.fill(rgb(0xFFFFFF)).circle(-13, -12, 2);
+    face.fill(rgb(0xFFFFFF)).circle(17, -12, 2);
+    const uint16_t faceId = face.define(scene);
+    const uint16_t mouthId = defineSingingMouth(scene);
     Actor turning{raysId, [](double phase) {
                       Pose p;
                       p.matrix = at(0, 0, turn(phase, 30));
                       p.ratio = swell(phase);
                       return p;
                   }};
-    return scene.defineSprite({turning, still(discId)}, frames);
+    Actor singing{mouthId, [](double phase) {
+                      Pose p;
+                      p.ratio = swell(phase, 2);
+                      return p;
+                  }};
+    return scene.defineSprite({turning, still(faceId), singing}, frames);
 }
 
 uint16_t defineMoon(Scene& scene, Rgba color, int frames) {
     const uint16_t haloId = defineHalo(scene, withAlpha(color, 110), 70, 105);
+    const Rgba shade = darker(color, 0.45);
     Drawing moon;
     moon.paint(radial(-12, -12, 70, 70, {{0, lighter(color, 0.5)}, {255, color}})).circle(0, 0, 52);
-    moon.fill(darker(color, 0.12)).circle(-16, 10, 9);
-    moon.fill(darker(color, 0.1)).circle(14, -14, 6);
-    moon.fill(darker(color, 0.08)).circle(18, 20, 5);
+    moon.fill(darker(color, 0.1)).circle(30, -26, 7);
+    moon.fill(darker(color, 0.08)).circle(-30, 26, 6);
+    moon.fill(rgba(0xFF8A80, 80)).circle(-26, 10, 9);
+    moon.fill(rgba(0xFF8A80, 80)).circle(26, 10, 9);
+    // Asleep: eyes shut, a small smile.
+    moon.stroke(shade, 3).moveTo(-25, -6).curveTo(-16, 3, -7, -6);
+    moon.stroke(shade, 3).moveTo(7, -6).curveTo(16, 3, 25, -6);
+    moon.stroke(shade, 3).moveTo(-9, 16).curveTo(0, 23, 9, 16);
     const uint16_t moonId = moon.define(scene);
     Actor breathing{haloId, [](double phase) {
                         Pose p;
@@ -138,6 +170,12 @@ uint16_t defineMoon(Scene& scene, Rgba color, int frames) {
                         return p;
                     }};
     return scene.defineSprite({breathing, still(moonId)}, frames);
+}
+
+uint16_t defineSleepyZ(Scene& scene, Rgba color) {
+    Drawing d;
+    d.stroke(color, 3.5).moveTo(-8, -9).lineTo(8, -9).lineTo(-8, 9).lineTo(8, 9);
+    return d.define(scene);
 }
 
 uint16_t defineBird(Scene& scene, Rgba color, int frames) {

@@ -23,10 +23,14 @@ uint16_t defineStar(Scene& scene, swfw::Rgba color);
 uint16_t defineSnowflake(Scene& scene);
 // A cloud about 220 pixels wide.
 uint16_t defineCloud(Scene& scene, swfw::Rgba color);
-// A sprite: a sun whose rays swell and shrink on a loop of `frames` frames.
-uint16_t defineSun(Scene& scene, swfw::Rgba color, int frames);
-// A sprite: a full moon with a halo that breathes on a loop of `frames`.
+// A sprite: a smiling sun that sings while its rays swell and shrink on a
+// loop of `frames` frames.
+uint16_t defineSun(Scene& scene, int frames);
+// A sprite: a sleeping full moon with a halo that breathes on a loop of
+// `frames` frames.
 uint16_t defineMoon(Scene& scene, swfw::Rgba color, int frames);
+// A "z" of sleep, drawn as one stroke.
+uint16_t defineSleepyZ(Scene& scene, swfw::Rgba color);
 // A sprite: a bird flapping its wings on a loop of `frames` frames, facing
 // right.
 uint16_t defineBird(Scene& scene, swfw::Rgba color, int frames);

@@ -51,7 +51,7 @@ uint16_t defineNest(Scene& scene, const Palette& palette) {
 
 void buildFlyingBirds(Scene& scene, const Palette& palette, Dice& dice) {
     scene.add(still(defineSky(scene, palette.skyTop, palette.skyBottom)));
-    scene.add(still(defineSun(scene, palette.accents[2], 20), at(kStageW - 90, 180, 0, 0.7)));
+    scene.add(still(defineSun(scene, 20), at(kStageW - 90, 180, 0, 0.7)));
     scene.add(still(defineHills(scene, palette.hillFar, 430, 50, dice)));
     scene.add(still(defineHills(scene, palette.hillNear, 490, 30, dice)));
     scene.add(still(defineBough(scene, palette)));

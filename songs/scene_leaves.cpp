@@ -36,7 +36,7 @@ uint16_t defineTree(Scene& scene, const Palette& palette, Dice& dice) {
 
 void buildFallingLeaves(Scene& scene, const Palette& palette, Dice& dice) {
     scene.add(still(defineSky(scene, palette.skyTop, palette.skyBottom)));
-    scene.add(still(defineSun(scene, palette.accents[2], 20), at(90, 190, 0, 0.7)));
+    scene.add(still(defineSun(scene, 20), at(90, 190, 0, 0.7)));
     scene.add(still(defineHills(scene, palette.hillFar, 420, 50, dice)));
     scene.add(still(defineHills(scene, palette.hillNear, 490, 25, dice)));
     const uint16_t tree = defineTree(scene, palette, dice);

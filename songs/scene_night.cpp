@@ -68,7 +68,20 @@ void buildNightSky(Scene& scene, const Palette& palette, Dice& dice) {
                    return Pose{at(-200 + 4000 * along, 100 + 1072 * along, 15)};
                }});
 
-    scene.add(still(defineMoon(scene, palette.accents[1], 20), at(610, 200)));
+    constexpr double kMoonX = 610, kMoonY = 200;
+    scene.add(still(defineMoon(scene, palette.accents[1], 20), at(kMoonX, kMoonY)));
+    const uint16_t z = defineSleepyZ(scene, swfw::rgba(0xFFFFFF, 220));
+    for (int i = 0; i < 3; ++i) {
+        const double offset = i / 3.0;
+        scene.add({z, [=](double phase) {
+                       // Each z floats up and away from the moon, growing, and
+                       // is gone by the time it starts again.
+                       const double age = wrap(phase + offset);
+                       return Pose{at(kMoonX - 55 - 60 * age + 6 * wave(age, 1),
+                                      kMoonY - 50 - 80 * age, -10, 0.6 + 0.9 * age),
+                                   fade(std::sin(std::numbers::pi * age))};
+                   }});
+    }
     scene.add(still(defineHills(scene, palette.hillFar, 440, 50, dice)));
     scene.add(still(defineHills(scene, palette.hillNear, 500, 30, dice)));
 }

@@ -1,8 +1,10 @@
-// Notes hopping over sunny hills, for the lively songs.
+// Notes hopping over sunny hills, for the lively songs, with the song's own
+// guest among them.
 #include <algorithm>
 
 #include "songs/backdrop.h"
 #include "songs/drawing.h"
+#include "songs/guests.h"
 #include "songs/motion.h"
 #include "songs/props.h"
 #include "songs/scenes.h"
@@ -13,10 +15,10 @@ namespace {
 
 // Clouds sway a little where they are; they never cross the stage, which
 // would be far too quick for a three-second loop.
-void addClouds(Scene& scene, Dice& dice, int count) {
+void addClouds(Scene& scene, Dice& dice, int count, Span room) {
     const uint16_t cloud = defineCloud(scene, swfw::rgba(0xFFFFFF, 235));
     for (int i = 0; i < count; ++i) {
-        const double x = 90 + (kStageW - 180) * (i + dice.between(0.1, 0.9)) / count;
+        const double x = room.from + (room.to - room.from) * (i + dice.between(0.2, 0.8)) / count;
         const double y = dice.between(150, 230);
         const double scale = dice.between(0.45, 0.8);
         const double offset = dice.between(0, 1);
@@ -28,23 +30,28 @@ void addClouds(Scene& scene, Dice& dice, int count) {
 
 }  // namespace
 
-void buildBouncingNotes(Scene& scene, const Palette& palette, Dice& dice) {
+void buildBouncingNotes(Scene& scene, const Palette& palette, Guest guest, Dice& dice) {
     scene.add(still(defineSky(scene, palette.skyTop, palette.skyBottom)));
-    const uint16_t sun = defineSun(scene, palette.accents[2], 20);
+    const uint16_t sun = defineSun(scene, 20);
     const bool sunOnLeft = dice.below(2) == 0;
     scene.add(still(sun, at(sunOnLeft ? 95 : kStageW - 95, 175, 0, 0.8)));
-    addClouds(scene, dice, 2);
+    // The clouds keep to the other side of the sky.
+    addClouds(scene, dice, 2, sunOnLeft ? Span{260, kStageW - 80} : Span{80, kStageW - 260});
     scene.add(still(defineHills(scene, palette.hillFar, 400, 60, dice)));
     scene.add(still(defineHills(scene, palette.hillNear, 470, 40, dice)));
 
+    const std::optional<Span> taken = addGuest(scene, guest, palette);
     std::vector<uint16_t> notes;
     for (size_t i = 0; i < palette.accents.size(); ++i) {
-        notes.push_back(defineNote(scene, palette.accents[i], i % 2 == 0));
+        notes.push_back(guest == Guest::Beanbags
+                            ? defineBeanbag(scene, palette.accents[i])
+                            : defineNote(scene, palette.accents[i], i % 2 == 0));
     }
     constexpr int kNotes = 7;
     for (int i = 0; i < kNotes; ++i) {
         const uint16_t note = notes[static_cast<size_t>(i) % notes.size()];
         const double x = 70 + (kStageW - 140) * (i + dice.between(0.3, 0.7)) / kNotes;
+        if (taken && taken->holds(x)) continue;
         const double ground = dice.between(445, 500);
         const double height = dice.between(90, 170);
         const int hops = 2 + dice.below(2);

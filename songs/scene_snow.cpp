@@ -64,7 +64,7 @@ void buildSnowyTree(Scene& scene, const Palette& palette, Dice& dice) {
                }});
 
     const uint16_t flake = defineSnowflake(scene);
-    constexpr int kFlakes = 28;
+    constexpr int kFlakes = 24;
     for (int i = 0; i < kFlakes; ++i) {
         const double x = (i + dice.between(0, 1)) * kStageW / kFlakes;
         const double start = dice.between(0, 1);
@@ -74,8 +74,7 @@ void buildSnowyTree(Scene& scene, const Palette& palette, Dice& dice) {
         scene.add({flake, [=](double phase) {
                        const double along = lap(phase, laps, start);
                        return Pose{at(x + sway * wave(phase, 2, start),
-                                      -20 + (kStageH + 40) * along, turn(phase, 60),
-                                      size)};  // six arms: 60 degrees looks the same
+                                      -20 + (kStageH + 40) * along, 0, size)};
                    }});
     }
 }

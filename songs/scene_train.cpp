@@ -87,7 +87,7 @@ void drawCar(Drawing& d, double left, swfw::Rgba color, swfw::Rgba trim) {
 
 void buildTrain(Scene& scene, const Palette& palette, Dice& dice) {
     scene.add(still(defineSky(scene, palette.skyTop, palette.skyBottom)));
-    scene.add(still(defineSun(scene, palette.accents[2], 20), at(90, 180, 0, 0.7)));
+    scene.add(still(defineSun(scene, 20), at(90, 180, 0, 0.7)));
     scene.add(still(defineHills(scene, palette.hillFar, 380, 60, dice)));
     scene.add(still(defineHills(scene, palette.hillNear, 440, 25, dice)));
     scene.add(still(defineStation(scene, palette), at(560, kRailY - 20)));

@@ -25,7 +25,7 @@ void buildScene(Scene& scene, const Song& song) {
     Dice dice(static_cast<uint32_t>(song.number));
     switch (song.scene) {
         case SceneKind::BouncingNotes:
-            return buildBouncingNotes(scene, song.palette, dice);
+            return buildBouncingNotes(scene, song.palette, song.guest, dice);
         case SceneKind::NightSky:
             return buildNightSky(scene, song.palette, dice);
         case SceneKind::FallingLeaves:

@@ -31,11 +31,21 @@ enum class SceneKind {
     FlyingBirds,  // birds flapping over a nest
 };
 
+// A figure of one song's own, among the notes of a BouncingNotes scene.
+enum class Guest {
+    None,
+    Dog,            // a dog wagging its tail
+    ClappingHands,  // a pair of hands clapping
+    Beanbags,       // beanbags hop instead of the notes
+    Basket,         // a rocking basket with a letter hopping out of it
+};
+
 struct Song {
     int number;                // 1 to 20, menu order
     std::string_view caption;  // shown exactly, number included
     SceneKind scene;
     Palette palette;
+    Guest guest = Guest::None;
 };
 
 inline constexpr int kSongCount = 20;
