@@ -8,6 +8,7 @@
 
 #include "raster/blitters.h"
 #include "raster/composite.h"
+#include "raster/sse2_kernels.h"
 
 namespace raster {
 
@@ -44,6 +45,12 @@ inline uint8_t alphaOf(float cover) {
 // composited together anyway, and fewer bits are quicker to set and scan.
 constexpr int kCellsPerBit = 4;
 
+// Sets the bit of the group holding one cell.
+inline void markCell(uint64_t* bits, int cell) {
+    const int group = cell / kCellsPerBit;
+    bits[group >> 6] |= uint64_t(1) << (group & 63);
+}
+
 // Sets the bits of the groups holding cells first..last.
 inline void markCells(uint64_t* bits, int firstCell, int lastCell) {
     const int first = firstCell / kCellsPerBit, last = lastCell / kCellsPerBit;
@@ -73,7 +80,8 @@ inline void accumulate(float* cells, uint64_t* bits, float xa, float xb, float h
         const float f = (xa + xb) * 0.5f - float(i0);
         cells[i0] += height - height * f;
         cells[i0 + 1] += height * f;
-        markCells(bits, i0, i0 + 1);
+        markCell(bits, i0);
+        markCell(bits, i0 + 1);
         return;
     }
     // Across several columns the height splits in proportion to the width
@@ -321,10 +329,12 @@ void Rasterizer::rasterizeExact(const Line& line, int bandTop, int bandBottom) {
     uint64_t* bits = &bits_[size_t(r - bandTop) * size_t(bitStride_)];
     float top = ya, xTop = xAt(ya);
     for (;;) {
-        // The part of the line inside row r.
+        // The part of the line inside row r; only the last one can end on
+        // the line's own end.
         const bool last = yb <= float(r + 1);
         const float bottom = last ? yb : float(r + 1);
-        const float xBottom = xAt(bottom);
+        const float xBottom =
+            last ? xAt(bottom) : std::clamp(line.x0 + (bottom - line.y0) * slope, 0.0f, w);
         accumulate(cells, bits, xTop, xBottom, (bottom - top) * line.dir);
         if (last) break;
         top = bottom;
@@ -411,6 +421,14 @@ private:
 
 }  // namespace
 
+#if defined(__SSE2__)
+using composite::sse2::solidCellsInline;
+constexpr auto solidSpan = composite::sse2::solidSpanInline;
+#else
+constexpr auto solidCellsInline = composite::solidCells;
+constexpr auto solidSpan = composite::solidSpan;
+#endif
+
 // Solid fills composite straight from the cells, four pixels at a time: no
 // coverage bytes in between, and short gaps of untouched cells (which are
 // zero) simply go along.
@@ -439,22 +457,22 @@ void Rasterizer::sweepRowSolid(int row, SolidBlitter& out) {
                 // A long gap shares one coverage: a span.
                 const uint8_t a = alphaOf<Rule>(cover);
                 const int spanEnd = std::min(start, width_);
-                if (a != 0 && spanEnd > x) out.span(originX_ + x, y, spanEnd - x, a);
+                if (a != 0 && spanEnd > x) solidSpan(dst + x, spanEnd - x, out.color(), a);
                 x = start;
             }
             firstCell = std::min(firstCell, x);
             const int groups = (end - x + 3) / 4;
             // Cells past the box's right side only carry the running sum.
             const int pixels = std::max(width_ - x, 0);
-            cover = composite::solidCells(pixels > 0 ? dst + x : dst, pixels, groups, out.color(),
-                                          cells + x, cover, evenOdd);
+            cover = solidCellsInline(pixels > 0 ? dst + x : dst, pixels, groups, out.color(),
+                                     cells + x, cover, evenOdd);
             x += groups * 4;
             lastCell = end - 1;
         }
     }
     if (x < width_) {
         const uint8_t a = alphaOf<Rule>(cover);
-        if (a != 0) out.span(originX_ + x, y, width_ - x, a);
+        if (a != 0) solidSpan(dst + x, width_ - x, out.color(), a);
     }
     constexpr int kRowsAhead = 2;
     if (firstCell <= lastCell && bandTop_ + row + kRowsAhead < height_) {
