@@ -33,10 +33,13 @@ Canvas::Canvas(uint8_t* pixels, int width, int height, int strideBytes)
 Canvas::~Canvas() = default;
 
 void Canvas::clear(Rgba color) {
+    if (width_ == 0 || height_ == 0) return;
     const uint32_t c = premultiply(color);
-    for (int y = 0; y < height_; ++y) {
-        uint32_t* row = reinterpret_cast<uint32_t*>(pixels_ + size_t(y) * size_t(stride_));
-        for (int x = 0; x < width_; ++x) row[x] = c;
+    uint32_t* first = reinterpret_cast<uint32_t*>(pixels_);
+    for (int x = 0; x < width_; ++x) first[x] = c;
+    // The other rows copy the first: memcpy is the fastest wide store there is.
+    for (int y = 1; y < height_; ++y) {
+        std::memcpy(pixels_ + size_t(y) * size_t(stride_), first, size_t(width_) * 4);
     }
 }
 

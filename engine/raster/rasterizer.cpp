@@ -44,16 +44,18 @@ inline uint8_t alphaOf(float cover) {
 // Cells per bit of the touched-cell vector: a group of four is summed and
 // composited together anyway, and fewer bits are quicker to set and scan.
 constexpr int kCellsPerBit = 4;
+constexpr int kCellsPerBitShift = 2;
+static_assert(kCellsPerBit == 1 << kCellsPerBitShift);
 
 // Sets the bit of the group holding one cell.
 inline void markCell(uint64_t* bits, int cell) {
-    const int group = cell / kCellsPerBit;
+    const int group = cell >> kCellsPerBitShift;  // cells are never negative
     bits[group >> 6] |= uint64_t(1) << (group & 63);
 }
 
 // Sets the bits of the groups holding cells first..last.
 inline void markCells(uint64_t* bits, int firstCell, int lastCell) {
-    const int first = firstCell / kCellsPerBit, last = lastCell / kCellsPerBit;
+    const int first = firstCell >> kCellsPerBitShift, last = lastCell >> kCellsPerBitShift;
     const int w0 = first >> 6, w1 = last >> 6;
     const uint64_t head = ~uint64_t(0) << (first & 63);
     const uint64_t tail = ~uint64_t(0) >> (63 - (last & 63));
@@ -461,7 +463,7 @@ void Rasterizer::sweepRowSolid(int row, SolidBlitter& out) {
                 x = start;
             }
             firstCell = std::min(firstCell, x);
-            const int groups = (end - x + 3) / 4;
+            const int groups = (end - x + 3) >> 2;  // end > x
             // Cells past the box's right side only carry the running sum.
             const int pixels = std::max(width_ - x, 0);
             cover = solidCellsInline(pixels > 0 ? dst + x : dst, pixels, groups, out.color(),
