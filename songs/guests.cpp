@@ -4,6 +4,7 @@
 
 #include "songs/drawing.h"
 #include "songs/motion.h"
+#include "songs/night_guests.h"
 
 namespace songs {
 
@@ -134,6 +135,14 @@ std::optional<Span> addGuest(Scene& scene, Guest guest, const Palette& palette) 
             return addClappingHands(scene, palette);
         case Guest::Basket:
             return addBasket(scene);
+        case Guest::RockingHorse:
+            return addRockingHorse(scene, palette);
+        case Guest::Bell:
+            return addBell(scene);
+        case Guest::Cradle:
+            return addCradle(scene, palette);
+        case Guest::Angel:
+            return addAngel(scene, palette);
     }
     return std::nullopt;
 }

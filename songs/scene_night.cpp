@@ -2,6 +2,7 @@
 // now and then, for the lullabies.
 #include "songs/backdrop.h"
 #include "songs/drawing.h"
+#include "songs/guests.h"
 #include "songs/motion.h"
 #include "songs/props.h"
 #include "songs/scenes.h"
@@ -38,7 +39,7 @@ uint16_t defineShootingStar(Scene& scene, swfw::Rgba color) {
 
 }  // namespace
 
-void buildNightSky(Scene& scene, const Palette& palette, Dice& dice) {
+void buildNightSky(Scene& scene, const Palette& palette, Guest guest, Dice& dice) {
     scene.add(still(defineSky(scene, palette.skyTop, palette.skyBottom)));
 
     std::vector<uint16_t> twinkles;
@@ -84,6 +85,7 @@ void buildNightSky(Scene& scene, const Palette& palette, Dice& dice) {
     }
     scene.add(still(defineHills(scene, palette.hillFar, 440, 50, dice)));
     scene.add(still(defineHills(scene, palette.hillNear, 500, 30, dice)));
+    addGuest(scene, guest, palette);
 }
 
 }  // namespace songs

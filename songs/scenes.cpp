@@ -27,7 +27,7 @@ void buildScene(Scene& scene, const Song& song) {
         case SceneKind::BouncingNotes:
             return buildBouncingNotes(scene, song.palette, song.guest, dice);
         case SceneKind::NightSky:
-            return buildNightSky(scene, song.palette, dice);
+            return buildNightSky(scene, song.palette, song.guest, dice);
         case SceneKind::FallingLeaves:
             return buildFallingLeaves(scene, song.palette, dice);
         case SceneKind::RisingBalloons:

@@ -19,7 +19,7 @@ Tempo tempoOf(SceneKind kind);
 void buildScene(Scene& scene, const Song& song);
 
 void buildBouncingNotes(Scene& scene, const Palette& palette, Guest guest, Dice& dice);
-void buildNightSky(Scene& scene, const Palette& palette, Dice& dice);
+void buildNightSky(Scene& scene, const Palette& palette, Guest guest, Dice& dice);
 void buildFallingLeaves(Scene& scene, const Palette& palette, Dice& dice);
 void buildRisingBalloons(Scene& scene, const Palette& palette, Dice& dice);
 void buildTrain(Scene& scene, const Palette& palette, Dice& dice);

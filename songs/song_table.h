@@ -31,13 +31,19 @@ enum class SceneKind {
     FlyingBirds,  // birds flapping over a nest
 };
 
-// A figure of one song's own, among the notes of a BouncingNotes scene.
+// A figure of one song's own in its scene.
 enum class Guest {
     None,
+    // Among the hopping notes:
     Dog,            // a dog wagging its tail
     ClappingHands,  // a pair of hands clapping
     Beanbags,       // beanbags hop instead of the notes
     Basket,         // a rocking basket with a letter hopping out of it
+    // Under the night sky:
+    RockingHorse,
+    Bell,  // a morning bell swinging
+    Cradle,
+    Angel,
 };
 
 struct Song {
