@@ -6,7 +6,8 @@ namespace e2e {
 namespace {
 
 // Starts the program and expects the error report instead of the window: a
-// message box of the program's own that names `subject`, no visible Form1,
+// message box of the program's own that names `subject` (a full path, which
+// the box's title does not hold), no visible Form1,
 // and the process gone once the box is dismissed.
 void ExpectErrorReport(Checker& check, const Inputs& inputs, const std::wstring& subject) {
     ProgramRun run(inputs.exe);
@@ -36,7 +37,7 @@ void FlashPathIsFolder(Checker& check, const Inputs& inputs) {
     std::wstring flash = InSystemFolder(kFlashName);
     check.Expect(CreateDirectoryW(flash.c_str(), nullptr) != FALSE,
                  "the test can make a folder named Flash9f.ocx");
-    ExpectErrorReport(check, inputs, kFlashName);
+    ExpectErrorReport(check, inputs, flash);
     check.Expect(IsFolder(flash), "the folder named Flash9f.ocx stays");
     check.Expect(!Exists(InSystemFolder(kComctlName)),
                  "the start-up stops before MSCOMCTL.OCX is written");
@@ -48,7 +49,7 @@ void MovieFolderIsFile(Checker& check, const Inputs& inputs) {
     Bytes content{'a', ' ', 'f', 'i', 'l', 'e'};
     check.Expect(!IsFolder(folder) && WriteBytes(folder, content),
                  "the test can put an ordinary file named mivo in system32");
-    ExpectErrorReport(check, inputs, L"mivo");
+    ExpectErrorReport(check, inputs, MovieFile(101));
     check.Expect(ReadBytes(folder) == content, "the file named mivo is left as it was");
 }
 
@@ -58,7 +59,7 @@ void MovieFolderIsHidden(Checker& check, const Inputs& inputs) {
     std::wstring folder = MovieFolder();
     check.Expect(IsFolder(folder) && SetFileAttributesW(folder.c_str(), FILE_ATTRIBUTE_HIDDEN),
                  "the test can hide the movie folder");
-    ExpectErrorReport(check, inputs, L"mivo");
+    ExpectErrorReport(check, inputs, folder);
 }
 
 }  // namespace e2e
