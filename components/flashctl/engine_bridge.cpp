@@ -84,11 +84,7 @@ LoadedMovie loadMovieFile(const std::wstring& path) noexcept {
     try {
         std::vector<uint8_t> bytes = readFile(path, out.error);
         if (bytes.empty()) return out;
-#ifdef MIVO_WITHOUT_ENGINE
-        out.error = path + L": this build has no SWF engine";
-#else
         out.player = swf::MoviePlayer::load(bytes);
-#endif
     } catch (...) {
         out.player.reset();
         describeFailure(path, out.error);
