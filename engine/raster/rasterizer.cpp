@@ -15,7 +15,7 @@ namespace raster {
 namespace {
 
 // Rows per band: the cells of a band stay in cache while it is swept.
-constexpr int kBandRows = 16;
+constexpr int kBandRows = 32;
 // Largest distance, in pixels, between a curve and its flattened lines.
 constexpr double kFlatness = 0.2;
 // Bounds the lines per curve so that absurd coordinates cannot run away.
