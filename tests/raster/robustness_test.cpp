@@ -3,6 +3,7 @@
 
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 #include "raster/canvas.h"
 #include "raster/stroke.h"
@@ -61,6 +62,49 @@ TEST(Robustness, HugeCoordinatesStillFillCorrectly) {
     c.fill(curve, FillRule::EvenOdd, Paint::solid({0, 0, 255, 255}));
     EXPECT_EQ(img.at(4, 7), 0xff0000ffu);
     EXPECT_EQ(img.at(4, 0), 0xff00ff00u);
+}
+
+TEST(Robustness, NothingIsWrittenOutsideTheCanvas) {
+    // A 21 x 9 canvas inside a larger buffer: guard rows above and below and
+    // padding at the end of each row hold a pattern that no fill may touch,
+    // whatever the width's remainder when pixels go four at a time.
+    constexpr int kWidth = 21, kHeight = 9, kStridePixels = 27, kGuardRows = 2;
+    constexpr uint8_t kGuard = 0x5a;
+    std::vector<uint8_t> buffer(size_t(kStridePixels) * 4 * (kHeight + 2 * kGuardRows), kGuard);
+    uint8_t* origin = buffer.data() + size_t(kStridePixels) * 4 * kGuardRows;
+    Canvas c(origin, kWidth, kHeight, kStridePixels * 4);
+    Gradient g;
+    g.stops = {{0, {10, 200, 30, 200}}};
+    const Paint paints[] = {Paint::solid({200, 30, 10, 180}), Paint::gradient(g)};
+    std::vector<Path> paths;
+    paths.push_back(test::polygonPath({{-3.3, -2.1}, {40.7, -1.5}, {30.2, 20.9}, {-8, 14}}));
+    paths.push_back(
+        test::polygonPath({{20.5, 0.5}, {21.5, 4.5}, {20.9, 8.7}}));  // on the right side
+    paths.push_back(test::polygonPath({{-1e30, 4}, {1e30, 4.5}, {1e30, 1e30}}));
+    Path curve;
+    curve.moveTo(-5, 30);
+    curve.quadTo(10, -40, 26, 30);
+    curve.close();
+    paths.push_back(curve);
+    for (AntiAlias aa : {AntiAlias::Exact, AntiAlias::None}) {
+        c.setAntiAlias(aa);
+        for (const Path& p : paths) {
+            for (const Paint& paint : paints) {
+                c.fill(p, FillRule::NonZero, paint);
+                c.fill(p, FillRule::EvenOdd, paint);
+            }
+        }
+    }
+    c.clear({1, 2, 3, 4});
+    for (size_t i = 0; i < buffer.size(); ++i) {
+        const size_t row = i / (size_t(kStridePixels) * 4),
+                     column = i % (size_t(kStridePixels) * 4) / 4;
+        const bool inside = row >= size_t(kGuardRows) && row < size_t(kGuardRows + kHeight) &&
+                            column < size_t(kWidth);
+        if (!inside) {
+            ASSERT_EQ(buffer[i], kGuard) << "row " << row << " column " << column;
+        }
+    }
 }
 
 TEST(Robustness, EmptyAndDegeneratePaths) {
