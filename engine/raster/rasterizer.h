@@ -4,9 +4,10 @@
 // the stb_truetype v2 rasterizer and font-rs do (Raph Levien, "Inside the
 // fastest font renderer in the world", 2016): a running sum along a row then
 // gives each pixel's coverage. As in Blend2D, touched cells are marked in a bit
-// vector so that the sweep jumps over untouched cells, which all share the
-// running sum and become constant-coverage spans; rows are processed in bands
-// so that the cells stay in cache.
+// vector (a bit per group of four) so that the sweep jumps over untouched
+// cells, which all share the running sum and become constant-coverage spans;
+// rows are processed in bands so that the cells stay in cache. Solid colours
+// are composited straight from the cells; other blitters get coverage runs.
 #pragma once
 
 #include <cstdint>
