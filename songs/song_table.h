@@ -39,6 +39,9 @@ enum class Guest {
     ClappingHands,  // a pair of hands clapping
     Beanbags,       // beanbags hop instead of the notes
     Basket,         // a rocking basket with a letter hopping out of it
+    FoxInABox,      // a fox popping out of a box
+    Lassie,         // a girl dancing this way and that way
+    Calendar,       // a calendar losing its pages
     // Under the night sky:
     RockingHorse,
     Bell,  // a morning bell swinging
