@@ -121,14 +121,6 @@ constexpr std::array<swf::ScaleMode, 4> kScaleNumbers{
     swf::ScaleMode::ShowAll, swf::ScaleMode::NoBorder, swf::ScaleMode::ExactFit,
     swf::ScaleMode::NoScale};
 
-struct Variant {
-    VARIANT v;
-    Variant() { VariantInit(&v); }
-    Variant(const Variant&) = delete;
-    Variant& operator=(const Variant&) = delete;
-    ~Variant() { VariantClear(&v); }
-};
-
 // The arguments of one call: positional ones in call order (DISPPARAMS holds
 // them last first), converted on request.
 class Args {

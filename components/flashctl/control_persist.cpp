@@ -15,15 +15,6 @@
 namespace flashctl {
 namespace {
 
-// A VARIANT cleared on scope exit.
-struct Variant {
-    VARIANT v;
-    Variant() { VariantInit(&v); }
-    Variant(const Variant&) = delete;
-    Variant& operator=(const Variant&) = delete;
-    ~Variant() { VariantClear(&v); }
-};
-
 // The bag's value as text, or nullopt when the bag does not hold it or it has
 // no text form. Booleans are spelled out here rather than by the system's
 // conversion, whose words follow the user's language.
