@@ -41,6 +41,8 @@ std::optional<Span> addGuest(Scene& scene, Guest guest, const Palette& palette) 
             return addCradle(scene, palette);
         case Guest::Angel:
             return addAngel(scene, palette);
+        case Guest::Cottage:
+            return addCottage(scene, palette);
     }
     return std::nullopt;
 }

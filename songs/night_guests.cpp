@@ -127,4 +127,32 @@ std::optional<Span> addAngel(Scene& scene, const Palette& palette) {
     return Span{kX - 80, kX + 80};
 }
 
+std::optional<Span> addCottage(Scene& scene, const Palette& palette) {
+    const Rgba wall = darker(palette.hillFar, 0.1), roof = darker(palette.hillNear, 0.3);
+    Drawing house;                            // the origin is the middle of its floor
+    house.fill(roof).rect(30, -150, 18, 50);  // chimney
+    house.fill(wall).rect(-70, -90, 140, 90);
+    house.fill(roof).moveTo(-86, -86).lineTo(0, -150).lineTo(86, -86).close();
+    house.fill(darker(wall, 0.3)).roundRect(-16, -50, 32, 50, 6);  // door
+    const uint16_t houseId = house.define(scene);
+    Drawing window;
+    window.paint(radial(0, 0, 40, 40, {{0, rgba(0xFFE082, 140)}, {255, rgba(0xFFE082, 0)}}))
+        .circle(0, 0, 40);
+    window.fill(rgb(0xFFD54F)).rect(-14, -12, 28, 24);
+    window.stroke(darker(wall, 0.3), 2.5).moveTo(0, -12).lineTo(0, 12).moveTo(-14, 0).lineTo(14, 0);
+    const uint16_t windowId = window.define(scene);
+
+    constexpr double kX = 160, kY = 480;
+    scene.add(still(houseId, at(kX, kY)));
+    // A candle's light in the windows, flickering softly.
+    for (const double dx : {-42.0, 42.0}) {
+        scene.add({windowId, [=](double phase) {
+                       return Pose{
+                           at(kX + dx, kY - 58),
+                           fade(0.8 + 0.12 * wave(phase, 3, dx / 100) + 0.08 * wave(phase, 7))};
+                   }});
+    }
+    return Span{kX - 90, kX + 90};
+}
+
 }  // namespace songs

@@ -12,5 +12,6 @@ std::optional<Span> addRockingHorse(Scene& scene, const Palette& palette);
 std::optional<Span> addBell(Scene& scene);
 std::optional<Span> addCradle(Scene& scene, const Palette& palette);
 std::optional<Span> addAngel(Scene& scene, const Palette& palette);
+std::optional<Span> addCottage(Scene& scene, const Palette& palette);
 
 }  // namespace songs

@@ -47,6 +47,7 @@ enum class Guest {
     Bell,  // a morning bell swinging
     Cradle,
     Angel,
+    Cottage,  // a house with candlelight in its windows
 };
 
 struct Song {
