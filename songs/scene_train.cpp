@@ -48,9 +48,11 @@ uint16_t defineWheel(Scene& scene) {
     }
     d.fill(rgb(0x37474F)).circle(0, 0, 4);
     const uint16_t wheel = d.define(scene);
-    // Four spokes look the same every quarter turn.
+    // Four spokes look the same every quarter turn, so a quarter turn in
+    // four frames reads as rolling forwards (any faster and the eye sees the
+    // spokes stand still or turn back).
     return scene.defineSprite(
-        {{wheel, [](double phase) { return Pose{at(0, 0, turn(phase, 90))}; }}}, 5);
+        {{wheel, [](double phase) { return Pose{at(0, 0, turn(phase, 90))}; }}}, 4);
 }
 
 uint16_t definePuff(Scene& scene) {
