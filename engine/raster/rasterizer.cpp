@@ -83,7 +83,8 @@ inline void accumulate(float* cells, uint64_t* bits, float xa, float xb, float h
         cells[i0] += height - height * f;
         cells[i0 + 1] += height * f;
         markCell(bits, i0);
-        markCell(bits, i0 + 1);
+        // Cell i0 + 1 shares i0's group unless i0 ends one.
+        if ((i0 & (kCellsPerBit - 1)) == kCellsPerBit - 1) markCell(bits, i0 + 1);
         return;
     }
     // Across several columns the height splits in proportion to the width
