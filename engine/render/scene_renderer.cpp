@@ -15,6 +15,15 @@ namespace {
 // deeper nesting than this is not drawn.
 constexpr int kMaxNesting = 32;
 
+// A frame draws at most this many characters: a broken file whose sprites or
+// buttons place each other could otherwise ask for billions.
+constexpr size_t kMaxDrawsPerFrame = 1 << 16;
+
+// Clip layers active at once, all nesting levels together. Each mask is a
+// full-size coverage plane; objects under a clip layer beyond this many are
+// not drawn.
+constexpr size_t kMaxMasksInUse = 64;
+
 // Morph shapes are cached per ratio; a tween visits a few dozen ratios, so
 // a larger cache only means the file animates something unusual.
 constexpr size_t kMaxCachedMorphs = 4096;
@@ -37,9 +46,10 @@ void SceneRenderer::render(const swf::DisplayList& root, const swf::PixelTarget&
     canvas.clear({bg.r, bg.g, bg.b, 255});
 
     Context ctx;
-    ctx.toDevice =
-        toAffine(stageToDevice(movie_.header.stage, target.width, target.height, scale));
+    ctx.toDevice = toAffine(stageToDevice(movie_.header.stage, target.width, target.height, scale));
     masksInUse_ = 0;
+    drawsLeft_ = kMaxDrawsPerFrame;
+    buttonsOpen_.clear();
     drawList(root, ctx);
     canvas_ = nullptr;
 }
@@ -58,13 +68,14 @@ void SceneRenderer::drawList(const swf::DisplayList& list, const Context& ctx) {
     if (ctx.nesting > kMaxNesting) return;
     struct ActiveClip {
         uint16_t lastDepth;
-        raster::Mask* mask;
+        raster::Mask* mask;  // null: the clip could not be built, nothing under it shows
     };
     std::vector<ActiveClip> clips;
     const size_t masksBefore = masksInUse_;
     for (const auto& [depth, object] : list) {
         std::erase_if(clips, [d = depth](const ActiveClip& c) { return d > c.lastDepth; });
         if (!object.visible) continue;
+        if (!clips.empty() && !clips.back().mask) continue;
         Context child = childContext(ctx, object.matrix, object.color_transform);
         // The newest clip already holds the intersection with the ones before.
         child.clip = clips.empty() ? ctx.clip : clips.back().mask;
@@ -72,7 +83,10 @@ void SceneRenderer::drawList(const swf::DisplayList& list, const Context& ctx) {
             // Clip layers inside a mask being built do not clip the mask.
             if (ctx.maskOut) continue;
             raster::Mask* mask = acquireMask();
-            if (!mask) continue;
+            if (!mask) {
+                clips.push_back({object.clip_depth, nullptr});
+                continue;
+            }
             Context maskCtx = child;
             maskCtx.maskOut = mask;
             maskCtx.clip = nullptr;
@@ -88,7 +102,8 @@ void SceneRenderer::drawList(const swf::DisplayList& list, const Context& ctx) {
 
 void SceneRenderer::drawCharacter(uint16_t id, uint16_t ratio, const swf::TimelineInstance* sprite,
                                   const Context& ctx) {
-    if (ctx.nesting > kMaxNesting) return;
+    if (ctx.nesting > kMaxNesting || drawsLeft_ == 0) return;
+    --drawsLeft_;
     const swf::Character* character = movie_.character(id);
     if (!character) return;
     if (auto* shape = std::get_if<swf::Shape>(character)) {
@@ -99,7 +114,11 @@ void SceneRenderer::drawCharacter(uint16_t id, uint16_t ratio, const swf::Timeli
                std::holds_alternative<swf::EditText>(*character)) {
         drawGlyphs(textGlyphs(id, *character), ctx);
     } else if (auto* button = std::get_if<swf::Button>(character)) {
+        // A button that shows itself (only a broken file does) is drawn once.
+        if (std::find(buttonsOpen_.begin(), buttonsOpen_.end(), id) != buttonsOpen_.end()) return;
+        buttonsOpen_.push_back(id);
         drawButton(*button, ctx);
+        buttonsOpen_.pop_back();
     } else if (std::holds_alternative<swf::Sprite>(*character) && sprite) {
         drawList(sprite->display_list(), ctx);
     }
@@ -126,7 +145,8 @@ void SceneRenderer::drawOutline(const ShapeOutline& outline, const Context& ctx)
     for (const StyleGroup& group : outline.groups) {
         for (size_t i = 0; i < group.fills.size(); ++i) {
             if (group.fills[i].empty()) continue;
-            auto paint = paintForFill(group.styles.fills[i], ctx.toDevice, ctx.cx, bitmaps, options);
+            auto paint =
+                paintForFill(group.styles.fills[i], ctx.toDevice, ctx.cx, bitmaps, options);
             if (!paint && !ctx.maskOut) continue;
             path.clear();
             appendEdges(path, group.fills[i], ctx.toDevice);
@@ -163,8 +183,8 @@ void SceneRenderer::drawGlyphs(const std::vector<PlacedGlyph>& glyphs, const Con
         }
         bool runEnds = i + 1 == glyphs.size() || !(glyphs[i + 1].color == glyph.color);
         if (runEnds) {
-            fillPath(path, raster::FillRule::EvenOdd,
-                     raster::Paint{toRaster(glyph.color), ctx.cx}, ctx);
+            fillPath(path, raster::FillRule::EvenOdd, raster::Paint{toRaster(glyph.color), ctx.cx},
+                     ctx);
             path.clear();
         }
     }
@@ -245,6 +265,7 @@ const swf::TimelineInstance* SceneRenderer::buttonSprite(uint16_t id, const swf:
 }
 
 raster::Mask* SceneRenderer::acquireMask() {
+    if (masksInUse_ == kMaxMasksInUse) return nullptr;
     if (masksInUse_ == masks_.size())
         masks_.push_back(std::make_unique<raster::Mask>(canvas_->width(), canvas_->height()));
     raster::Mask* mask = masks_[masksInUse_].get();

@@ -28,8 +28,8 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // Clears target to the background colour and draws the list on it.
-    void render(const swf::DisplayList& root, const swf::PixelTarget& target,
-                swf::ScaleMode scale, swf::Quality quality);
+    void render(const swf::DisplayList& root, const swf::PixelTarget& target, swf::ScaleMode scale,
+                swf::Quality quality);
 
 private:
     // Where one object draws: its transform to device pixels and colour
@@ -75,6 +75,10 @@ private:
     // Masks are reused from frame to frame; the first masksInUse_ are taken.
     std::vector<std::unique_ptr<raster::Mask>> masks_;
     size_t masksInUse_ = 0;
+
+    // Limits on what one frame may ask for, reset by render().
+    size_t drawsLeft_ = 0;
+    std::vector<uint16_t> buttonsOpen_;  // buttons being drawn, outermost first
 };
 
 }  // namespace render
