@@ -57,11 +57,15 @@ void buildSnowyTree(Scene& scene, const Palette& palette, Dice& dice) {
                        return Pose{at(x, y), fade(0.7 + 0.3 * wave(phase, 2, offset))};
                    }});
     }
+    // The star on top rocks and shines on a one-second loop of its own.
     const uint16_t star = defineStar(scene, palette.accents[1]);
-    scene.add({star, [=](double phase) {
-                   return Pose{at(kTreeX, kTreeBase - 290, 10 * wave(phase, 1),
-                                  1.5 + 0.2 * wave(phase, 2))};
-               }});
+    const uint16_t shining = scene.defineSprite(
+        {{star,
+          [](double phase) {
+              return Pose{at(0, 0, 10 * wave(phase, 1), 1 + 0.14 * wave(phase, 2))};
+          }}},
+        20);
+    scene.add(still(shining, at(kTreeX, kTreeBase - 290, 0, 1.5)));
 
     const uint16_t flake = defineSnowflake(scene);
     constexpr int kFlakes = 24;

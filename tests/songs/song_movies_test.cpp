@@ -88,6 +88,17 @@ TEST_P(SongMovie, IsASmallLoopForThePlayersStage) {
     EXPECT_EQ(m.header.frame_count, frames);
     EXPECT_GE(frames / fps, 2.0);
     EXPECT_LE(frames / fps, 6.0);
+
+    // Sprites loop on their own; each must come round whole within the movie's
+    // loop, or the movie's last frame would not flow into its first.
+    int sprites = 0;
+    for (const auto& [id, character] : m.characters) {
+        if (const auto* sprite = std::get_if<swf::Sprite>(&character)) {
+            ++sprites;
+            EXPECT_EQ(frames % sprite->timeline.frame_count(), 0u) << "sprite " << id;
+        }
+    }
+    EXPECT_GE(sprites, 1);
 }
 
 TEST_P(SongMovie, SpellsItsCaptionInItsOwnGlyphs) {
