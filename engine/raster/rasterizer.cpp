@@ -18,8 +18,10 @@ namespace {
 constexpr int kBandRows = 32;
 // Largest distance, in pixels, between a curve and its flattened lines.
 constexpr double kFlatness = 0.2;
-// Bounds the lines per curve so that absurd coordinates cannot run away.
-constexpr int kMaxCurveSegments = 1024;
+// Curves needing more lines than this are halved first; the halvings are
+// bounded so that absurd coordinates cannot run away.
+constexpr int kMaxCurveSegments = 256;
+constexpr int kMaxCurveSplits = 48;
 // Untouched cells between two runs of touched ones join the runs when there
 // are at most this many: one coverage run costs less than three calls.
 constexpr int kMergeGap = 16;
@@ -176,7 +178,8 @@ bool Rasterizer::collectLines(const Path& path, IntRect clip) {
     return !lines_.empty();
 }
 
-void Rasterizer::addQuad(double x0, double y0, double cx, double cy, double x1, double y1) {
+void Rasterizer::addQuad(double x0, double y0, double cx, double cy, double x1, double y1,
+                         int depth) {
     const double w = width_, h = height_;
     // Curves wholly above, below or right of the box change no pixel.
     if (std::max({y0, cy, y1}) <= 0 || std::min({y0, cy, y1}) >= h) return;
@@ -192,6 +195,17 @@ void Rasterizer::addQuad(double x0, double y0, double cx, double cy, double x1, 
     const double ddx = x0 - 2 * cx + x1, ddy = y0 - 2 * cy + y1;
     const double dd = std::sqrt(ddx * ddx + ddy * ddy);
     const double steps = std::ceil(std::sqrt(dd / (4 * kFlatness)));
+    if (steps > kMaxCurveSegments && depth < kMaxCurveSplits) {
+        // A curve far larger than the box: halve it (de Casteljau) so that
+        // the halves wholly outside are dropped above and only the part
+        // over the box is flattened, as finely as ever.
+        const double ax = (x0 + cx) * 0.5, ay = (y0 + cy) * 0.5;
+        const double bx = (cx + x1) * 0.5, by = (cy + y1) * 0.5;
+        const double mx = (ax + bx) * 0.5, my = (ay + by) * 0.5;
+        addQuad(x0, y0, ax, ay, mx, my, depth + 1);
+        addQuad(mx, my, bx, by, x1, y1, depth + 1);
+        return;
+    }
     const int n = steps < 1 ? 1 : (steps > kMaxCurveSegments ? kMaxCurveSegments : int(steps));
     double px = x0, py = y0;
     for (int i = 1; i < n; ++i) {

@@ -46,7 +46,7 @@ private:
     };
 
     bool collectLines(const Path& path, IntRect clip);
-    void addQuad(double x0, double y0, double cx, double cy, double x1, double y1);
+    void addQuad(double x0, double y0, double cx, double cy, double x1, double y1, int depth = 0);
     void addLine(double x0, double y0, double x1, double y1);
     void addClippedLine(double x0, double y0, double x1, double y1);
     void pushLine(double x0, double y0, double x1, double y1);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "raster/canvas.h"
+#include "raster/mask.h"
 #include "raster/stroke.h"
 #include "raster_test_util.h"
 
@@ -62,6 +63,34 @@ TEST(Robustness, HugeCoordinatesStillFillCorrectly) {
     c.fill(curve, FillRule::EvenOdd, Paint::solid({0, 0, 255, 255}));
     EXPECT_EQ(img.at(4, 7), 0xff0000ffu);
     EXPECT_EQ(img.at(4, 0), 0xff00ff00u);
+}
+
+TEST(Robustness, HugeCurvesStayExactOverTheCanvas) {
+    // The parabola y = a (x - 12)^2 as one quadratic from x = 12 - 1e6 to
+    // 12 + 1e6, closed far below: over the canvas it must be as exact as a
+    // small curve, though the whole is a million times wider.
+    const float span = 1e6f, top = 5e10f;  // top = a * span^2
+    const double a = double(top) / (double(span) * double(span));
+    Path p;
+    p.moveTo(12 - span, top);
+    p.quadTo(12, -top, 12 + span, top);
+    p.close();
+    std::vector<test::Vertex> fine;
+    for (int i = 0; i <= 640; ++i) {
+        const double x = -20 + i * 0.1;
+        fine.push_back({x, a * (x - 12) * (x - 12)});
+    }
+    fine.push_back({44, 100});
+    fine.push_back({-20, 100});
+    Mask m(24, 24);
+    m.fill(p, FillRule::NonZero);
+    for (int y = 0; y < 24; ++y) {
+        for (int x = 0; x < 24; ++x) {
+            // Flattening may move the edge by a fifth of a pixel.
+            ASSERT_NEAR(m.at(x, y), test::pixelArea(fine, x, y) * 255, 0.2 * 255 + 1)
+                << x << "," << y;
+        }
+    }
 }
 
 TEST(Robustness, NothingIsWrittenOutsideTheCanvas) {
