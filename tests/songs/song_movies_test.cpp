@@ -193,6 +193,21 @@ TEST_P(SongMovie, RendersItsTitleAndMoves) {
     EXPECT_GT(changed, Picture::kWidth * Picture::kHeight / 100);
 }
 
+TEST_P(SongMovie, PlaysRoundItsWholeLoop) {
+    const auto player = swf::MoviePlayer::load(movieBytes(GetParam()));
+    // Small pictures: this is about every frame drawing at all.
+    constexpr int kWidth = 75, kHeight = 55;
+    std::vector<uint8_t> pixels(kWidth * kHeight * 4);
+    const uint32_t frames = player->frameCount();
+    for (uint32_t i = 0; i < frames; ++i) {
+        ASSERT_EQ(player->currentFrame(), i);
+        ASSERT_NO_THROW(player->render({pixels.data(), kWidth, kHeight, kWidth * 4},
+                                       swf::ScaleMode::ShowAll, swf::Quality::Low));
+        ASSERT_TRUE(player->nextFrame(true));
+    }
+    EXPECT_EQ(player->currentFrame(), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(AllSongs, SongMovie, testing::Range(0, kSongCount),
                          [](const testing::TestParamInfo<int>& song) {
                              return "Song" + std::to_string(song.param + 1);
