@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <unordered_set>
 
 #include "cases.h"
 #include "expected_menu.h"
@@ -121,9 +124,31 @@ void ExpectControlFollowsSize(Checker& check, HWND window, HWND control) {
     }
 }
 
+// Fingerprints of the control's pictures taken as fast as the screen can be
+// read, for `ms` milliseconds: faster than a movie's frames change, so every
+// frame shown in that time is likely among them.
+std::unordered_set<std::uint64_t> Film(HWND control, DWORD ms) {
+    std::unordered_set<std::uint64_t> seen;
+    const ULONGLONG end = GetTickCount64() + ms;
+    while (GetTickCount64() < end) {
+        Picture picture = Capture(control);
+        if (!picture.Empty()) seen.insert(picture.Fingerprint());
+    }
+    return seen;
+}
+
+bool Overlap(const std::unordered_set<std::uint64_t>& a,
+             const std::unordered_set<std::uint64_t>& b) {
+    return std::any_of(a.begin(), a.end(), [&](std::uint64_t f) { return b.contains(f); });
+}
+
 void ExpectSongsPlay(Checker& check, const Inputs& inputs, HWND control, HWND window) {
     Picture first = WaitForMovie(check, control, "at start");
+    const ULONGLONG chosen = GetTickCount64();
     if (!ChooseSong(check, inputs, window, 103)) return;
+    // The movie draws the same pixels for the same frame, so its opening
+    // frames can be recognised when they come again.
+    const auto opening = Film(control, 800);
     Picture third;
     bool changed = WaitUntil(
         [&] {
@@ -133,12 +158,21 @@ void ExpectSongsPlay(Checker& check, const Inputs& inputs, HWND control, HWND wi
         kEventLimitMs);
     check.Expect(changed, "after choosing song 3 the picture shows another movie");
 
-    // Choosing the playing song again must write its file anew, emptied
-    // first: leave a longer, different file there and see it replaced.
+    // Well before the song loops, the opening frames are not on show...
+    const ULONGLONG since = GetTickCount64() - chosen;
+    if (since < 1500) Sleep(static_cast<DWORD>(1500 - since));
+    check.Expect(!Overlap(Film(control, 500), opening), "song 3 plays on past its opening frames");
+
+    // ...until the song is chosen again, which must write its file anew,
+    // emptied first (a longer, different file left there is replaced), and
+    // start the movie over.
     auto song = ReadBytes(SongSource(inputs, 103)).value_or(Bytes{});
     Bytes longer(song.size() + 4096, 'x');
     check.Expect(WriteBytes(MovieFile(103), longer), "the test can spoil 103.swf");
-    ChooseSong(check, inputs, window, 103);
+    if (ChooseSong(check, inputs, window, 103)) {
+        check.Expect(Overlap(Film(control, 800), opening),
+                     "choosing song 3 again starts it from its opening frames");
+    }
     WaitForMovie(check, control, "after choosing song 3 again");
 
     check.Expect(Exists(MovieFile(101)) && Exists(MovieFile(103)),

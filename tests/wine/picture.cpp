@@ -23,11 +23,18 @@ std::uint32_t Picture::Dominant() const {
     return most == counts.end() ? 0 : most->first;
 }
 
-double Picture::ShareDifferent(const Picture& other) const {
-    if (width != other.width || height != other.height || pixels.empty()) return 1.0;
-    size_t differing = 0;
-    for (size_t i = 0; i < pixels.size(); ++i) differing += pixels[i] != other.pixels[i];
-    return static_cast<double>(differing) / static_cast<double>(pixels.size());
+std::uint64_t Picture::Fingerprint() const {
+    // FNV-1a, 64 bits.
+    std::uint64_t hash = 14695981039346656037ull;
+    auto mix = [&](std::uint32_t value) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            hash = (hash ^ ((value >> shift) & 0xFF)) * 1099511628211ull;
+        }
+    };
+    mix(static_cast<std::uint32_t>(width));
+    mix(static_cast<std::uint32_t>(height));
+    for (std::uint32_t p : pixels) mix(p);
+    return hash;
 }
 
 std::uint32_t Rgb(COLORREF colour) {

@@ -22,8 +22,8 @@ struct Picture {
     size_t DistinctColours() const;
     // The colour most pixels have.
     std::uint32_t Dominant() const;
-    // The share of pixels that differ from `other`'s at the same place.
-    double ShareDifferent(const Picture& other) const;
+    // A hash of the size and every pixel: equal pictures, equal fingerprints.
+    std::uint64_t Fingerprint() const;
 };
 
 Picture Capture(HWND window);
