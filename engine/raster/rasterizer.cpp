@@ -492,7 +492,7 @@ void Rasterizer::sweepRowSolid(int row, SolidBlitter& out) {
         if (a != 0) solidSpan(dst + x, width_ - x, out.color(), a);
     }
     constexpr int kRowsAhead = 2;
-    if (firstCell <= lastCell && bandTop_ + row + kRowsAhead < height_) {
+    if (firstCell < width_ && firstCell <= lastCell && bandTop_ + row + kRowsAhead < height_) {
         out.prefetch(originX_ + firstCell, originX_ + std::min(lastCell, width_ - 1),
                      y + kRowsAhead);
     }
