@@ -18,6 +18,8 @@
 
 namespace raster {
 
+class SolidBlitter;
+
 // Receives the coverage of one fill, row by row, left to right.
 class Blitter {
 public:
@@ -60,7 +62,7 @@ private:
     template <FillRule Rule, class Out>
     void sweepRow(int row, Out& out);
     template <FillRule Rule>
-    void sweepRowSolid(int row, class SolidBlitter& out);
+    void sweepRowSolid(int row, SolidBlitter& out);
 
     // The local box: the clip rectangle shrunk to the path's bounds.
     int originX_ = 0, originY_ = 0, width_ = 0, height_ = 0;
