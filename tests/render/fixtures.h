@@ -15,6 +15,7 @@ Bytes gradients();        // linear, radial, focal; pad, reflect, repeat; linear
 Bytes strokes();          // caps, joins, miter limit, hairline, no-scale
 Bytes morphs();           // one morph at ratios 0, 1/4, 1/2 and 1
 Bytes masks();            // a clip layer over stripes, one object above it
+Bytes nestedMasks();      // clip layers inside a clipped sprite; a sprite as a clip layer
 Bytes colorTransforms();  // tints and alpha, nested through a sprite
 Bytes scaleStage();       // a wide stage with a frame and a circle
 Bytes nestedSprites();    // sprites in sprites, each timeline moving its own way

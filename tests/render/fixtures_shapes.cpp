@@ -253,6 +253,44 @@ Bytes masks() {
     return movie.bytes();
 }
 
+Bytes nestedMasks() {
+    Movie movie = smallMovie();
+    ShapeBuilder stripes;
+    stripes.fill(stripes.addFill(FillStyle::solid(rgb(0x2050A0))));
+    for (int i = 0; i < 8; ++i) stripes.rect(0, px(8 * i), px(80), px(4));
+    movie.add(shapeTag(1, stripes));
+    ShapeBuilder disc;
+    disc.fill(disc.addFill(FillStyle::solid(rgb(0x000000)))).circle(px(40), px(32), px(30));
+    movie.add(shapeTag(2, disc));
+    ShapeBuilder bar;
+    bar.fill(bar.addFill(FillStyle::solid(rgb(0xE0A020)))).rect(px(30), 0, px(20), px(64));
+    movie.add(shapeTag(3, bar));
+    // Sprite 4: a disc clipping the stripes and the bar, the bar also above
+    // the clip's reach, shifted.
+    Timeline inner;
+    Place clip = place(2, 1);
+    clip.clipDepth = 3;
+    inner.add(placeObject2(clip)).add(placeObject2(place(1, 2))).add(placeObject2(place(3, 3)));
+    inner.add(placeObject2(place(3, 4, Matrix::translate(px(40), px(20))))).showFrame();
+    movie.add(defineSprite(4, inner));
+    // Sprite 5: two discs that together clip, as one clip layer.
+    Timeline pair;
+    pair.add(placeObject2(place(2, 1, Matrix::scale(0.5, 0.5))));
+    pair.add(placeObject2(place(2, 2, Matrix::scale(0.5, 0.5, px(40), px(32))))).showFrame();
+    movie.add(defineSprite(5, pair));
+    // Inside a clipped sprite, placed turned within a root clip layer.
+    Place rootClip = place(3, 1, Matrix::scale(3, 1.5, px(-80), px(5)));
+    rootClip.clipDepth = 2;
+    movie.add(placeObject2(rootClip));
+    movie.add(placeObject2(place(4, 2, Matrix::rotate(15, 1.2, px(20), px(5)))));
+    Place spriteClip = place(5, 3, Matrix::translate(px(110), px(70)));
+    spriteClip.clipDepth = 4;
+    movie.add(placeObject2(spriteClip))
+        .add(placeObject2(place(1, 4, Matrix::translate(px(110), px(70)))));
+    movie.showFrame();
+    return movie.bytes();
+}
+
 Bytes colorTransforms() {
     Movie movie = smallMovie();
     ShapeBuilder b;

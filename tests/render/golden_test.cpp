@@ -40,6 +40,7 @@ const GoldenCase kCases[] = {
     {"strokes", fixtures::strokes},
     {"morphs", fixtures::morphs},
     {"masks", fixtures::masks},
+    {"nested_masks", fixtures::nestedMasks},
     {"color_transforms", fixtures::colorTransforms},
     {"nested_sprites_1", fixtures::nestedSprites, 200, 150, 1},
     {"nested_sprites_4", fixtures::nestedSprites, 200, 150, 4},
