@@ -7,9 +7,13 @@ namespace render {
 
 namespace {
 
-double lerp(double a, double b, double t) { return a + (b - a) * t; }
+double lerp(double a, double b, double t) {
+    return a + (b - a) * t;
+}
 
-Vec2 lerp(Vec2 a, Vec2 b, double t) { return {lerp(a.x, b.x, t), lerp(a.y, b.y, t)}; }
+Vec2 lerp(Vec2 a, Vec2 b, double t) {
+    return {lerp(a.x, b.x, t), lerp(a.y, b.y, t)};
+}
 
 uint8_t lerpByte(uint8_t a, uint8_t b, double t) {
     return static_cast<uint8_t>(std::clamp(std::lround(lerp(a, b, t)), 0L, 255L));
@@ -21,8 +25,8 @@ swf::Rgba lerp(swf::Rgba a, swf::Rgba b, double t) {
 }
 
 swf::Matrix lerp(const swf::Matrix& a, const swf::Matrix& b, double t) {
-    return {lerp(a.a, b.a, t),   lerp(a.b, b.b, t),   lerp(a.c, b.c, t),
-            lerp(a.d, b.d, t),   lerp(a.tx, b.tx, t), lerp(a.ty, b.ty, t)};
+    return {lerp(a.a, b.a, t), lerp(a.b, b.b, t),   lerp(a.c, b.c, t),
+            lerp(a.d, b.d, t), lerp(a.tx, b.tx, t), lerp(a.ty, b.ty, t)};
 }
 
 swf::Gradient lerp(const swf::Gradient& a, const swf::Gradient& b, double t) {
@@ -49,7 +53,8 @@ swf::FillStyle lerp(const swf::FillStyle& a, const swf::FillStyle& b, double t) 
 
 swf::LineStyle lerp(const swf::LineStyle& a, const swf::LineStyle& b, double t) {
     swf::LineStyle out = a;
-    out.width = static_cast<uint16_t>(std::clamp(std::lround(lerp(a.width, b.width, t)), 0L, 65535L));
+    out.width =
+        static_cast<uint16_t>(std::clamp(std::lround(lerp(a.width, b.width, t)), 0L, 65535L));
     out.color = lerp(a.color, b.color, t);
     if (a.fill && b.fill) out.fill = lerp(*a.fill, *b.fill, t);
     return out;

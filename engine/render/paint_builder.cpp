@@ -4,7 +4,9 @@
 
 namespace render {
 
-raster::Affine toAffine(const swf::Matrix& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
+raster::Affine toAffine(const swf::Matrix& m) {
+    return {m.a, m.b, m.c, m.d, m.tx, m.ty};
+}
 
 raster::ColorTransform toRasterTransform(const swf::ColorTransform& cx) {
     raster::ColorTransform out;
@@ -19,7 +21,9 @@ raster::ColorTransform toRasterTransform(const swf::ColorTransform& cx) {
     return out;
 }
 
-raster::Rgba toRaster(swf::Rgba c) { return {c.r, c.g, c.b, c.a}; }
+raster::Rgba toRaster(swf::Rgba c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 namespace {
 

@@ -61,7 +61,8 @@ private:
         if (fill0_ != fill1_) {
             if (fill0_ != 0 && fill0_ <= group.fills.size())
                 group.fills[fill0_ - 1].push_back(edge.reversed());
-            if (fill1_ != 0 && fill1_ <= group.fills.size()) group.fills[fill1_ - 1].push_back(edge);
+            if (fill1_ != 0 && fill1_ <= group.fills.size())
+                group.fills[fill1_ - 1].push_back(edge);
         }
         if (line_ != 0 && line_ <= group.lines.size()) {
             if (!stroking_) {
@@ -101,8 +102,8 @@ std::vector<OutlineRecord> absoluteRecords(const std::vector<swf::ShapeRecord>& 
     for (const swf::ShapeRecord& record : records) {
         if (auto* change = std::get_if<swf::StyleChange>(&record)) {
             if (change->fill0 || change->fill1 || change->line || change->new_styles)
-                out.push_back(SelectStyles{change->fill0, change->fill1, change->line,
-                                           change->new_styles});
+                out.push_back(
+                    SelectStyles{change->fill0, change->fill1, change->line, change->new_styles});
             if (change->move_to) {
                 x = change->move_to->x;
                 y = change->move_to->y;
@@ -133,8 +134,7 @@ ShapeOutline buildOutline(const swf::ShapeStyles& initialStyles,
 }
 
 ShapeOutline outlineOfShape(const swf::Shape& shape) {
-    return buildOutline(shape.styles, absoluteRecords(shape.records),
-                        shape.uses_fill_winding_rule);
+    return buildOutline(shape.styles, absoluteRecords(shape.records), shape.uses_fill_winding_rule);
 }
 
 }  // namespace render

@@ -8,20 +8,29 @@ namespace render {
 
 namespace {
 
-swf::Matrix glyphMatrix(double x, double y, double scale) { return {scale, 0, 0, scale, x, y}; }
+swf::Matrix glyphMatrix(double x, double y, double scale) {
+    return {scale, 0, 0, scale, x, y};
+}
 
-double glyphScale(const swf::Font& font, double height) { return height / font.em_square(); }
+double glyphScale(const swf::Font& font, double height) {
+    return height / font.em_square();
+}
 
 std::u32string decodeUtf8(const std::string& text) {
     std::u32string out;
     for (size_t i = 0; i < text.size();) {
         auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
         unsigned char lead = byte(i);
-        size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3
-                                      : (lead >> 3) == 30 ? 4 : 0;
+        size_t length = lead < 0x80         ? 1
+                        : (lead >> 5) == 6  ? 2
+                        : (lead >> 4) == 14 ? 3
+                        : (lead >> 3) == 30 ? 4
+                                            : 0;
         bool valid = length > 0 && i + length <= text.size();
-        char32_t cp = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F)
-                                                                                     : (lead & 0x07);
+        char32_t cp = length == 1   ? lead
+                      : length == 2 ? (lead & 0x1F)
+                      : length == 3 ? (lead & 0x0F)
+                                    : (lead & 0x07);
         for (size_t k = 1; valid && k < length; ++k) {
             if ((byte(i + k) & 0xC0) != 0x80) valid = false;
             cp = (cp << 6) | (byte(i + k) & 0x3F);
@@ -60,7 +69,7 @@ size_t decodeEntity(const std::u32string& text, size_t i, std::u32string& out) {
         bool digits = name.size() > (hex ? 2u : 1u);
         for (size_t k = hex ? 2 : 1; k < name.size() && digits; ++k) {
             char c = name[k];
-            int v = c >= '0' && c <= '9' ? c - '0'
+            int v = c >= '0' && c <= '9'          ? c - '0'
                     : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
                     : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
                                                   : -1;
