@@ -36,10 +36,18 @@ void CreateFolder(const std::wstring& path) {
 }
 
 BinaryFile::BinaryFile(const std::wstring& path) : path_(path) {
-    handle_ = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    // OPEN_ALWAYS, then emptied: CREATE_ALWAYS would refuse an existing
+    // hidden or system file, which counts as absent and must be written over.
+    handle_ = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                           FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle_ == INVALID_HANDLE_VALUE) {
         ThrowLastError(L"Opening for writing", path);
+    }
+    if (!SetEndOfFile(handle_)) {
+        const DWORD error = GetLastError();
+        CloseHandle(handle_);
+        handle_ = INVALID_HANDLE_VALUE;
+        ThrowSystemError(L"Emptying", path, error);
     }
 }
 

@@ -64,11 +64,13 @@ void SecondStart(Checker& check, const Inputs& inputs) {
     check.Expect(Exists(other), "the close deletes only .swf files");
 }
 
-void ComctlMissing(Checker& check, const Inputs& inputs) {
-    std::wstring comctl = InSystemFolder(kComctlName);
+namespace {
+
+// Starts the program on a system where MSCOMCTL.OCX counts as missing (the
+// caller has seen to that) and expects it alone to be written and registered.
+void ExpectOnlyComctlInstalled(Checker& check, const Inputs& inputs) {
     std::wstring flash = InSystemFolder(kFlashName);
-    check.Expect(ForgetRegistrations() && DeleteFileW(comctl.c_str()) && Backdate(flash),
-                 "the test can remove MSCOMCTL.OCX and the registrations");
+    check.Expect(Backdate(flash), "the test can re-date Flash9f.ocx");
     FileStamp flash_before = StampOf(flash);
 
     ProgramRun run(inputs.exe);
@@ -80,6 +82,25 @@ void ComctlMissing(Checker& check, const Inputs& inputs) {
     check.Expect(StampOf(flash) == flash_before, "Flash9f.ocx is left untouched");
     ExpectFlashNotRegisteredAgain(check);
     ExpectCloseDeletesMovies(check, run, window, WM_CLOSE, 0);
+}
+
+}  // namespace
+
+void ComctlMissing(Checker& check, const Inputs& inputs) {
+    std::wstring comctl = InSystemFolder(kComctlName);
+    check.Expect(ForgetRegistrations() && DeleteFileW(comctl.c_str()),
+                 "the test can remove MSCOMCTL.OCX and the registrations");
+    ExpectOnlyComctlInstalled(check, inputs);
+}
+
+void ComctlHidden(Checker& check, const Inputs& inputs) {
+    // A hidden file is not an installed component, whatever it holds: it is
+    // written over with the component.
+    std::wstring comctl = InSystemFolder(kComctlName);
+    check.Expect(ForgetRegistrations() && WriteBytes(comctl, Bytes(5000, 'h')) &&
+                     SetFileAttributesW(comctl.c_str(), FILE_ATTRIBUTE_HIDDEN),
+                 "the test can replace MSCOMCTL.OCX with a hidden file");
+    ExpectOnlyComctlInstalled(check, inputs);
 }
 
 }  // namespace e2e

@@ -19,6 +19,10 @@ void SecondStart(Checker& check, const Inputs& inputs);
 // registered.
 void ComctlMissing(Checker& check, const Inputs& inputs);
 
+// An installed prefix whose MSCOMCTL.OCX is a hidden file of other content:
+// it counts as missing, so it is written over and registered.
+void ComctlHidden(Checker& check, const Inputs& inputs);
+
 // Start-up failures that must end in the error report with no window.
 void FlashPathIsFolder(Checker& check, const Inputs& inputs);
 void MovieFolderIsFile(Checker& check, const Inputs& inputs);

@@ -26,6 +26,7 @@ const std::map<std::wstring, CaseFunction> kCases = {
     {L"first-start", e2e::FirstStart},
     {L"second-start", e2e::SecondStart},
     {L"comctl-missing", e2e::ComctlMissing},
+    {L"comctl-hidden", e2e::ComctlHidden},
     {L"flash-path-is-folder", e2e::FlashPathIsFolder},
     {L"movie-folder-is-file", e2e::MovieFolderIsFile},
     {L"movie-folder-is-hidden", e2e::MovieFolderIsHidden},
