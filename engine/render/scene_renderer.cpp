@@ -42,15 +42,38 @@ void SceneRenderer::render(const swf::DisplayList& root, const swf::PixelTarget&
     const bool low = quality == swf::Quality::Low;
     canvas.setAntiAlias(low ? raster::AntiAlias::None : raster::AntiAlias::Exact);
     smoothBitmaps_ = !low;
-    swf::Rgba bg = movie_.background;
-    canvas.clear({bg.r, bg.g, bg.b, 255});
-
-    Context ctx;
-    ctx.toDevice = toAffine(stageToDevice(movie_.header.stage, target.width, target.height, scale));
     masksInUse_ = 0;
     drawsLeft_ = kMaxDrawsPerFrame;
     buttonsOpen_.clear();
-    drawList(root, ctx);
+
+    // Start from the cached backdrop when the objects it holds are still
+    // there as they were; otherwise from the background colour.
+    const BackdropSetup setup{target.width, target.height, scale, quality};
+    std::vector<BackdropKey> run = backdropRun(root, movie_);
+    size_t drawn = backdrop_.usableFor(run, setup);
+    if (drawn != 0) {
+        backdrop_.copyTo(target);
+        drawsLeft_ -= backdropDraws_;
+    } else {
+        const swf::Rgba bg = movie_.background;
+        canvas.clear({bg.r, bg.g, bg.b, 255});
+    }
+
+    Context ctx;
+    ctx.toDevice = toAffine(stageToDevice(movie_.header.stage, target.width, target.height, scale));
+    // Objects at the bottom that stayed put since the last frame are likely
+    // to stay put in the next: draw them and keep the result.
+    size_t steady = 0;
+    while (steady < run.size() && steady < lastRun_.size() && run[steady] == lastRun_[steady])
+        ++steady;
+    if (steady > drawn) {
+        drawList(root, ctx, drawn, steady);
+        backdrop_.store(target, run, steady, setup);
+        backdropDraws_ = kMaxDrawsPerFrame - drawsLeft_;
+        drawn = steady;
+    }
+    drawList(root, ctx, drawn);
+    lastRun_ = std::move(run);
     canvas_ = nullptr;
 }
 
@@ -64,7 +87,8 @@ SceneRenderer::Context SceneRenderer::childContext(const Context& ctx, const swf
     return child;
 }
 
-void SceneRenderer::drawList(const swf::DisplayList& list, const Context& ctx) {
+void SceneRenderer::drawList(const swf::DisplayList& list, const Context& ctx, size_t first,
+                             size_t last) {
     if (ctx.nesting > kMaxNesting) return;
     struct ActiveClip {
         uint16_t lastDepth;
@@ -72,7 +96,11 @@ void SceneRenderer::drawList(const swf::DisplayList& list, const Context& ctx) {
     };
     std::vector<ActiveClip> clips;
     const size_t masksBefore = masksInUse_;
+    size_t index = 0;
     for (const auto& [depth, object] : list) {
+        // Objects before `first` hold no clip layers (see BackdropCache).
+        if (index >= last) break;
+        if (index++ < first) continue;
         std::erase_if(clips, [d = depth](const ActiveClip& c) { return d > c.lastDepth; });
         if (!object.visible) continue;
         if (!clips.empty() && !clips.back().mask) continue;

@@ -3,6 +3,7 @@
 // the way down, and turns clip layers into masks over the depths they cover.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "raster/canvas.h"
 #include "raster/mask.h"
+#include "render/backdrop_cache.h"
 #include "render/movie_player.h"
 #include "render/shape_outline.h"
 #include "render/text_layout.h"
@@ -43,7 +45,10 @@ private:
         int nesting = 0;
     };
 
-    void drawList(const swf::DisplayList& list, const Context& ctx);
+    // Draws the objects of list from the first-th (counted from the bottom,
+    // from 0) to before the last-th.
+    void drawList(const swf::DisplayList& list, const Context& ctx, size_t first = 0,
+                  size_t last = SIZE_MAX);
     Context childContext(const Context& ctx, const swf::Matrix& m,
                          const swf::ColorTransform& cx) const;
     void drawCharacter(uint16_t id, uint16_t ratio, const swf::TimelineInstance* sprite,
@@ -79,6 +84,11 @@ private:
     // Limits on what one frame may ask for, reset by render().
     size_t drawsLeft_ = 0;
     std::vector<uint16_t> buttonsOpen_;  // buttons being drawn, outermost first
+
+    // The still bottom of the root list, and what the last frame's was.
+    BackdropCache backdrop_;
+    size_t backdropDraws_ = 0;  // draws the cached objects took from the budget
+    std::vector<BackdropKey> lastRun_;
 };
 
 }  // namespace render

@@ -7,6 +7,7 @@
 #include "swf/error.h"
 #include "swfwriter/display.h"
 #include "swfwriter/movie.h"
+#include "swfwriter/shape.h"
 #include "swfwriter/shape_builder.h"
 
 namespace {
@@ -143,6 +144,49 @@ TEST(MoviePlayer, RefusesBrokenMoviesWithSwfError) {
     for (const auto& bytes : broken) {
         SCOPED_TRACE(bytes.size());
         EXPECT_THROW(swf::MoviePlayer::load(bytes), swf::Error);
+    }
+}
+
+// Frames drawn one after another (the still bottom of the list comes from
+// the renderer's cache) must match frames drawn afresh by a new player.
+TEST(MoviePlayer, CachedBackdropGivesTheSamePixelsAsDrawingAfresh) {
+    Movie movie(8, Rect{0, px(40), 0, px(30)}, 12);
+    ShapeBuilder sky;
+    sky.fill(sky.addFill(FillStyle::linear(gradientBox(px(40), px(30), px(20), px(15), 90),
+                                           Gradient{{{0, rgb(0x80C0FF)}, {255, rgb(0xFFFFFF)}}})));
+    sky.rect(0, 0, px(40), px(30));
+    DefineShape d;
+    d.id = 1;
+    d.version = 3;
+    d.shape = sky.build();
+    movie.add(defineShape(d)).add(square(2, kRed)).add(square(3, kBlue));
+    // The sky stays; red moves over it; at frame 4 blue joins the bottom
+    // run, at frame 6 the sky moves too.
+    movie.add(placeObject2(place(1, 1))).add(placeObject2(place(2, 5))).showFrame();
+    for (int f = 1; f < 8; ++f) {
+        if (f == 3) movie.add(placeObject2(place(3, 2, Matrix::translate(px(20), px(10)))));
+        if (f == 5) movie.add(placeObject2(modify(1, Matrix::translate(px(3), 0))));
+        movie.add(placeObject2(modify(5, Matrix::translate(px(3 * f), px(2 * f))))).showFrame();
+    }
+    const std::vector<uint8_t> bytes = movie.bytes();
+    auto stepping = swf::MoviePlayer::load(bytes);
+    auto draw = [](const swf::MoviePlayer& player, int width, int height) {
+        std::vector<uint8_t> pixels(size_t(width) * height * 4);
+        player.render({pixels.data(), width, height, width * 4}, swf::ScaleMode::ShowAll,
+                      swf::Quality::High);
+        return pixels;
+    };
+    for (uint32_t frame = 0; frame < 8; ++frame) {
+        SCOPED_TRACE(frame);
+        auto fresh = swf::MoviePlayer::load(bytes);
+        fresh->gotoFrame(frame);
+        EXPECT_EQ(draw(*stepping, 64, 48), draw(*fresh, 64, 48));
+        // Another size in between must neither use nor spoil the cache.
+        if (frame == 4) {
+            EXPECT_EQ(draw(*stepping, 33, 20), draw(*fresh, 33, 20));
+        }
+        EXPECT_EQ(draw(*stepping, 64, 48), draw(*fresh, 64, 48));
+        stepping->nextFrame(false);
     }
 }
 
