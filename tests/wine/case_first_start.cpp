@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <unordered_set>
+#include <vector>
 
 #include "cases.h"
 #include "expected_menu.h"
@@ -179,6 +180,21 @@ void ExpectSongsPlay(Checker& check, const Inputs& inputs, HWND control, HWND wi
                  "the files of both songs played stay until the close");
 }
 
+// Every song of the menu, chosen in turn, leaves its own movie file, and the
+// files of all songs chosen stay side by side until the close.
+void ExpectEverySongPlays(Checker& check, const Inputs& inputs, HWND window, HWND control) {
+    std::vector<std::wstring> expected;
+    for (const auto& song : kSongItems) {
+        ChooseSong(check, inputs, window, song.id);
+        expected.push_back(std::to_wstring(song.id) + L".swf");
+    }
+    WaitForMovie(check, control, "after choosing every song");
+    const auto files = ListNames(MovieFolder(), L"*.swf");
+    std::wstring names;
+    for (const auto& name : files) names += L" " + name;
+    check.Expect(files == expected, L"the movie folder holds one file per song chosen:" + names);
+}
+
 }  // namespace
 
 void FirstStart(Checker& check, const Inputs& inputs) {
@@ -201,6 +217,7 @@ void FirstStart(Checker& check, const Inputs& inputs) {
     if (check.Expect(control != nullptr, "the window has the movie control as its child")) {
         ExpectSongsPlay(check, inputs, control, window);
         ExpectControlFollowsSize(check, window, control);
+        ExpectEverySongPlays(check, inputs, window, control);
     }
     ExpectCloseDeletesMovies(check, run, window, WM_CLOSE, 0);
 }
