@@ -36,11 +36,16 @@ void maskScalar(uint32_t* dst, const uint32_t* src, int n, const uint8_t* alphas
 
 float solidCellsScalar(uint32_t* dst, int pixels, int groups, uint32_t color, float* cells,
                        float cover, bool evenOdd) {
-    for (int i = 0; i < groups * 4; ++i) {
-        cover += cells[i];
-        cells[i] = 0;
-        const uint8_t a = coverageAlpha(cover, evenOdd);
-        if (i < pixels && a != 0) dst[i] = over(scale(color, a), dst[i]);
+    for (int g = 0; g < groups; ++g) {
+        float sums[4];
+        groupSums(cells + g * 4, cover, sums);
+        cover = sums[3];
+        for (int k = 0; k < 4; ++k) {
+            const int i = g * 4 + k;
+            cells[i] = 0;
+            const uint8_t a = coverageAlpha(sums[k], evenOdd);
+            if (i < pixels && a != 0) dst[i] = over(scale(color, a), dst[i]);
+        }
     }
     return cover;
 }

@@ -41,13 +41,24 @@ void span(uint32_t* dst, const uint32_t* src, int n, uint8_t alpha);
 // dst[i] = (src[i] * alphas[i]) over dst[i].
 void mask(uint32_t* dst, const uint32_t* src, int n, const uint8_t* alphas);
 
+// The running sums of a group of four cells after `cover`, added in the
+// order a vector prefix sum uses: pairs first, then the pairs' sums, then
+// the sum before the group. Every coverage sweep sums its cells this way, so
+// that all of them give the same bytes, and the chain from one group to the
+// next is a single addition.
+inline void groupSums(const float* c, float cover, float* sums) {
+    const float c01 = c[0] + c[1], c12 = c[1] + c[2], c23 = c[2] + c[3];
+    sums[0] = c[0] + cover;
+    sums[1] = c01 + cover;
+    sums[2] = (c12 + c[0]) + cover;
+    sums[3] = (c23 + c01) + cover;
+}
+
 // Coverage straight from a row of rasterizer cells, composited as it is
 // summed: each cell holds the change of coverage from the pixel before, and
-// `cover` is the running sum before cells[0]. Consumes (sums and zeroes)
-// 4 * groups cells and composites color over the first `pixels` of dst
-// (pixels <= 4 * groups); returns the running sum after the last cell. The
-// sum is built one cell after another, in the same order as elsewhere, so
-// that every path gives the same coverage.
+// `cover` is the running sum before cells[0]. Consumes (sums with groupSums
+// and zeroes) 4 * groups cells and composites color over the first `pixels`
+// of dst (pixels <= 4 * groups); returns the running sum after the last cell.
 float solidCells(uint32_t* dst, int pixels, int groups, uint32_t color, float* cells, float cover,
                  bool evenOdd);
 float solidCellsScalar(uint32_t* dst, int pixels, int groups, uint32_t color, float* cells,

@@ -540,11 +540,16 @@ void Rasterizer::sweepRow(int row, Out& out) {
             if (run.empty()) run.begin(start);
             uint8_t* alphas = run.append(cellCount);
             uint8_t any = 0;
-            for (int k = 0; k < cellCount; ++k) {
-                cover += cells[start + k];
-                cells[start + k] = 0;
-                alphas[k] = alphaOf<Rule>(cover);
-                any |= alphas[k];
+            // Runs start and end on whole groups of four.
+            for (int k = 0; k < cellCount; k += 4) {
+                float sums[4];
+                composite::groupSums(cells + start + k, cover, sums);
+                cover = sums[3];
+                for (int j = 0; j < 4; ++j) {
+                    cells[start + k + j] = 0;
+                    alphas[k + j] = alphaOf<Rule>(sums[j]);
+                    any |= alphas[k + j];
+                }
             }
             run.noteAny(any);
             x = start + cellCount;

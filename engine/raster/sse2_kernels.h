@@ -118,18 +118,20 @@ inline float solidCellsInline(uint32_t* dst, int pixels, int groups, uint32_t co
     const __m128 scale255 = _mm_set1_ps(255.0f);
     const __m128 sign = _mm_set1_ps(-0.0f);
     const __m128 most = _mm_set1_ps(16777216.0f);
+    __m128 coverLanes = _mm_set1_ps(cover);
     for (int g = 0; g < groups; ++g, cells += 4) {
         const int i = g * 4;
-        // The running sum, one cell after another as coverageAlpha sees it.
-        const float s0 = cover + cells[0];
-        const float s1 = s0 + cells[1];
-        const float s2 = s1 + cells[2];
-        const float s3 = s2 + cells[3];
-        cover = s3;
+        // The running sums as groupSums makes them: a prefix sum in the
+        // register, then the sum before the group.
+        __m128 v = _mm_loadu_ps(cells);
+        v = _mm_add_ps(v, _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(v), 4)));
+        v = _mm_add_ps(v, _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(v), 8)));
+        const __m128 sums = _mm_add_ps(v, coverLanes);
+        coverLanes = _mm_shuffle_ps(sums, sums, 0xff);
         _mm_storeu_ps(cells, _mm_setzero_ps());
         // coverageAlpha on four sums at once: the same operations in the
         // same order, so the same bytes.
-        __m128 c = _mm_andnot_ps(sign, _mm_setr_ps(s0, s1, s2, s3));
+        __m128 c = _mm_andnot_ps(sign, sums);
         if (evenOdd) {
             c = _mm_min_ps(c, most);
             const __m128 whole = _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(c, half)));
@@ -169,7 +171,7 @@ inline float solidCellsInline(uint32_t* dst, int pixels, int groups, uint32_t co
             }
         }
     }
-    return cover;
+    return _mm_cvtss_f32(coverLanes);
 }
 
 }  // namespace raster::composite::sse2

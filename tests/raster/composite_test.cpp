@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -54,7 +55,7 @@ TEST(Composite, VectorAndPlainKernelsAgree) {
     }
 }
 
-TEST(Composite, CellKernelsAgreeAndSumInOrder) {
+TEST(Composite, CellKernelsAgreeAndSumByGroups) {
     // Rows of cells as the rasterizer leaves them: small steps, runs that
     // wind past one, and sums far from zero for the even-odd fold.
     std::mt19937 rng(99);
@@ -80,15 +81,21 @@ TEST(Composite, CellKernelsAgreeAndSumInOrder) {
         // The cells are consumed and the pixels past `pixels` left alone.
         for (float c : cellsA) ASSERT_EQ(c, 0.0f);
         for (size_t i = size_t(pixels); i < dst.size(); ++i) ASSERT_EQ(a[i], dst[i]);
-        // Pixel by pixel the coverage is that of the running sum.
-        float sum = start;
+        // Pixel by pixel the coverage is that of the running sum, which
+        // stays within rounding of the plain one.
+        float sum = start, sums[4] = {};
+        double plain = start, magnitude = std::fabs(start);
         for (int i = 0; i < pixels; ++i) {
-            sum += cells[size_t(i)];
-            const uint8_t alpha = composite::coverageAlpha(sum, evenOdd);
+            if (i % 4 == 0) composite::groupSums(&cells[size_t(i)], sum, sums);
+            plain += cells[size_t(i)];
+            magnitude += std::fabs(cells[size_t(i)]);
+            ASSERT_NEAR(sums[i % 4], plain, 1e-6 * (1 + magnitude));
+            const uint8_t alpha = composite::coverageAlpha(sums[i % 4], evenOdd);
             const uint32_t expected =
                 alpha == 0 ? dst[size_t(i)]
                            : composite::over(composite::scale(color, alpha), dst[size_t(i)]);
             ASSERT_EQ(a[size_t(i)], expected) << "round " << round << " pixel " << i;
+            if (i % 4 == 3) sum = sums[3];
         }
     }
 }
