@@ -25,6 +25,6 @@ Bytes staticText();       // DefineText 1 and 2 with DefineFont, DefineFont2 and
 Bytes editText();         // DefineEditText: alignment, colour, word wrap, multiline
 Bytes losslessBitmaps();  // lossless 1 and 2; repeating, clipped, smoothed or not
 Bytes jpegBitmaps();      // JPEG2, JPEG3 with alpha, DefineBits with JPEGTables
-Bytes button();           // a button in its up state
+Bytes button();           // DefineButton2 and DefineButton in their up state
 
 }  // namespace fixtures

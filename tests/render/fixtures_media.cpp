@@ -7,6 +7,7 @@
 #include "swfwriter/bitmap.h"
 #include "swfwriter/button.h"
 #include "swfwriter/display.h"
+#include "swfwriter/encoder.h"
 #include "swfwriter/font.h"
 #include "swfwriter/movie.h"
 #include "swfwriter/shape.h"
@@ -292,7 +293,25 @@ Bytes button() {
                   .depth = 2,
                   .cxform = CxForm{128, 128, 256, 256, 0, 0, 0, 0}}};
     movie.add(defineButton2(b));
-    movie.add(placeObject2(place(4, 1, Matrix::translate(px(50), px(50))))).showFrame();
+    // The same in a DefineButton (version 1), which swfwriter does not
+    // write: records without colour transforms, then an empty action list.
+    Encoder e;
+    e.u16(5);
+    const struct {
+        uint8_t states;  // hit test, down, over, up from bit 3 down
+        uint16_t id, depth;
+    } records[] = {{0b1001, 1, 1}, {0b0110, 2, 1}, {0b0011, 3, 2}};
+    for (const auto& r : records) {
+        e.u8(r.states);
+        e.u16(r.id);
+        e.u16(r.depth);
+        writeMatrix(e, Matrix{});
+    }
+    e.u8(0);  // end of the records
+    e.u8(0);  // end of the actions
+    movie.add(rawTag(7, e.take()));
+    movie.add(placeObject2(place(4, 1, Matrix::translate(px(50), px(20)))));
+    movie.add(placeObject2(place(5, 2, Matrix::translate(px(50), px(85))))).showFrame();
     return movie.bytes();
 }
 
