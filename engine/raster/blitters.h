@@ -43,11 +43,11 @@ public:
     }
     uint32_t color() const { return color_; }
     uint32_t* pixelsAt(int x, int y) const { return rows_.at(x, y); }
-    // Asks the cache for the pixels at x0 and x1 of row y, a shape's edges
-    // soon to be drawn; the hardware streams the pixels between on its own.
+    // Asks the cache for pixels x0..x1 of row y, soon to be drawn.
     void prefetch(int x0, int x1, int y) const {
-        prefetchLine(reinterpret_cast<const char*>(rows_.at(x0, y)));
-        prefetchLine(reinterpret_cast<const char*>(rows_.at(x1, y)));
+        const char* p = reinterpret_cast<const char*>(rows_.at(x0, y));
+        const int lines = (x1 - x0) / 16 + 1;  // 16 pixels to a 64-byte line
+        for (int i = 0; i < lines; ++i) prefetchLine(p + i * 64);
     }
 
 private:

@@ -491,6 +491,9 @@ void Rasterizer::sweepRowSolid(int row, SolidBlitter& out) {
         const uint8_t a = alphaOf<Rule>(cover);
         if (a != 0) solidSpan(dst + x, width_ - x, out.color(), a);
     }
+    // Each row's first touch of a target larger than the cache misses it; a
+    // shape's edges move little from row to row, so asking now for the
+    // pixels between this row's edges a few rows down hides most of that.
     constexpr int kRowsAhead = 2;
     if (firstCell < width_ && firstCell <= lastCell && bandTop_ + row + kRowsAhead < height_) {
         out.prefetch(originX_ + firstCell, originX_ + std::min(lastCell, width_ - 1),
