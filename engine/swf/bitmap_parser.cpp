@@ -7,6 +7,7 @@
 #include <string>
 
 #include "swf/inflate.h"
+#include "swf/jpeg_check.h"
 #include "swf/parsers.h"
 
 namespace swf {
@@ -41,6 +42,7 @@ Bitmap decode_image(Reader& r, std::span<const uint8_t> data) {
     if (!is_png(data) && !is_gif(data)) {
         cleaned = clean_jpeg(data);
         data = cleaned;
+        if (auto problem = jpeg_table_problem(data)) r.fail("bad JPEG data: " + *problem);
     }
     if (data.size() > INT32_MAX) r.fail("image data too large");
     int w = 0, h = 0, channels = 0;
