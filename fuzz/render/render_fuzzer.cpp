@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to MoviePlayer: load, draw a few frames at a small
 // size in two scale modes, jump back and draw again, so that whatever the
 // parser lets through reaches the outline builder, the paints and the masks.
+// Each frame is drawn twice: the second drawing starts from the renderer's
+// cached backdrop and must give the very same pixels.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -13,11 +15,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         auto player = swf::MoviePlayer::load(std::span(data, size));
         constexpr int kWidth = 48, kHeight = 36;
-        std::vector<uint8_t> pixels(kWidth * kHeight * 4);
+        std::vector<uint8_t> pixels(kWidth * kHeight * 4), again(pixels.size());
         const swf::PixelTarget target{pixels.data(), kWidth, kHeight, kWidth * 4};
+        const swf::PixelTarget second{again.data(), kWidth, kHeight, kWidth * 4};
         for (int i = 0; i < 4; ++i) {
-            player->render(target, i % 2 ? swf::ScaleMode::NoBorder : swf::ScaleMode::ShowAll,
-                           i == 3 ? swf::Quality::Low : swf::Quality::High);
+            const auto scale = i % 2 ? swf::ScaleMode::NoBorder : swf::ScaleMode::ShowAll;
+            const auto quality = i == 3 ? swf::Quality::Low : swf::Quality::High;
+            player->render(target, scale, quality);
+            player->render(second, scale, quality);
+            if (pixels != again) __builtin_trap();
             player->nextFrame(true);
         }
         player->gotoFrame(0);
