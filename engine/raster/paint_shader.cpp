@@ -110,17 +110,44 @@ public:
             std::fill(out, out + n, lut_[255]);
             return;
         }
-        const double py = y + 0.5;
-        for (int i = 0; i < n; ++i) {
-            const double px = x + i + 0.5;
-            const double gx = inverse_.applyX(px, py) / kGradientHalf;
-            const double gy = inverse_.applyY(px, py) / kGradientHalf;
-            const double t = applySpread(position(gx, gy), spread_);
-            out[i] = lut_[size_t(t * 255 + 0.5)];
+        // The square's coordinates are affine in x, so along a row each
+        // pixel's follow from the first one's by a multiply-add.
+        const double px = x + 0.5, py = y + 0.5;
+        const double gx0 = inverse_.applyX(px, py) / kGradientHalf;
+        const double gy0 = inverse_.applyY(px, py) / kGradientHalf;
+        const double sx = inverse_.a / kGradientHalf, sy = inverse_.b / kGradientHalf;
+        if (spread_ == Spread::Pad && kind_ == Gradient::Kind::Linear) {
+            fetchLinearPad(gx0, sx, n, out);
+        } else if (spread_ == Spread::Pad && kind_ == Gradient::Kind::Radial) {
+            fetchRadialPad(gx0, gy0, sx, sy, n, out);
+        } else {
+            for (int i = 0; i < n; ++i) {
+                const double t = applySpread(position(gx0 + i * sx, gy0 + i * sy), spread_);
+                out[i] = lut_[size_t(t * 255 + 0.5)];
+            }
         }
     }
 
 private:
+    // The most common paints, without a switch or a call per pixel: the LUT
+    // index is clamped while still a double, which also keeps the conversion
+    // to an integer in range.
+    void fetchLinearPad(double gx0, double sx, int n, uint32_t* out) const {
+        for (int i = 0; i < n; ++i) {
+            const double u = ((gx0 + i * sx) + 1) * 127.5 + 0.5;
+            out[i] = lut_[size_t(u < 0 ? 0 : (u > 255 ? 255 : u))];
+        }
+    }
+
+    void fetchRadialPad(double gx0, double gy0, double sx, double sy, int n, uint32_t* out) const {
+        for (int i = 0; i < n; ++i) {
+            const double gx = gx0 + i * sx, gy = gy0 + i * sy;
+            const double rr = gx * gx + gy * gy;
+            // Outside the unit circle the last colour holds; no root needed.
+            out[i] = rr >= 1 ? lut_[255] : lut_[size_t(std::sqrt(rr) * 255 + 0.5)];
+        }
+    }
+
     // Where (gx, gy), in units of the square's half width, falls along the
     // gradient: 0 at its start, 1 at its end.
     double position(double gx, double gy) const {
