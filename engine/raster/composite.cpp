@@ -84,8 +84,16 @@ void solidMask(uint32_t* dst, int n, uint32_t color, const uint8_t* alphas) {
 void span(uint32_t* dst, const uint32_t* src, int n, uint8_t alpha) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i a16 = _mm_set1_epi16(short(alpha));
+    const __m128i alphaBits = _mm_set1_epi32(int(0xFF000000u));
     byFours(dst, src, nullptr, n, [&](uint32_t* p, const uint32_t* q, const uint8_t*) {
         const __m128i s = load4(q);
+        // Opaque colours at full coverage replace what is there, exactly as
+        // the blend would.
+        if (alpha == 255 &&
+            _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaBits), alphaBits)) == 0xFFFF) {
+            store4(p, s);
+            return;
+        }
         const __m128i d = load4(p);
         __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
         if (alpha != 255) {

@@ -133,9 +133,16 @@ private:
     // index is clamped while still a double, which also keeps the conversion
     // to an integer in range.
     void fetchLinearPad(double gx0, double sx, int n, uint32_t* out) const {
+        // A gradient that runs down the screen (skies, ground) has one colour
+        // per row.
+        if (sx == 0) {
+            const double u = (gx0 + 1) * 127.5 + 0.5;
+            std::fill(out, out + n, lut_[size_t(u < 0 ? 0 : (u > 255 ? 255 : u))]);
+            return;
+        }
         for (int i = 0; i < n; ++i) {
             const double u = ((gx0 + i * sx) + 1) * 127.5 + 0.5;
-            out[i] = lut_[size_t(u < 0 ? 0 : (u > 255 ? 255 : u))];
+            out[i] = lut_[size_t(int(u < 0 ? 0 : (u > 255 ? 255 : u)))];
         }
     }
 
