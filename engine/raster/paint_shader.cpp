@@ -6,6 +6,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "raster/color_space.h"
 #include "raster/composite.h"
 
@@ -140,14 +144,49 @@ private:
             std::fill(out, out + n, lut_[size_t(u < 0 ? 0 : (u > 255 ? 255 : u))]);
             return;
         }
-        for (int i = 0; i < n; ++i) {
+        int i = 0;
+#if defined(__SSE2__)
+        // Two pixels at a time, the same operations in the same order as the
+        // loop below, so the indices are the same.
+        const __m128d step = _mm_set1_pd(sx), start = _mm_set1_pd(gx0);
+        const __m128d one = _mm_set1_pd(1), scale = _mm_set1_pd(127.5), half = _mm_set1_pd(0.5);
+        const __m128d lo = _mm_setzero_pd(), hi = _mm_set1_pd(255);
+        for (; i + 2 <= n; i += 2) {
+            const __m128d fi = _mm_set_pd(i + 1, i);
+            __m128d u = _mm_add_pd(
+                _mm_mul_pd(_mm_add_pd(_mm_add_pd(start, _mm_mul_pd(fi, step)), one), scale), half);
+            u = _mm_max_pd(_mm_min_pd(u, hi), lo);
+            const __m128i k = _mm_cvttpd_epi32(u);
+            out[i] = lut_[size_t(_mm_cvtsi128_si32(k))];
+            out[i + 1] = lut_[size_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(k, 1)))];
+        }
+#endif
+        for (; i < n; ++i) {
             const double u = ((gx0 + i * sx) + 1) * 127.5 + 0.5;
             out[i] = lut_[size_t(int(u < 0 ? 0 : (u > 255 ? 255 : u)))];
         }
     }
 
     void fetchRadialPad(double gx0, double gy0, double sx, double sy, int n, uint32_t* out) const {
-        for (int i = 0; i < n; ++i) {
+        int i = 0;
+#if defined(__SSE2__)
+        // Two pixels at a time; a radius clamped to 1 gives index 255 as the
+        // loop below does outside the circle.
+        const __m128d stepX = _mm_set1_pd(sx), stepY = _mm_set1_pd(sy);
+        const __m128d startX = _mm_set1_pd(gx0), startY = _mm_set1_pd(gy0);
+        const __m128d one = _mm_set1_pd(1), scale = _mm_set1_pd(255), half = _mm_set1_pd(0.5);
+        for (; i + 2 <= n; i += 2) {
+            const __m128d fi = _mm_set_pd(i + 1, i);
+            const __m128d gx = _mm_add_pd(startX, _mm_mul_pd(fi, stepX));
+            const __m128d gy = _mm_add_pd(startY, _mm_mul_pd(fi, stepY));
+            const __m128d rr = _mm_min_pd(_mm_add_pd(_mm_mul_pd(gx, gx), _mm_mul_pd(gy, gy)), one);
+            const __m128i k =
+                _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(_mm_sqrt_pd(rr), scale), half));
+            out[i] = lut_[size_t(_mm_cvtsi128_si32(k))];
+            out[i + 1] = lut_[size_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(k, 1)))];
+        }
+#endif
+        for (; i < n; ++i) {
             const double gx = gx0 + i * sx, gy = gy0 + i * sy;
             const double rr = gx * gx + gy * gy;
             // Outside the unit circle the last colour holds; no root needed.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "raster/canvas.h"
+#include "raster/paint_shader.h"
 #include "raster_test_util.h"
 
 namespace raster {
@@ -96,6 +97,40 @@ TEST(Gradient, RadialAndFocal) {
         g.focal = c.focal;
         const test::Image img = paintAll(Paint::gradient(g), 100, 100);
         EXPECT_NEAR(img.green(c.x, c.y), c.t * 255, 1.0);
+    }
+}
+
+TEST(Gradient, RowsMatchPixelByPixel) {
+    // Rows are fetched several pixels at a time on the fast paths; each pixel
+    // must still get the colour it gets when fetched alone.
+    const Affine rotated = Affine::multiply(Affine::translation(30.25, 20.5),
+                                            Affine{0.0012, 0.0007, -0.0009, 0.0015, 0, 0});
+    const Affine downward =
+        Affine::multiply(Affine::translation(0, 20), Affine{0, 0.001, -0.001, 0, 0, 0});
+    const Gradient::Kind kinds[] = {Gradient::Kind::Linear, Gradient::Kind::Radial,
+                                    Gradient::Kind::Focal};
+    const Spread spreads[] = {Spread::Pad, Spread::Repeat, Spread::Reflect};
+    for (const Affine& toDevice : {rotated, downward}) {
+        for (Gradient::Kind kind : kinds) {
+            for (Spread spread : spreads) {
+                SCOPED_TRACE(testing::Message() << "kind " << int(kind) << " spread " << int(spread)
+                                                << " downward " << (toDevice.a == 0));
+                Gradient g = blackToWhite(kind, spread);
+                g.stops.insert(g.stops.begin() + 1, {100, {200, 30, 90, 160}});
+                g.toDevice = toDevice;
+                g.focal = 0.4f;
+                const auto shader = makeShader(g, ColorTransform{});
+                for (int y : {0, 17, 33}) {
+                    uint32_t row[61];
+                    shader->fetch(-5, y, 61, row);
+                    for (int i = 0; i < 61; ++i) {
+                        uint32_t alone = 0;
+                        shader->fetch(-5 + i, y, 1, &alone);
+                        ASSERT_EQ(row[i], alone) << "pixel " << i << " of row " << y;
+                    }
+                }
+            }
+        }
     }
 }
 
