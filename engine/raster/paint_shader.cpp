@@ -80,6 +80,12 @@ Lut buildLut(const Gradient& g, const ColorTransform& cx) {
     return lut;
 }
 
+// A LUT index from a position already scaled to 0..255 (plus the rounding
+// half): clamped while still a double, so the conversion stays in range.
+size_t clampedIndex(double u) {
+    return size_t(int(u < 0 ? 0 : (u > 255 ? 255 : u)));
+}
+
 double applySpread(double t, Spread spread) {
     if (!(t == t)) return 0;  // NaN
     switch (spread) {
@@ -133,15 +139,13 @@ public:
     }
 
 private:
-    // The most common paints, without a switch or a call per pixel: the LUT
-    // index is clamped while still a double, which also keeps the conversion
-    // to an integer in range.
+    // The most common paints, without a switch per pixel.
     void fetchLinearPad(double gx0, double sx, int n, uint32_t* out) const {
         // A gradient that runs down the screen (skies, ground) has one colour
         // per row.
         if (sx == 0) {
             const double u = (gx0 + 1) * 127.5 + 0.5;
-            std::fill(out, out + n, lut_[size_t(u < 0 ? 0 : (u > 255 ? 255 : u))]);
+            std::fill(out, out + n, lut_[clampedIndex(u)]);
             return;
         }
         int i = 0;
@@ -163,7 +167,7 @@ private:
 #endif
         for (; i < n; ++i) {
             const double u = ((gx0 + i * sx) + 1) * 127.5 + 0.5;
-            out[i] = lut_[size_t(int(u < 0 ? 0 : (u > 255 ? 255 : u)))];
+            out[i] = lut_[clampedIndex(u)];
         }
     }
 

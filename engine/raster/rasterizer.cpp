@@ -14,6 +14,19 @@ namespace raster {
 
 namespace {
 
+// Takes the lowest run of set bits out of b: where it starts and how long it is.
+struct BitRun {
+    int first;
+    int length;
+};
+inline BitRun takeRun(uint64_t& b) {
+    const int s = std::countr_zero(b);
+    const uint64_t shifted = b >> s;
+    const int len = ~shifted == 0 ? 64 - s : std::countr_one(shifted);
+    b = s + len >= 64 ? 0 : b & ~(((uint64_t(1) << len) - 1) << s);
+    return {s, len};
+}
+
 // Rows per band: the cells of a band stay in cache while it is swept.
 constexpr int kBandRows = 32;
 // Largest distance, in pixels, between a curve and its flattened lines.
@@ -464,11 +477,9 @@ void Rasterizer::sweepRowSolid(int row, SolidBlitter& out) {
         if (b == 0) continue;
         bits[word] = 0;
         while (b != 0) {
-            const int s = std::countr_zero(b);
-            const uint64_t shifted = b >> s;
-            const int len = ~shifted == 0 ? 64 - s : std::countr_one(shifted);
-            b = s + len >= 64 ? 0 : b & ~(((uint64_t(1) << len) - 1) << s);
-            const int start = (word * 64 + s) * kCellsPerBit, end = start + len * kCellsPerBit;
+            const BitRun r = takeRun(b);
+            const int start = (word * 64 + r.first) * kCellsPerBit;
+            const int end = start + r.length * kCellsPerBit;
             if (end <= x) continue;  // summed already with the previous four
             if (start - x > kSolidMergeGap) {
                 // A long gap shares one coverage: a span.
@@ -519,12 +530,9 @@ void Rasterizer::sweepRow(int row, Out& out) {
         bits[word] = 0;
         while (b != 0) {
             // A run of touched cells: each pixel's coverage differs.
-            const int s = std::countr_zero(b);
-            const uint64_t shifted = b >> s;
-            const int len = ~shifted == 0 ? 64 - s : std::countr_one(shifted);
-            b = s + len >= 64 ? 0 : b & ~(((uint64_t(1) << len) - 1) << s);
-            const int start = (word * 64 + s) * kCellsPerBit;
-            const int cellCount = len * kCellsPerBit;
+            const BitRun r = takeRun(b);
+            const int start = (word * 64 + r.first) * kCellsPerBit;
+            const int cellCount = r.length * kCellsPerBit;
             // The untouched cells before it all share the running coverage:
             // a short gap joins the pending run, a long one is a span.
             const int gap = start - x;
