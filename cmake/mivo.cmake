@@ -25,4 +25,14 @@ function(mivo_use_zlib target)
     target_link_libraries(${target} PRIVATE ZLIB::ZLIB)
   endif()
 endfunction()
+# A libFuzzer harness over one of our libraries (clang, fuzz preset only).
+function(mivo_add_fuzzer name source library)
+  add_executable(${name} ${source})
+  # clang does not know GCC's -Wshadow=local from mivo_strict.
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined
+                                         -Wno-unknown-warning-option)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${name} PRIVATE ${library})
+  mivo_strict(${name})
+endfunction()
 include(cmake/subdirs.cmake)
