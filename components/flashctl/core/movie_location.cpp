@@ -26,44 +26,61 @@ void appendCodePoint(std::wstring& out, uint32_t cp) {
     out += wchar_t(cp);
 }
 
-// URL escapes stand for UTF-8 bytes; a malformed sequence is kept as written so
-// that the file name shown in an error is still recognisable.
+// The byte that the escape "%XY" at pos stands for, or -1 when there is none.
+int escapedByte(std::wstring_view text, size_t pos) {
+    if (pos + 2 >= text.size() || text[pos] != L'%') return -1;
+    int hi = hexValue(text[pos + 1]), lo = hexValue(text[pos + 2]);
+    return (hi < 0 || lo < 0) ? -1 : hi * 16 + lo;
+}
+
+struct DecodedEscape {
+    uint32_t codePoint;
+    size_t length;  // characters of text the escapes take
+};
+
+// The code point that the run of escapes at pos spells in UTF-8, when it is
+// valid UTF-8 and a character a path may hold. Everything else is refused:
+// overlong forms (%C0%AF would be a '/' that no path check ever saw),
+// encoded surrogates, code points above U+10FFFF and NUL (which would cut the
+// path short when handed to Windows).
+std::optional<DecodedEscape> decodedEscape(std::wstring_view text, size_t pos) {
+    int lead = escapedByte(text, pos);
+    if (lead < 0) return std::nullopt;
+    int extra = lead < 0x80             ? 0
+                : (lead & 0xE0) == 0xC0 ? 1
+                : (lead & 0xF0) == 0xE0 ? 2
+                : (lead & 0xF8) == 0xF0 ? 3
+                                        : -1;
+    if (extra < 0) return std::nullopt;
+    static constexpr uint32_t leadBits[] = {0x7F, 0x1F, 0x0F, 0x07};
+    static constexpr uint32_t shortest[] = {0x0, 0x80, 0x800, 0x10000};
+    uint32_t cp = uint32_t(lead) & leadBits[extra];
+    for (int k = 1; k <= extra; ++k) {
+        int b = escapedByte(text, pos + 3 * size_t(k));
+        if (b < 0 || (b & 0xC0) != 0x80) return std::nullopt;
+        cp = cp << 6 | uint32_t(b & 0x3F);
+    }
+    bool surrogate = cp >= 0xD800 && cp <= 0xDFFF;
+    bool overlong = cp < shortest[extra];
+    if (cp == 0 || overlong || surrogate || cp > 0x10FFFF) return std::nullopt;
+    return DecodedEscape{cp, 3 * size_t(extra + 1)};
+}
+
+// URL escapes stand for UTF-8 bytes. An escape that does not decode (see
+// decodedEscape) is kept as written rather than refusing the whole location:
+// "%" is no path separator, so the kept text can only name a file of that
+// literal name, and the name shown in an error is still the one the movie
+// gave.
 std::wstring percentDecoded(std::wstring_view text) {
     std::wstring out;
     size_t i = 0;
-    auto byteAt = [&](size_t pos) -> int {
-        if (pos + 2 >= text.size()) return -1;
-        if (text[pos] != L'%') return -1;
-        int hi = hexValue(text[pos + 1]), lo = hexValue(text[pos + 2]);
-        return (hi < 0 || lo < 0) ? -1 : hi * 16 + lo;
-    };
     while (i < text.size()) {
-        int lead = byteAt(i);
-        if (lead < 0) {
+        if (auto decoded = decodedEscape(text, i)) {
+            appendCodePoint(out, decoded->codePoint);
+            i += decoded->length;
+        } else {
             out += text[i++];
-            continue;
         }
-        int extra = lead < 0x80             ? 0
-                    : (lead & 0xE0) == 0xC0 ? 1
-                    : (lead & 0xF0) == 0xE0 ? 2
-                    : (lead & 0xF8) == 0xF0 ? 3
-                                            : -1;
-        uint32_t cp = extra == 0   ? uint32_t(lead)
-                      : extra == 1 ? uint32_t(lead & 0x1F)
-                      : extra == 2 ? uint32_t(lead & 0x0F)
-                                   : uint32_t(lead & 0x07);
-        bool ok = extra >= 0;
-        for (int k = 1; ok && k <= extra; ++k) {
-            int b = byteAt(i + 3 * size_t(k));
-            ok = b >= 0 && (b & 0xC0) == 0x80;
-            if (ok) cp = cp << 6 | uint32_t(b & 0x3F);
-        }
-        if (!ok || cp > 0x10FFFF) {
-            out += text[i++];
-            continue;
-        }
-        appendCodePoint(out, cp);
-        i += 3 * size_t(extra + 1);
     }
     return out;
 }
