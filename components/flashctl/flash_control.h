@@ -14,6 +14,10 @@
 
 namespace flashctl {
 
+struct ControlProperty;
+class DispatchArgs;
+enum class DispatchMethod;
+
 class FlashControl final : public IOleObject,
                            public IOleInPlaceObject,
                            public IOleInPlaceActiveObject,
@@ -137,6 +141,12 @@ private:
     // Applies one dispatch call; the bodies live in control_dispatch.cpp.
     HRESULT invokeMember(DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result,
                          UINT* argError);
+    HRESULT getProperty(const ControlProperty& property, VARIANT* result);
+    HRESULT putProperty(const ControlProperty& property, const DispatchArgs& args);
+    HRESULT callMethod(DispatchMethod method, const DispatchArgs& args, VARIANT* result);
+    // Changes the playing movie and shows the result.
+    template <class F>
+    HRESULT changePlayback(F&& change);
 
     LONG refs_ = 1;
     ComPtr<IOleClientSite> site_;

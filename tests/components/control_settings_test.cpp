@@ -1,4 +1,4 @@
-#include "control_settings.h"
+#include "control_properties.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,8 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "render/movie_player.h"
 
@@ -44,21 +41,7 @@ struct ControlSettings {
     int profilePort = 0;
 };
 
-// The names the settings are stored under, in the order they are saved.
-std::span<const std::wstring_view> storedPropertyNames();
-
-// Applies one stored value. Names match without regard to case; an unknown
-// name changes nothing and returns false. A value that does not parse sets
-// that property's default.
-bool applyProperty(ControlSettings& settings, std::wstring_view name, std::wstring_view value);
-
-// The text a property is saved as; nullopt for an unknown name.
-std::optional<std::wstring> propertyText(const ControlSettings& settings, std::wstring_view name);
-
-// Every stored property with its text, in storedPropertyNames() order.
-std::vector<std::pair<std::wstring, std::wstring>> savedProperties(const ControlSettings& settings);
-
-// Value parsers shared with the dispatch interface.
+// Value parsers and names.
 std::optional<bool> parseBool(std::wstring_view text);
 std::optional<QualitySetting> parseQuality(std::wstring_view text);
 std::optional<swf::ScaleMode> parseScale(std::wstring_view text);

@@ -7,13 +7,6 @@
 namespace flashctl {
 namespace {
 
-int hexValue(wchar_t c) {
-    if (c >= L'0' && c <= L'9') return c - L'0';
-    if (c >= L'a' && c <= L'f') return c - L'a' + 10;
-    if (c >= L'A' && c <= L'F') return c - L'A' + 10;
-    return -1;
-}
-
 void appendCodePoint(std::wstring& out, uint32_t cp) {
     if constexpr (sizeof(wchar_t) == 2) {
         if (cp >= 0x10000) {
@@ -29,7 +22,7 @@ void appendCodePoint(std::wstring& out, uint32_t cp) {
 // The byte that the escape "%XY" at pos stands for, or -1 when there is none.
 int escapedByte(std::wstring_view text, size_t pos) {
     if (pos + 2 >= text.size() || text[pos] != L'%') return -1;
-    int hi = hexValue(text[pos + 1]), lo = hexValue(text[pos + 2]);
+    int hi = hexDigitValue(text[pos + 1]), lo = hexDigitValue(text[pos + 2]);
     return (hi < 0 || lo < 0) ? -1 : hi * 16 + lo;
 }
 

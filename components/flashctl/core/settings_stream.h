@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "control_settings.h"
+#include "control_properties.h"
 
 namespace flashctl {
 
