@@ -5,7 +5,6 @@
 
 #include "engine_bridge.h"
 #include "movie_location.h"
-#include "stage_layout.h"
 
 namespace flashctl {
 namespace {
@@ -116,8 +115,7 @@ void MovieSession::render(uint8_t* pixels, int width, int height, int stride) no
     }
     // The container's BGColor replaces the movie's own colour around the stage.
     if (settings.bgColor && *settings.bgColor != (movie->backgroundRgb() & 0xFFFFFF)) {
-        PixelRect stage = stageRect(movie->stageWidthTwips(), movie->stageHeightTwips(), width,
-                                    height, settings.scale);
+        swf::PixelBounds stage = movie->stageBounds(width, height, settings.scale);
         stage = {std::clamp(stage.left, 0, width), std::clamp(stage.top, 0, height),
                  std::clamp(stage.right, 0, width), std::clamp(stage.bottom, 0, height)};
         const uint32_t rgb = *settings.bgColor;

@@ -2,6 +2,7 @@
 
 #include "audio/movie/movie_sound.h"
 #include "render/scene_renderer.h"
+#include "render/stage_transform.h"
 #include "swf/display_list.h"
 #include "swf/error.h"
 #include "swf/movie.h"
@@ -39,6 +40,9 @@ public:
 
     void render(const PixelTarget& target, ScaleMode scale, Quality quality) const override {
         renderer_.render(root_.display_list(), target, scale, quality);
+    }
+    PixelBounds stageBounds(int width, int height, ScaleMode scale) const override {
+        return render::stagePixelBounds(movie_.header.stage, width, height, scale);
     }
 
     void renderAudio(int16_t* out, size_t frames) override { sound_.render(out, frames); }

@@ -23,6 +23,13 @@ enum class ScaleMode {
 
 enum class Quality { Low, Medium, High, Best };
 
+// Whole device pixels; right and bottom are one past the last.
+struct PixelBounds {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool empty() const { return right <= left || bottom <= top; }
+    bool operator==(const PixelBounds&) const = default;
+};
+
 // A 32-bit premultiplied BGRA image owned by the caller (a DIB section, a PNG
 // buffer). stride is in bytes.
 struct PixelTarget {
@@ -74,6 +81,9 @@ public:
 
     // Draws the current frame, background included, into target.
     virtual void render(const PixelTarget& target, ScaleMode scale, Quality quality) const = 0;
+    // The pixels the stage touches in a width x height output drawn with
+    // scale: what a host paints around when it shows another colour there.
+    virtual PixelBounds stageBounds(int width, int height, ScaleMode scale) const = 0;
 
     // Sound. Loading starts the sounds of the first frame: a host that does
     // not play at once calls stopSounds().

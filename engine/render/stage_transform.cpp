@@ -1,6 +1,7 @@
 #include "render/stage_transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace render {
 
@@ -28,6 +29,20 @@ swf::Matrix stageToDevice(const swf::Rect& stage, int width, int height, swf::Sc
     const double tx = (width - stageW * sx) / 2 - stage.x_min * sx;
     const double ty = (height - stageH * sy) / 2 - stage.y_min * sy;
     return {sx, 0.0, 0.0, sy, tx, ty};
+}
+
+swf::PixelBounds stagePixelBounds(const swf::Rect& stage, int width, int height,
+                                  swf::ScaleMode mode) {
+    const swf::Matrix m = stageToDevice(stage, width, height, mode);
+    const double left = m.tx + stage.x_min * m.a, top = m.ty + stage.y_min * m.d;
+    const double w = stage.width() * m.a, h = stage.height() * m.d;
+    const int x = int(std::floor(left)), y = int(std::floor(top));
+    if (!(w > 0 && h > 0)) return {x, y, x, y};
+    // A small tolerance keeps an exact fit from touching one pixel too many
+    // through rounding in the scale factors.
+    constexpr double kEps = 1e-6;
+    return {int(std::floor(left + kEps)), int(std::floor(top + kEps)),
+            int(std::ceil(left + w - kEps)), int(std::ceil(top + h - kEps))};
 }
 
 }  // namespace render

@@ -11,4 +11,11 @@ namespace render {
 // A stage of no area is drawn as if it were NoScale.
 swf::Matrix stageToDevice(const swf::Rect& stage, int width, int height, swf::ScaleMode mode);
 
+// The pixels the stage touches, partly or wholly, drawn through
+// stageToDevice; they may reach beyond the output (NoBorder, NoScale). A stage
+// that covers no area, or one scaled to none, touches no pixel: the bounds are
+// empty, at the pixel where its corner lands.
+swf::PixelBounds stagePixelBounds(const swf::Rect& stage, int width, int height,
+                                  swf::ScaleMode mode);
+
 }  // namespace render

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "render/stage_transform.h"
+
+namespace render {
+namespace {
+
+swf::Rect stageOfPixels(int width, int height, int originX = 0, int originY = 0) {
+    return {originX * 20, (originX + width) * 20, originY * 20, (originY + height) * 20};
+}
+
+struct BoundsCase {
+    swf::Rect stage;
+    int width, height;
+    swf::ScaleMode scale;
+    swf::PixelBounds expected;
+};
+
+TEST(StageBounds, EachScaleModePlacesTheStageCentred) {
+    using enum swf::ScaleMode;
+    const BoundsCase cases[] = {
+        // 550x400 into the player's 745x547: width decides, thin bands above and below.
+        {stageOfPixels(550, 400), 745, 547, ShowAll, {0, 2, 745, 545}},
+        {stageOfPixels(550, 400), 745, 547, ExactFit, {0, 0, 745, 547}},
+        {stageOfPixels(550, 400), 745, 547, NoBorder, {-4, 0, 749, 547}},
+        {stageOfPixels(550, 400), 745, 547, NoScale, {97, 73, 648, 474}},
+        // The stage's origin does not move it.
+        {stageOfPixels(550, 400, -30, 45), 745, 547, ShowAll, {0, 2, 745, 545}},
+        {stageOfPixels(550, 400, -30, 45), 745, 547, NoScale, {97, 73, 648, 474}},
+        // A tall area: the stage is as wide as the area.
+        {stageOfPixels(100, 100), 200, 400, ShowAll, {0, 100, 200, 300}},
+        {stageOfPixels(100, 100), 200, 400, NoBorder, {-100, 0, 300, 400}},
+        // Exact multiples leave no partly covered pixel.
+        {stageOfPixels(100, 50), 300, 150, ShowAll, {0, 0, 300, 150}},
+        // A stage of no area is drawn as NoScale and touches no pixel, in
+        // every mode; so does a stage fitted into an area of no size.
+        {stageOfPixels(0, 400), 745, 547, ShowAll, {372, 73, 372, 73}},
+        {stageOfPixels(0, 400), 745, 547, ExactFit, {372, 73, 372, 73}},
+        {stageOfPixels(550, 0), 745, 547, NoBorder, {97, 273, 97, 273}},
+        {{100, 40, 0, 400}, 745, 547, ShowAll, {374, 263, 374, 263}},
+        {stageOfPixels(550, 400), 0, 547, ShowAll, {0, 273, 0, 273}},
+    };
+    for (const BoundsCase& c : cases) {
+        const swf::PixelBounds b = stagePixelBounds(c.stage, c.width, c.height, c.scale);
+        EXPECT_EQ(b, c.expected) << c.stage.width() << "x" << c.stage.height() << " twips in "
+                                 << c.width << "x" << c.height << " mode " << int(c.scale)
+                                 << ": got " << b.left << "," << b.top << "," << b.right << ","
+                                 << b.bottom;
+    }
+}
+
+TEST(StageBounds, ShowAllStaysInsideTheAreaAndFillsOneDirection) {
+    for (int width : {1, 7, 320, 745, 1920})
+        for (int height : {1, 9, 240, 547, 1200}) {
+            const swf::PixelBounds b =
+                stagePixelBounds(stageOfPixels(550, 400), width, height, swf::ScaleMode::ShowAll);
+            EXPECT_GE(b.left, 0);
+            EXPECT_GE(b.top, 0);
+            EXPECT_LE(b.right, width);
+            EXPECT_LE(b.bottom, height);
+            EXPECT_TRUE((b.left == 0 && b.right == width) || (b.top == 0 && b.bottom == height))
+                << width << "x" << height;
+        }
+}
+
+// The bounds hold the stage as the renderer maps it, and not a pixel more.
+TEST(StageBounds, HoldTheStageTheRendererDrawsAndNoMore) {
+    const swf::Rect stage = stageOfPixels(550, 400, 7, -3);
+    for (auto scale : {swf::ScaleMode::ShowAll, swf::ScaleMode::NoBorder, swf::ScaleMode::ExactFit,
+                       swf::ScaleMode::NoScale})
+        for (auto [width, height] : {std::pair{745, 547}, {333, 999}, {1001, 20}}) {
+            const swf::Matrix m = stageToDevice(stage, width, height, scale);
+            const swf::PixelBounds b = stagePixelBounds(stage, width, height, scale);
+            const double left = m.a * stage.x_min + m.tx, right = m.a * stage.x_max + m.tx;
+            const double top = m.d * stage.y_min + m.ty, bottom = m.d * stage.y_max + m.ty;
+            EXPECT_TRUE(b.left <= left + 1e-6 && left < b.left + 1) << width << "x" << height;
+            EXPECT_TRUE(b.right - 1 < right && right <= b.right + 1e-6) << width << "x" << height;
+            EXPECT_TRUE(b.top <= top + 1e-6 && top < b.top + 1) << width << "x" << height;
+            EXPECT_TRUE(b.bottom - 1 < bottom && bottom <= b.bottom + 1e-6)
+                << width << "x" << height;
+        }
+}
+
+}  // namespace
+}  // namespace render
