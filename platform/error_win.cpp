@@ -1,40 +1,16 @@
 #include <windows.h>
 
 #include "error.h"
+#include "win/system_message.h"
 
 namespace platform {
-
-namespace {
-
-// The system's own text for `code`, without the trailing line break that
-// FormatMessageW appends, or the code in hexadecimal when there is none.
-std::wstring SystemMessage(unsigned long code) {
-    wchar_t* buffer = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring text(buffer != nullptr ? buffer : L"", length);
-    LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) {
-        text.pop_back();
-    }
-    // Some systems (Wine among them) have no text for this common one.
-    if (text.empty() && code == static_cast<unsigned long>(REGDB_E_CLASSNOTREG)) {
-        text = L"Class not registered";
-    }
-    wchar_t hex[16];
-    wsprintfW(hex, L"0x%08lX", code);
-    return text.empty() ? std::wstring(L"error ") + hex : text + L" (" + hex + L")";
-}
-
-}  // namespace
 
 void ThrowSystemError(std::wstring_view operation, std::wstring_view subject, unsigned long code) {
     std::wstring message(operation);
     if (!subject.empty()) {
         message.append(L" \u201C").append(subject).append(L"\u201D");
     }
-    message.append(L" failed: ").append(SystemMessage(code));
+    message.append(L" failed: ").append(win::systemMessage(code));
     throw PlatformError(std::move(message));
 }
 

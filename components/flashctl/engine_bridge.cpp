@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "acm_mp3_decoder.h"
+#include "win/system_message.h"
 
 namespace flashctl {
 namespace {
@@ -41,23 +42,12 @@ void describeFailure(const std::wstring& path, std::wstring& error) noexcept {
     }
 }
 
-std::wstring systemMessage(DWORD code) {
-    wchar_t* buffer = nullptr;
-    DWORD n = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring out = n ? std::wstring(buffer, n) : L"error " + std::to_wstring(code);
-    LocalFree(buffer);
-    while (!out.empty() && (out.back() == L'\n' || out.back() == L'\r')) out.pop_back();
-    return out;
-}
-
 // The whole file, or an empty vector and a message.
 std::vector<uint8_t> readFile(const std::wstring& path, std::wstring& error) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        error = L"cannot open " + path + L": " + systemMessage(GetLastError());
+        error = L"cannot open " + path + L": " + win::systemMessage(GetLastError());
         return {};
     }
     std::vector<uint8_t> bytes;
@@ -69,7 +59,7 @@ std::vector<uint8_t> readFile(const std::wstring& path, std::wstring& error) {
         DWORD got = 0;
         if (!bytes.empty() && (!ReadFile(file, bytes.data(), DWORD(bytes.size()), &got, nullptr) ||
                                got != bytes.size())) {
-            error = L"cannot read " + path + L": " + systemMessage(GetLastError());
+            error = L"cannot read " + path + L": " + win::systemMessage(GetLastError());
             bytes.clear();
         } else if (bytes.empty()) {
             error = path + L" is empty";
