@@ -5,16 +5,19 @@
 #include <ole2.h>
 #include <oleauto.h>
 #include <windows.h>
+#include <wrl/client.h>
 
 #include <atomic>
 
-#include "com_ptr.h"
 #include "error.h"
 #include "movie_view.h"
+#include "win/variant.h"
 
 namespace platform {
 
 namespace {
+
+using Microsoft::WRL::ComPtr;
 
 // The Shockwave Flash control's class.
 constexpr CLSID kShockwaveFlashClass = {
@@ -29,6 +32,20 @@ void Check(HRESULT result, const wchar_t* operation) {
         ThrowSystemError(operation, kShockwaveFlashName, static_cast<unsigned long>(result));
     }
 }
+
+// What an IDispatch::Invoke that fails may fill in, freed when it goes.
+struct ExceptionInfo {
+    EXCEPINFO info{};
+
+    ExceptionInfo() = default;
+    ExceptionInfo(const ExceptionInfo&) = delete;
+    ExceptionInfo& operator=(const ExceptionInfo&) = delete;
+    ~ExceptionInfo() {
+        SysFreeString(info.bstrSource);
+        SysFreeString(info.bstrDescription);
+        SysFreeString(info.bstrHelpFile);
+    }
+};
 
 // COM interfaces have no virtual destructor; the container's objects are only
 // ever deleted by their own Release, through RefCounted's virtual destructor.
@@ -90,34 +107,31 @@ public:
 
 private:
     static HRESULT Store(const DesignSetting& setting, VARIANT* value) {
-        VARIANT stored;
-        VariantInit(&stored);
+        win::Variant stored;
         if (const bool* flag = std::get_if<bool>(&setting.value)) {
-            stored.vt = VT_BOOL;
-            stored.boolVal = *flag ? VARIANT_TRUE : VARIANT_FALSE;
+            stored.v.vt = VT_BOOL;
+            stored.v.boolVal = *flag ? VARIANT_TRUE : VARIANT_FALSE;
         } else if (const int* number = std::get_if<int>(&setting.value)) {
-            stored.vt = VT_I4;
-            stored.lVal = *number;
+            stored.v.vt = VT_I4;
+            stored.v.lVal = *number;
         } else {
-            stored.vt = VT_BSTR;
-            stored.bstrVal = SysAllocString(std::get<const wchar_t*>(setting.value));
-            if (stored.bstrVal == nullptr) {
+            stored.v.bstrVal = SysAllocString(std::get<const wchar_t*>(setting.value));
+            if (stored.v.bstrVal == nullptr) {
                 return E_OUTOFMEMORY;
             }
+            stored.v.vt = VT_BSTR;
         }
         const VARTYPE wanted = value->vt;
-        if (wanted == VT_EMPTY || wanted == stored.vt) {
-            *value = stored;
+        if (wanted == VT_EMPTY || wanted == stored.v.vt) {
+            *value = stored.release();
             return S_OK;
         }
         // The caller's variant carries only the type it wants; its value is
         // not initialised, so the conversion goes through a variant of ours.
-        VARIANT converted;
-        VariantInit(&converted);
-        const HRESULT result = VariantChangeType(&converted, &stored, 0, wanted);
-        VariantClear(&stored);
+        win::Variant converted;
+        const HRESULT result = VariantChangeType(&converted.v, &stored.v, 0, wanted);
         if (SUCCEEDED(result)) {
-            *value = converted;
+            *value = converted.release();
         }
         return result;
     }
@@ -243,64 +257,76 @@ private:
 
 #pragma GCC diagnostic pop
 
+// OLE for this thread, from the view's first step to its last.
+class OleSession {
+public:
+    OleSession() { Check(OleInitialize(nullptr), L"Preparing OLE for"); }
+    ~OleSession() { OleUninitialize(); }
+    OleSession(const OleSession&) = delete;
+    OleSession& operator=(const OleSession&) = delete;
+};
+
+// The control object, closed and cut from its site before the last
+// reference to it goes.
+struct ControlObject {
+    ComPtr<IOleObject> object;
+
+    ControlObject() = default;
+    ControlObject(const ControlObject&) = delete;
+    ControlObject& operator=(const ControlObject&) = delete;
+    ~ControlObject() {
+        if (object) {
+            object->Close(OLECLOSE_NOSAVE);
+            object->SetClientSite(nullptr);
+        }
+    }
+};
+
 }  // namespace
 
+// Each member owns what one step of hosting set up, in the order of the steps:
+// when a later step fails, the members made so far are undone in reverse
+// order, as they are when the view goes.
 struct MovieView::Host {
-    bool ole_initialized = false;
-    RECT rectangle{};
+    Host(HWND parent, std::span<const DesignSetting> settings, SIZE size);
+
+    OleSession ole;
+    RECT rectangle;
     ComPtr<ControlSite> site;
-    ComPtr<IOleObject> control;
+    ControlObject control;
     ComPtr<IOleInPlaceObject> in_place;
     ComPtr<IDispatch> dispatch;
 };
 
-MovieView::MovieView(HWND parent, std::span<const DesignSetting> settings, SIZE size)
-    : host_(std::make_unique<Host>()) {
-    Host& host = *host_;
-    Check(OleInitialize(nullptr), L"Preparing OLE for");
-    host.ole_initialized = true;
-    host.rectangle = {0, 0, size.cx, size.cy};
-    host.site = ComPtr<ControlSite>::Adopt(new ControlSite(parent, host.rectangle));
-
-    Check(CoCreateInstance(kShockwaveFlashClass, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
-                           reinterpret_cast<void**>(&host.control)),
+MovieView::Host::Host(HWND parent, std::span<const DesignSetting> settings, SIZE size)
+    : rectangle{0, 0, size.cx, size.cy} {
+    site.Attach(new ControlSite(parent, rectangle));
+    Check(CoCreateInstance(kShockwaveFlashClass, nullptr, CLSCTX_INPROC_SERVER,
+                           IID_PPV_ARGS(control.object.ReleaseAndGetAddressOf())),
           L"Creating the movie view control");
+    IOleObject& object = *control.object.Get();
     DWORD misc_status = 0;
-    host.control->GetMiscStatus(DVASPECT_CONTENT, &misc_status);
-    IOleClientSite* client_site = host.site.Get();
-    Check(host.control->SetClientSite(client_site), L"Placing the movie view control");
+    object.GetMiscStatus(DVASPECT_CONTENT, &misc_status);
+    Check(object.SetClientSite(site.Get()), L"Placing the movie view control");
 
-    HRESULT result = S_OK;
-    ComPtr<IPersistPropertyBag> persist = host.control.As<IPersistPropertyBag>(result);
-    Check(result, L"Initialising the movie view control");
+    ComPtr<IPersistPropertyBag> persist;
+    Check(control.object.As(&persist), L"Initialising the movie view control");
     Check(persist->InitNew(), L"Initialising the movie view control");
-    ComPtr<PropertyBag> bag = ComPtr<PropertyBag>::Adopt(new PropertyBag(settings));
+    ComPtr<PropertyBag> bag;
+    bag.Attach(new PropertyBag(settings));
     Check(persist->Load(bag.Get(), nullptr), L"Loading the settings of the movie view control");
 
-    Check(host.control->SetHostNames(L"mivo", L"Form1"), L"Naming the host of");
-    Check(host.control->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, client_site, 0, parent,
-                               &host.rectangle),
+    Check(object.SetHostNames(L"mivo", L"Form1"), L"Naming the host of");
+    Check(object.DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site.Get(), 0, parent, &rectangle),
           L"Activating the movie view control");
-    host.in_place = host.control.As<IOleInPlaceObject>(result);
-    Check(result, L"Sizing the movie view control");
-    host.dispatch = host.control.As<IDispatch>(result);
-    Check(result, L"Reaching the properties of the movie view control");
+    Check(control.object.As(&in_place), L"Sizing the movie view control");
+    Check(control.object.As(&dispatch), L"Reaching the properties of the movie view control");
 }
 
-MovieView::~MovieView() {
-    Host& host = *host_;
-    host.dispatch.Reset();
-    host.in_place.Reset();
-    if (host.control) {
-        host.control->Close(OLECLOSE_NOSAVE);
-        host.control->SetClientSite(nullptr);
-        host.control.Reset();
-    }
-    host.site.Reset();
-    if (host.ole_initialized) {
-        OleUninitialize();
-    }
-}
+MovieView::MovieView(HWND parent, std::span<const DesignSetting> settings, SIZE size)
+    : host_(std::make_unique<Host>(parent, settings, size)) {}
+
+MovieView::~MovieView() = default;
 
 void MovieView::SetWidth(int pixels) {
     RECT rectangle = host_->rectangle;
@@ -322,21 +348,20 @@ void MovieView::MoveTo(RECT rectangle) {
 }
 
 void MovieView::PutMovie(const std::wstring& path) {
-    VARIANT argument;
-    VariantInit(&argument);
-    argument.vt = VT_BSTR;
-    argument.bstrVal = SysAllocStringLen(path.data(), static_cast<UINT>(path.size()));
+    win::Variant argument;
+    argument.v.bstrVal = SysAllocStringLen(path.data(), static_cast<UINT>(path.size()));
+    if (argument.v.bstrVal == nullptr) {
+        ThrowSystemError(L"Setting the movie of the view to", path,
+                         static_cast<unsigned long>(E_OUTOFMEMORY));
+    }
+    argument.v.vt = VT_BSTR;
     DISPID named = DISPID_PROPERTYPUT;
-    DISPPARAMS parameters{&argument, &named, 1, 1};
-    EXCEPINFO exception{};
+    DISPPARAMS parameters{&argument.v, &named, 1, 1};
+    ExceptionInfo exception;
     UINT bad_argument = 0;
     const HRESULT result = host_->dispatch->Invoke(kMovieDispatchId, IID_NULL, LOCALE_USER_DEFAULT,
                                                    DISPATCH_PROPERTYPUT, &parameters, nullptr,
-                                                   &exception, &bad_argument);
-    VariantClear(&argument);
-    SysFreeString(exception.bstrSource);
-    SysFreeString(exception.bstrDescription);
-    SysFreeString(exception.bstrHelpFile);
+                                                   &exception.info, &bad_argument);
     if (FAILED(result)) {
         ThrowSystemError(L"Setting the movie of the view to", path,
                          static_cast<unsigned long>(result));

@@ -2,6 +2,7 @@
 
 #include "error.h"
 #include "process.h"
+#include "win/unique_handle.h"
 
 namespace platform {
 
@@ -17,10 +18,10 @@ void RunAndWait(const std::wstring& command_line, int show_window) {
                         &startup, &process)) {
         ThrowLastError(L"Starting", command_line);
     }
-    CloseHandle(process.hThread);
-    const DWORD waited = WaitForSingleObject(process.hProcess, INFINITE);
+    const win::UniqueHandle thread(process.hThread);
+    const win::UniqueHandle child(process.hProcess);
+    const DWORD waited = WaitForSingleObject(child.get(), INFINITE);
     const DWORD error = GetLastError();
-    CloseHandle(process.hProcess);
     if (waited != WAIT_OBJECT_0) {
         ThrowSystemError(L"Waiting for", command_line, error);
     }

@@ -8,6 +8,8 @@
 
 #include <new>
 
+#include "win/variant.h"
+
 namespace flashctl {
 
 // Runs the body of a COM method: allocation failures become E_OUTOFMEMORY,
@@ -23,13 +25,6 @@ HRESULT guarded(F&& body) noexcept {
     }
 }
 
-// A VARIANT cleared on scope exit.
-struct Variant {
-    VARIANT v;
-    Variant() { VariantInit(&v); }
-    Variant(const Variant&) = delete;
-    Variant& operator=(const Variant&) = delete;
-    ~Variant() { VariantClear(&v); }
-};
+using win::Variant;
 
 }  // namespace flashctl

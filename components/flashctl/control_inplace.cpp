@@ -1,5 +1,6 @@
 // In-place activation: the control's child window inside the container's
 // window, sized by SetObjectRects.
+#include "com_guard.h"
 #include "flash_control.h"
 
 namespace flashctl {
@@ -20,11 +21,11 @@ HRESULT FlashControl::activateInPlace(bool uiActivate, HWND parentHint, LPCRECT 
     if (!site_) return E_UNEXPECTED;
     if (!inPlaceSite_) {
         ComPtr<IOleInPlaceSite> site;
-        HRESULT hr = site_->QueryInterface(IID_IOleInPlaceSite, site.putVoid());
+        HRESULT hr = site_.As(&site);
         if (FAILED(hr)) return hr;
         if (site->CanInPlaceActivate() != S_OK) return E_FAIL;
         site->OnInPlaceActivate();
-        inPlaceSite_.assign(site.get());
+        inPlaceSite_ = site;
     }
     if (!window_.hwnd()) {
         HWND parent = nullptr;
@@ -33,7 +34,8 @@ HRESULT FlashControl::activateInPlace(bool uiActivate, HWND parentHint, LPCRECT 
         RECT pos{}, clip{};
         OLEINPLACEFRAMEINFO frameInfo{};
         frameInfo.cb = sizeof(frameInfo);
-        if (FAILED(inPlaceSite_->GetWindowContext(frame_.put(), uiWindow_.put(), &pos, &clip,
+        if (FAILED(inPlaceSite_->GetWindowContext(frame_.ReleaseAndGetAddressOf(),
+                                                  uiWindow_.ReleaseAndGetAddressOf(), &pos, &clip,
                                                   &frameInfo))) {
             if (posHint)
                 pos = *posHint;
@@ -63,11 +65,11 @@ void FlashControl::deactivateInPlace() {
     UIDeactivate();
     sound_.stop();
     window_.destroy();
-    frame_.reset();
-    uiWindow_.reset();
+    frame_.Reset();
+    uiWindow_.Reset();
     if (inPlaceSite_) {
         inPlaceSite_->OnInPlaceDeactivate();
-        inPlaceSite_.reset();
+        inPlaceSite_.Reset();
     }
 }
 
@@ -82,8 +84,10 @@ HRESULT FlashControl::ContextSensitiveHelp(BOOL) {
 }
 
 HRESULT FlashControl::InPlaceDeactivate() {
-    deactivateInPlace();
-    return S_OK;
+    return guarded([&] {
+        deactivateInPlace();
+        return S_OK;
+    });
 }
 
 HRESULT FlashControl::UIDeactivate() {
@@ -97,13 +101,11 @@ HRESULT FlashControl::UIDeactivate() {
 
 HRESULT FlashControl::SetObjectRects(LPCRECT pos, LPCRECT clip) {
     if (!pos) return E_POINTER;
-    try {
+    return guarded([&] {
         window_.setRects(*pos, clip ? *clip : *pos);
         extent_ = pixelsToHimetric(window_.hwnd(), pos->right - pos->left, pos->bottom - pos->top);
         return S_OK;
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
+    });
 }
 
 HRESULT FlashControl::ReactivateAndUndo() {

@@ -5,6 +5,7 @@
 
 #include <new>
 
+#include "com_guard.h"
 #include "control_ids.h"
 #include "flash_control.h"
 #include "module.h"
@@ -77,17 +78,19 @@ ULONG FlashControl::Release() {
 }
 
 HRESULT FlashControl::SetClientSite(IOleClientSite* site) {
-    if (!site) {
-        // The container lets go of the control: leave its window first.
-        deactivateInPlace();
-    }
-    site_.assign(site);
-    return S_OK;
+    return guarded([&] {
+        if (!site) {
+            // The container lets go of the control: leave its window first.
+            deactivateInPlace();
+        }
+        site_ = site;
+        return S_OK;
+    });
 }
 
 HRESULT FlashControl::GetClientSite(IOleClientSite** site) {
     if (!site) return E_POINTER;
-    *site = site_.get();
+    *site = site_.Get();
     if (*site) (*site)->AddRef();
     return S_OK;
 }
@@ -97,9 +100,11 @@ HRESULT FlashControl::SetHostNames(LPCOLESTR, LPCOLESTR) {
 }
 
 HRESULT FlashControl::Close(DWORD) {
-    deactivateInPlace();
-    if (adviseHolder_) adviseHolder_->SendOnClose();
-    return S_OK;
+    return guarded([&] {
+        deactivateInPlace();
+        if (adviseHolder_) adviseHolder_->SendOnClose();
+        return S_OK;
+    });
 }
 
 HRESULT FlashControl::SetMoniker(DWORD, IMoniker*) {
@@ -122,8 +127,8 @@ HRESULT FlashControl::GetClipboardData(DWORD, IDataObject** data) {
 
 HRESULT FlashControl::DoVerb(LONG verb, LPMSG, IOleClientSite* site, LONG, HWND parent,
                              LPCRECT pos) {
-    try {
-        if (site && !site_) site_.assign(site);
+    return guarded([&] {
+        if (site && !site_) site_ = site;
         switch (verb) {
             case OLEIVERB_INPLACEACTIVATE:
                 return activateInPlace(false, parent, pos);
@@ -137,9 +142,7 @@ HRESULT FlashControl::DoVerb(LONG verb, LPMSG, IOleClientSite* site, LONG, HWND 
             default:
                 return verb < 0 ? E_NOTIMPL : OLEOBJ_S_INVALIDVERB;
         }
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
+    });
 }
 
 HRESULT FlashControl::EnumVerbs(IEnumOLEVERB** verbs) {
@@ -182,7 +185,7 @@ HRESULT FlashControl::GetExtent(DWORD aspect, SIZEL* size) {
 HRESULT FlashControl::Advise(IAdviseSink* sink, DWORD* cookie) {
     if (!sink || !cookie) return E_POINTER;
     if (!adviseHolder_) {
-        HRESULT hr = CreateOleAdviseHolder(adviseHolder_.put());
+        HRESULT hr = CreateOleAdviseHolder(adviseHolder_.ReleaseAndGetAddressOf());
         if (FAILED(hr)) return hr;
     }
     return adviseHolder_->Advise(sink, cookie);

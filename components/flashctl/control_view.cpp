@@ -35,7 +35,7 @@ HRESULT FlashControl::Unfreeze(DWORD) {
 }
 
 HRESULT FlashControl::SetAdvise(DWORD aspects, DWORD flags, IAdviseSink* sink) {
-    viewSink_.assign(sink);
+    viewSink_ = sink;
     viewAdviseAspects_ = aspects;
     viewAdviseFlags_ = flags;
     return S_OK;
@@ -45,7 +45,7 @@ HRESULT FlashControl::GetAdvise(DWORD* aspects, DWORD* flags, IAdviseSink** sink
     if (aspects) *aspects = viewAdviseAspects_;
     if (flags) *flags = viewAdviseFlags_;
     if (sink) {
-        *sink = viewSink_.get();
+        *sink = viewSink_.Get();
         if (*sink) (*sink)->AddRef();
     }
     return S_OK;

@@ -8,6 +8,7 @@
 
 #include "acm_mp3_decoder.h"
 #include "win/system_message.h"
+#include "win/unique_handle.h"
 
 namespace flashctl {
 namespace {
@@ -44,28 +45,29 @@ void describeFailure(const std::wstring& path, std::wstring& error) noexcept {
 
 // The whole file, or an empty vector and a message.
 std::vector<uint8_t> readFile(const std::wstring& path, std::wstring& error) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
+    const win::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ,
+                                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
         error = L"cannot open " + path + L": " + win::systemMessage(GetLastError());
         return {};
     }
     std::vector<uint8_t> bytes;
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file, &size) || size.QuadPart > kMaxMovieBytes) {
+    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > kMaxMovieBytes) {
         error = L"cannot read " + path + L": too large or size unknown";
     } else {
         bytes.resize(size_t(size.QuadPart));
         DWORD got = 0;
-        if (!bytes.empty() && (!ReadFile(file, bytes.data(), DWORD(bytes.size()), &got, nullptr) ||
-                               got != bytes.size())) {
+        if (!bytes.empty() &&
+            (!ReadFile(file.get(), bytes.data(), DWORD(bytes.size()), &got, nullptr) ||
+             got != bytes.size())) {
             error = L"cannot read " + path + L": " + win::systemMessage(GetLastError());
             bytes.clear();
         } else if (bytes.empty()) {
             error = path + L" is empty";
         }
     }
-    CloseHandle(file);
     return bytes;
 }
 

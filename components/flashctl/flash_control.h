@@ -6,13 +6,15 @@
 #include <ocidl.h>
 #include <oleidl.h>
 #include <windows.h>
+#include <wrl/client.h>
 
-#include "com_ptr.h"
 #include "movie_session.h"
 #include "movie_window.h"
 #include "sound_output.h"
 
 namespace flashctl {
+
+using Microsoft::WRL::ComPtr;
 
 struct ControlProperty;
 class DispatchArgs;
