@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "registry_entries.h"
+#include "module.h"
+#include "server_class.h"
 
 namespace {
 
@@ -23,14 +24,8 @@ constexpr wchar_t kFriendlyName[] = L"mivo common controls";
 constexpr wchar_t kVersion[] = L"1.0";
 constexpr DISPID kVersionId = 1;
 
-HMODULE g_module = nullptr;
-LONG g_moduleRefs = 0;
-
 class CommonControls final : public IDispatch {
 public:
-    CommonControls() { InterlockedIncrement(&g_moduleRefs); }
-    ~CommonControls() { InterlockedDecrement(&g_moduleRefs); }
-
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
         if (!out) return E_POINTER;
         *out = nullptr;
@@ -84,103 +79,23 @@ public:
     }
 
 private:
+    comserver::ModuleRef moduleRef_;
     LONG refs_ = 1;
 };
 
-class ClassFactory final : public IClassFactory {
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-        if (!out) return E_POINTER;
-        *out = nullptr;
-        if (riid != IID_IUnknown && riid != IID_IClassFactory) return E_NOINTERFACE;
-        *out = static_cast<IClassFactory*>(this);
-        AddRef();
-        return S_OK;
-    }
-    // A static object: references to it keep the module loaded instead.
-    ULONG STDMETHODCALLTYPE AddRef() override {
-        InterlockedIncrement(&g_moduleRefs);
-        return 2;
-    }
-    ULONG STDMETHODCALLTYPE Release() override {
-        InterlockedDecrement(&g_moduleRefs);
-        return 1;
-    }
-    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID riid, void** out) override {
-        if (!out) return E_POINTER;
-        *out = nullptr;
-        if (outer) return CLASS_E_NOAGGREGATION;
-        auto* object = new (std::nothrow) CommonControls();
-        if (!object) return E_OUTOFMEMORY;
-        HRESULT hr = object->QueryInterface(riid, out);
-        object->Release();
-        return hr;
-    }
-    HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override {
-        if (lock)
-            InterlockedIncrement(&g_moduleRefs);
-        else
-            InterlockedDecrement(&g_moduleRefs);
-        return S_OK;
-    }
-};
+HRESULT create(REFIID riid, void** out) {
+    auto* object = new (std::nothrow) CommonControls();
+    if (!object) return E_OUTOFMEMORY;
+    HRESULT hr = object->QueryInterface(riid, out);
+    object->Release();
+    return hr;
+}
 
-ClassFactory g_factory;
-
-std::vector<comreg::Entry> entries(const std::wstring& serverPath) {
-    const std::wstring clsidKey = std::wstring(L"CLSID\\") + kClsidText;
-    const std::wstring versionless = kVersionIndependentProgId;
-    return {
-        {clsidKey, L"", kFriendlyName},
-        {clsidKey + L"\\InprocServer32", L"", serverPath},
-        {clsidKey + L"\\InprocServer32", L"ThreadingModel", L"Apartment"},
-        {clsidKey + L"\\ProgID", L"", kProgId},
-        {clsidKey + L"\\VersionIndependentProgID", L"", versionless},
-        {versionless, L"", kFriendlyName},
-        {versionless + L"\\CLSID", L"", kClsidText},
-        {versionless + L"\\CurVer", L"", kProgId},
-        {kProgId, L"", kFriendlyName},
-        {std::wstring(kProgId) + L"\\CLSID", L"", kClsidText},
-    };
+std::vector<comserver::Entry> registryEntries(const std::wstring& serverPath) {
+    return comserver::classEntries({kClsidText, kProgId, kVersionIndependentProgId, kFriendlyName},
+                                   serverPath);
 }
 
 }  // namespace
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
-
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_ATTACH) {
-        g_module = instance;
-        DisableThreadLibraryCalls(instance);
-    }
-    return TRUE;
-}
-
-extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID riid, void** out) {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (clsid != kClsid) return CLASS_E_CLASSNOTAVAILABLE;
-    return g_factory.QueryInterface(riid, out);
-}
-
-extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() {
-    return InterlockedCompareExchange(&g_moduleRefs, 0, 0) == 0 ? S_OK : S_FALSE;
-}
-
-extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() {
-    try {
-        const std::wstring path = comreg::modulePath(g_module);
-        if (path.empty()) return HRESULT_FROM_WIN32(GetLastError());
-        return comreg::writeEntries(entries(path));
-    } catch (...) {
-        return SELFREG_E_CLASS;
-    }
-}
-
-extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer() {
-    try {
-        return comreg::removeEntries(entries(L""));
-    } catch (...) {
-        return SELFREG_E_CLASS;
-    }
-}
+const comserver::ServerClass comserver::kServerClass{kClsid, create, registryEntries, nullptr};

@@ -8,7 +8,6 @@
 #include "com_guard.h"
 #include "control_ids.h"
 #include "flash_control.h"
-#include "module.h"
 
 namespace flashctl {
 namespace {
@@ -28,14 +27,11 @@ HRESULT handOut(T* object, void** out) {
 FlashControl::FlashControl()
     : extent_(kDefaultExtent),
       sound_(session_),
-      window_(session_, sound_, *static_cast<IOleObject*>(this)) {
-    addModuleRef();
-}
+      window_(session_, sound_, *static_cast<IOleObject*>(this)) {}
 
 FlashControl::~FlashControl() {
     window_.destroy();
     sound_.stop();
-    releaseModuleRef();
 }
 
 HRESULT FlashControl::create(REFIID riid, void** out) {

@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <wrl/client.h>
 
+#include "module.h"
 #include "movie_session.h"
 #include "movie_window.h"
 #include "sound_output.h"
@@ -150,6 +151,8 @@ private:
     template <class F>
     HRESULT changePlayback(F&& change);
 
+    // Keeps the DLL loaded until the last member below is gone.
+    comserver::ModuleRef moduleRef_;
     LONG refs_ = 1;
     ComPtr<IOleClientSite> site_;
     ComPtr<IOleInPlaceSite> inPlaceSite_;

@@ -12,6 +12,8 @@
 namespace flashctl {
 namespace {
 
+using comserver::moduleHandle;
+
 constexpr wchar_t kClassName[] = L"MivoMovieControl";
 constexpr UINT_PTR kFrameTimer = 1;
 // While the stream sound drives the picture the timer only samples the

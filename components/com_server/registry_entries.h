@@ -7,8 +7,10 @@
 
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
-namespace comreg {
+namespace comserver {
 
 struct Entry {
     std::wstring key;        // below Software\Classes, e.g. L"CLSID\\{...}\\InprocServer32"
@@ -16,6 +18,18 @@ struct Entry {
     std::wstring value;      // REG_SZ
     bool keyOnly = false;    // just the key, no value (e.g. "Control")
 };
+
+// The names an in-process class of ours is registered under.
+struct ClassNames {
+    std::wstring_view clsid;  // "{...}"
+    std::wstring_view progId;
+    std::wstring_view versionIndependentProgId;
+    std::wstring_view friendlyName;
+};
+
+// The entries every class of ours has: the class with its server DLL at
+// serverPath (apartment threaded) and its two ProgIDs naming it.
+std::vector<Entry> classEntries(const ClassNames& names, const std::wstring& serverPath);
 
 // Creates every key and sets every value. On a failure it removes what it
 // wrote and returns SELFREG_E_CLASS.
@@ -29,4 +43,4 @@ HRESULT removeEntries(std::span<const Entry> entries);
 // The full path of the module that holds this code (the DLL itself).
 std::wstring modulePath(HMODULE module);
 
-}  // namespace comreg
+}  // namespace comserver

@@ -1,16 +1,13 @@
-// The DLL's exports and its class factory.
+// The class factory and the exported entry points of a COM server DLL. The
+// .def file of each DLL exports them undecorated; on i686 the linker resolves
+// those names to these stdcall functions.
 #include <olectl.h>
 #include <windows.h>
 
-#include <new>
-
-#include "control_ids.h"
-#include "flash_control.h"
 #include "module.h"
-#include "movie_window.h"
-#include "registration.h"
+#include "server_class.h"
 
-namespace flashctl {
+namespace comserver {
 namespace {
 
 HMODULE g_module = nullptr;
@@ -20,16 +17,14 @@ class ClassFactory final : public IClassFactory {
 public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
         if (!out) return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IClassFactory) {
-            *out = static_cast<IClassFactory*>(this);
-            AddRef();
-            return S_OK;
-        }
         *out = nullptr;
-        return E_NOINTERFACE;
+        if (riid != IID_IUnknown && riid != IID_IClassFactory) return E_NOINTERFACE;
+        *out = static_cast<IClassFactory*>(this);
+        AddRef();
+        return S_OK;
     }
-    // The factory is a static object: its life is the module's, kept by
-    // LockServer and by the references handed out.
+    // A static object: the references handed out keep the module loaded
+    // instead of the factory alive.
     ULONG STDMETHODCALLTYPE AddRef() override {
         addModuleRef();
         return 2;
@@ -42,7 +37,7 @@ public:
         if (!out) return E_POINTER;
         *out = nullptr;
         if (outer) return CLASS_E_NOAGGREGATION;
-        return FlashControl::create(riid, out);
+        return kServerClass.create(riid, out);
     }
     HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override {
         if (lock)
@@ -66,10 +61,13 @@ void addModuleRef() {
 void releaseModuleRef() {
     InterlockedDecrement(&g_moduleRefs);
 }
+bool moduleInUse() {
+    return InterlockedCompareExchange(&g_moduleRefs, 0, 0) != 0;
+}
 
-}  // namespace flashctl
+}  // namespace comserver
 
-using namespace flashctl;
+using namespace comserver;
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
 
@@ -77,10 +75,8 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
     if (reason == DLL_PROCESS_ATTACH) {
         g_module = instance;
         DisableThreadLibraryCalls(instance);
-    } else if (reason == DLL_PROCESS_DETACH && reserved == nullptr) {
-        // Unloaded by FreeLibrary (not at process exit): a later load may land
-        // at another address, so the window class must not outlive this copy.
-        MovieWindow::unregisterClass();
+    } else if (reason == DLL_PROCESS_DETACH && reserved == nullptr && kServerClass.onUnload) {
+        kServerClass.onUnload();
     }
     return TRUE;
 }
@@ -88,17 +84,19 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
 extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID riid, void** out) {
     if (!out) return E_POINTER;
     *out = nullptr;
-    if (clsid != kControlClsid) return CLASS_E_CLASSNOTAVAILABLE;
+    if (clsid != kServerClass.clsid) return CLASS_E_CLASSNOTAVAILABLE;
     return g_factory.QueryInterface(riid, out);
 }
 
 extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() {
-    return InterlockedCompareExchange(&g_moduleRefs, 0, 0) == 0 ? S_OK : S_FALSE;
+    return moduleInUse() ? S_FALSE : S_OK;
 }
 
 extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() {
     try {
-        return registerControl();
+        const std::wstring path = modulePath(g_module);
+        if (path.empty()) return HRESULT_FROM_WIN32(GetLastError());
+        return writeEntries(kServerClass.registryEntries(path));
     } catch (...) {
         return SELFREG_E_CLASS;
     }
@@ -106,7 +104,8 @@ extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() {
 
 extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer() {
     try {
-        return unregisterControl();
+        // The values to delete do not depend on the path; only names are needed.
+        return removeEntries(kServerClass.registryEntries(L""));
     } catch (...) {
         return SELFREG_E_CLASS;
     }

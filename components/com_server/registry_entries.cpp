@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace comreg {
+namespace comserver {
 namespace {
 
 constexpr wchar_t kClassesRoot[] = L"Software\\Classes";
@@ -58,6 +58,24 @@ size_t depth(const std::wstring& path) {
 
 }  // namespace
 
+std::vector<Entry> classEntries(const ClassNames& names, const std::wstring& serverPath) {
+    const std::wstring clsidKey = L"CLSID\\" + std::wstring(names.clsid);
+    const std::wstring progId(names.progId), versionless(names.versionIndependentProgId);
+    const std::wstring friendly(names.friendlyName), clsid(names.clsid);
+    return {
+        {clsidKey, L"", friendly},
+        {clsidKey + L"\\InprocServer32", L"", serverPath},
+        {clsidKey + L"\\InprocServer32", L"ThreadingModel", L"Apartment"},
+        {clsidKey + L"\\ProgID", L"", progId},
+        {clsidKey + L"\\VersionIndependentProgID", L"", versionless},
+        {versionless, L"", friendly},
+        {versionless + L"\\CLSID", L"", clsid},
+        {versionless + L"\\CurVer", L"", progId},
+        {progId, L"", friendly},
+        {progId + L"\\CLSID", L"", clsid},
+    };
+}
+
 HRESULT writeEntries(std::span<const Entry> entries) {
     for (const Entry& e : entries) {
         if (writeEntry(e) != ERROR_SUCCESS) {
@@ -99,4 +117,4 @@ std::wstring modulePath(HMODULE module) {
     }
 }
 
-}  // namespace comreg
+}  // namespace comserver
