@@ -7,6 +7,7 @@
 #include "context_menu.h"
 #include "module.h"
 #include "movie_session.h"
+#include "now_seconds.h"
 #include "sound_output.h"
 
 namespace flashctl {
@@ -22,17 +23,6 @@ constexpr UINT kStreamTimerMs = 10;
 // Frames advanced in one tick at most, drawn once: a stream that ran far
 // ahead of a stalled window is caught up over several ticks.
 constexpr uint32_t kMostFramesPerTick = 64;
-
-double nowSeconds() {
-    static const double ticksPerSecond = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return double(f.QuadPart);
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return double(t.QuadPart) / ticksPerSecond;
-}
 
 bool registerClassOnce() {
     WNDCLASSEXW wc{};

@@ -4,6 +4,7 @@
 
 #include "engine_lock.h"
 #include "movie_session.h"
+#include "now_seconds.h"
 
 namespace flashctl {
 namespace {
@@ -27,17 +28,6 @@ WAVEFORMATEX outputFormat() {
     f.nBlockAlign = kBytesPerFrame;
     f.nAvgBytesPerSec = kRate * kBytesPerFrame;
     return f;
-}
-
-double nowSeconds() {
-    static const double ticksPerSecond = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return double(f.QuadPart);
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return double(t.QuadPart) / ticksPerSecond;
 }
 
 }  // namespace
