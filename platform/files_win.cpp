@@ -4,6 +4,7 @@
 
 #include "error.h"
 #include "files.h"
+#include "win/unique_handle.h"
 
 namespace platform {
 
@@ -84,8 +85,8 @@ void BinaryFile::Close() {
 
 void DeleteMatchingFiles(const std::wstring& pattern) {
     WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW(pattern.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) {
+    const win::UniqueFindHandle search(FindFirstFileW(pattern.c_str(), &found));
+    if (!search) {
         ThrowLastError(L"Finding files to delete", pattern);
     }
     // FindFirstFileW reports bare names; they live in the pattern's folder.
@@ -97,13 +98,10 @@ void DeleteMatchingFiles(const std::wstring& pattern) {
         }
         const std::wstring path = folder + found.cFileName;
         if (!DeleteFileW(path.c_str())) {
-            const DWORD error = GetLastError();
-            FindClose(search);
-            ThrowSystemError(L"Deleting", path, error);
+            ThrowLastError(L"Deleting", path);
         }
         ++deleted;
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+    } while (FindNextFileW(search.get(), &found));
     // Folders that match the pattern are not files to delete.
     if (deleted == 0) {
         ThrowSystemError(L"Finding files to delete", pattern, ERROR_FILE_NOT_FOUND);

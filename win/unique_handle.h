@@ -1,4 +1,6 @@
-// A kernel object's handle owned by one object and closed when it goes.
+// A handle owned by one object and closed when it goes, by the function
+// that closes its kind: CloseHandle for kernel objects, FindClose for a
+// FindFirstFileW search.
 #pragma once
 
 #include <windows.h>
@@ -7,17 +9,18 @@
 
 namespace win {
 
-class UniqueHandle {
+template <BOOL(WINAPI* Close)(HANDLE)>
+class HandleOwner {
 public:
-    UniqueHandle() = default;
+    HandleOwner() = default;
     // Takes over handle; null and INVALID_HANDLE_VALUE both stand for none.
-    explicit UniqueHandle(HANDLE handle) : handle_(handle) {}
-    UniqueHandle(UniqueHandle&& other) noexcept : handle_(other.release()) {}
-    UniqueHandle& operator=(UniqueHandle&& other) noexcept {
+    explicit HandleOwner(HANDLE handle) : handle_(handle) {}
+    HandleOwner(HandleOwner&& other) noexcept : handle_(other.release()) {}
+    HandleOwner& operator=(HandleOwner&& other) noexcept {
         if (this != &other) reset(other.release());
         return *this;
     }
-    ~UniqueHandle() { reset(); }
+    ~HandleOwner() { reset(); }
 
     HANDLE get() const { return handle_; }
     explicit operator bool() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
@@ -25,12 +28,15 @@ public:
     // Gives the handle up without closing it.
     HANDLE release() { return std::exchange(handle_, nullptr); }
     void reset(HANDLE handle = nullptr) {
-        if (*this) CloseHandle(handle_);
+        if (*this) Close(handle_);
         handle_ = handle;
     }
 
 private:
     HANDLE handle_ = nullptr;
 };
+
+using UniqueHandle = HandleOwner<CloseHandle>;
+using UniqueFindHandle = HandleOwner<FindClose>;
 
 }  // namespace win
