@@ -18,6 +18,10 @@ constexpr DWORD kLongestWaitMs = 50;
 // Buffers handed back longer ago than this no longer bound the position: the
 // device has stalled or stopped telling.
 constexpr double kPlayedNewsLifetime = 0.5;
+// A buffer comes back once the system's mixer has copied it, not once it is
+// heard: what was copied still waits in the mixer's own periods (on Windows
+// a few of 10 ms; under Wine, measured against a paced capture, about 25 ms).
+constexpr uint64_t kMixerLatencyFrames = kRate * 25 / 1000;
 
 WAVEFORMATEX outputFormat() {
     WAVEFORMATEX f{};
@@ -190,6 +194,7 @@ std::optional<uint64_t> SoundOutput::heardPosition() {
             std::min<uint64_t>(uint64_t(sinceBufferBack * kRate), kFramesPerBuffer);
         heard = std::min(heard, playedEnd_ + playedOn);
     }
+    heard -= std::min(heard, kMixerLatencyFrames);
     lastHeard_ = std::max(lastHeard_, heard);
     return clockBase_ + lastHeard_;
 }

@@ -1,5 +1,7 @@
 #include "render/movie_player.h"
 
+#include <algorithm>
+
 #include "audio/movie/movie_sound.h"
 #include "render/scene_renderer.h"
 #include "render/stage_transform.h"
@@ -36,7 +38,16 @@ public:
         sound_.setRootLoops(loop);
         return root_.next_frame(loop);
     }
-    void gotoFrame(uint32_t frame) override { root_.goto_frame(frame); }
+    void gotoFrame(uint32_t frame) override {
+        // The timeline has nothing to do for the frame it shows, but landing
+        // there is a jump all the same: the frame's sounds start again. A
+        // host that plays on from a stop relies on it.
+        if (std::min(frame, root_.frame_count() - 1) == root_.current_frame()) {
+            sound_.entered_frame(root_, TimelineObserver::Entry::Jump);
+        } else {
+            root_.goto_frame(frame);
+        }
+    }
 
     void render(const PixelTarget& target, ScaleMode scale, Quality quality) const override {
         renderer_.render(root_.display_list(), target, scale, quality);

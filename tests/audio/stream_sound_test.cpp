@@ -72,6 +72,14 @@ TEST(StreamSound, AJumpRestartsAtTheBlockOfTheFrameLandedOn) {
     player->gotoFrame(2);  // backwards too
     player->renderAudio(out.data(), kFrameSamples);
     EXPECT_EQ(toneOfFrame(side(out, 0), 0), frameTone(2));
+    // Onto the frame shown, after the sound was stopped there: as a host
+    // does that plays on from a stop.
+    player->stopSounds();
+    player->renderAudio(out.data(), kFrameSamples);
+    player->gotoFrame(2);
+    player->renderAudio(out.data(), kFrameSamples);
+    EXPECT_EQ(toneOfFrame(side(out, 0), 0), frameTone(2));
+    EXPECT_EQ(player->streamFramesDue(player->audioPosition() - kFrameSamples), 0u);
 }
 
 TEST(StreamSound, AFrameWithoutABlockEndsTheStreamAndTheNextBlockStartsIt) {

@@ -178,16 +178,18 @@ std::vector<double> pictureOffsetsMs(const std::vector<Poll>& polls, const Frame
 }
 
 void checkOffsets(const std::vector<double>& offsets, const char* when) {
-    double worst = 0, sum = 0;
-    for (double o : offsets) {
-        if (std::abs(o) > std::abs(worst)) worst = o;
-        sum += o;
+    if (offsets.empty()) {
+        check(false, format("the picture follows the sound heard %s (no frame changes)", when));
+        return;
     }
-    const double mean = offsets.empty() ? 0 : sum / double(offsets.size());
-    check(offsets.size() >= 10 && std::abs(worst) <= kMostOffsetMs,
-          format("the picture follows the sound heard %s (%d frame changes, mean %+.1f ms, "
-                 "worst %+.1f ms)",
-                 when, int(offsets.size()), mean, worst));
+    const auto [least, most] = std::minmax_element(offsets.begin(), offsets.end());
+    double sum = 0;
+    for (double o : offsets) sum += o;
+    const double mean = sum / double(offsets.size());
+    check(offsets.size() >= 10 && std::max(-*least, *most) <= kMostOffsetMs,
+          format("the picture follows the sound heard %s (%d frame changes, from %+.1f to "
+                 "%+.1f ms, mean %+.1f ms)",
+                 when, int(offsets.size()), *least, *most, mean));
 }
 
 // The stream's tone runs in a capture, long ones only (not the blurred
