@@ -17,11 +17,12 @@ namespace {
 // its timelines play, and the renderer with its caches of converted geometry.
 class ParsedMoviePlayer final : public MoviePlayer {
 public:
-    ParsedMoviePlayer(Movie movie, audio::Mp3DecoderFactory mp3)
+    ParsedMoviePlayer(Movie movie, audio::Mp3DecoderFactory mp3,
+                      std::shared_ptr<text::FontSource> fonts)
         : movie_(std::move(movie)),
           sound_(movie_, mp3),
           root_(movie_, movie_.timeline, &sound_),
-          renderer_(movie_) {}
+          renderer_(movie_, std::move(fonts)) {}
 
     int version() const override { return movie_.header.version; }
     double frameRate() const override { return movie_.frame_rate(); }
@@ -78,8 +79,9 @@ private:
 }  // namespace
 
 std::unique_ptr<MoviePlayer> MoviePlayer::load(std::span<const uint8_t> bytes,
-                                               audio::Mp3DecoderFactory mp3) {
-    return std::make_unique<ParsedMoviePlayer>(parse_movie(bytes), mp3);
+                                               audio::Mp3DecoderFactory mp3,
+                                               std::shared_ptr<text::FontSource> fonts) {
+    return std::make_unique<ParsedMoviePlayer>(parse_movie(bytes), mp3, std::move(fonts));
 }
 
 }  // namespace swf

@@ -10,6 +10,7 @@
 #include <span>
 
 #include "audio/mp3_decoder.h"
+#include "text/font_source.h"
 
 namespace swf {
 
@@ -54,8 +55,11 @@ public:
     // Parses the whole movie; throws swf::Error (a std::runtime_error) with a
     // clear message when the bytes are not a movie this engine can play.
     // mp3 makes the decoders of MP3 sounds; without one they play as silence.
+    // fonts gives text in device fonts (no embedded outlines) its faces;
+    // without a source that text is not drawn.
     static std::unique_ptr<MoviePlayer> load(std::span<const uint8_t> bytes,
-                                             audio::Mp3DecoderFactory mp3 = nullptr);
+                                             audio::Mp3DecoderFactory mp3 = nullptr,
+                                             std::shared_ptr<text::FontSource> fonts = nullptr);
 
     virtual ~MoviePlayer() = default;
 

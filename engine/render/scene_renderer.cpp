@@ -32,7 +32,8 @@ constexpr size_t kMaxCachedMorphs = 4096;
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(const swf::Movie& movie) : movie_(movie) {}
+SceneRenderer::SceneRenderer(const swf::Movie& movie, std::shared_ptr<text::FontSource> fonts)
+    : movie_(movie), fonts_(std::move(fonts)) {}
 
 SceneRenderer::~SceneRenderer() = default;
 
@@ -161,7 +162,7 @@ void SceneRenderer::drawCharacterOf(uint16_t id, const swf::Character& c, uint16
         drawOutline(morphOutline(*morph, ratio), ctx);
     } else if (std::holds_alternative<swf::Text>(*character) ||
                std::holds_alternative<swf::EditText>(*character)) {
-        drawGlyphs(textGlyphs(id, *character), ctx);
+        drawText(textDrawing(id, *character), ctx);
     } else if (auto* button = std::get_if<swf::Button>(character)) {
         // A button that shows itself (only a broken file does) is drawn once.
         if (std::find(buttonsOpen_.begin(), buttonsOpen_.end(), id) != buttonsOpen_.end()) return;
@@ -225,18 +226,64 @@ void SceneRenderer::drawGlyphs(const std::vector<PlacedGlyph>& glyphs, const Con
     raster::Path path;
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const PlacedGlyph& glyph = glyphs[i];
-        if (const ShapeOutline* outline = glyphOutline(glyph.fontId, glyph.glyphIndex)) {
-            raster::Affine m = raster::Affine::multiply(ctx.toDevice, toAffine(glyph.matrix));
+        raster::Affine m = raster::Affine::multiply(ctx.toDevice, toAffine(glyph.matrix));
+        if (glyph.face) {
+            raster::Path placed = deviceGlyphOutline(*glyph.face, glyph.glyphIndex);
+            placed.transform(m);
+            path.append(placed);
+        } else if (const ShapeOutline* outline = glyphOutline(glyph.fontId, glyph.glyphIndex)) {
             for (const StyleGroup& group : outline->groups)
                 for (const auto& edges : group.fills) appendEdges(path, edges, m);
         }
         bool runEnds = i + 1 == glyphs.size() || !(glyphs[i + 1].color == glyph.color);
         if (runEnds) {
-            fillPath(path, raster::FillRule::EvenOdd, raster::Paint{toRaster(glyph.color), ctx.cx},
-                     ctx);
+            // Embedded glyphs are even-odd by the format; TrueType outlines
+            // wind one way and may overlap themselves, which even-odd would
+            // punch holes into.
+            const raster::FillRule rule =
+                glyph.face ? raster::FillRule::NonZero : raster::FillRule::EvenOdd;
+            fillPath(path, rule, raster::Paint{toRaster(glyph.color), ctx.cx}, ctx);
             path.clear();
         }
     }
+}
+
+void SceneRenderer::fillRect(const swf::Rect& rect, swf::Rgba color, const Context& ctx) {
+    raster::Path path;
+    path.moveTo(float(rect.x_min), float(rect.y_min));
+    path.lineTo(float(rect.x_max), float(rect.y_min));
+    path.lineTo(float(rect.x_max), float(rect.y_max));
+    path.lineTo(float(rect.x_min), float(rect.y_max));
+    path.close();
+    path.transform(ctx.toDevice);
+    fillPath(path, raster::FillRule::NonZero, raster::Paint{toRaster(color), ctx.cx}, ctx);
+}
+
+void SceneRenderer::drawText(const TextDrawing& drawing, const Context& ctx) {
+    if (drawing.border && !ctx.maskOut) {
+        // The frame is a pixel wide at the field's scale, the box inside white.
+        const swf::Rect& b = drawing.bounds;
+        const swf::Twips px = swf::kTwipsPerPixel;
+        fillRect(b, {0, 0, 0, 255}, ctx);
+        fillRect({b.x_min + px, b.x_max - px, b.y_min + px, b.y_max - px}, {255, 255, 255, 255},
+                 ctx);
+    }
+    Context inside = ctx;
+    const size_t masksBefore = masksInUse_;
+    if (drawing.clipped && !ctx.maskOut) {
+        // Text that reaches past the field is cut at its bounds.
+        raster::Mask* mask = acquireMask();
+        if (mask) {
+            Context maskCtx = ctx;
+            maskCtx.maskOut = mask;
+            fillRect(drawing.bounds, {}, maskCtx);
+            if (ctx.clip) mask->intersect(*ctx.clip);
+            inside.clip = mask;
+        }
+    }
+    drawGlyphs(drawing.glyphs, inside);
+    for (const TextRect& line : drawing.underlines) fillRect(line.rect, line.color, inside);
+    masksInUse_ = masksBefore;
 }
 
 void SceneRenderer::drawButton(const swf::Button& button, const Context& ctx) {
@@ -289,20 +336,28 @@ const ShapeOutline* SceneRenderer::glyphOutline(uint16_t fontId, uint32_t index)
     return &glyphs_.emplace(key, std::move(outline)).first->second;
 }
 
-const std::vector<PlacedGlyph>& SceneRenderer::textGlyphs(uint16_t id,
-                                                          const swf::Character& character) {
+const raster::Path& SceneRenderer::deviceGlyphOutline(const text::FontFace& face, uint32_t index) {
+    auto key = std::make_pair(&face, index);
+    auto found = deviceGlyphs_.find(key);
+    if (found == deviceGlyphs_.end()) found = deviceGlyphs_.emplace(key, face.outline(index)).first;
+    return found->second;
+}
+
+const TextDrawing& SceneRenderer::textDrawing(uint16_t id, const swf::Character& character) {
     auto found = texts_.find(id);
     if (found != texts_.end()) return found->second;
     const FontLookup fonts = [this](uint16_t fontId) -> const swf::Font* {
         const swf::Character* c = movie_.character(fontId);
         return c ? std::get_if<swf::Font>(c) : nullptr;
     };
-    std::vector<PlacedGlyph> glyphs;
-    if (auto* text = std::get_if<swf::Text>(&character))
-        glyphs = layoutStaticText(*text, fonts);
-    else if (auto* field = std::get_if<swf::EditText>(&character))
-        glyphs = layoutEditText(*field, fonts);
-    return texts_.emplace(id, std::move(glyphs)).first->second;
+    TextDrawing drawing;
+    if (auto* text = std::get_if<swf::Text>(&character)) {
+        drawing.glyphs = layoutStaticText(*text, fonts, fonts_.get());
+    } else if (auto* field = std::get_if<swf::EditText>(&character)) {
+        const swf::Font* font = field->font_id ? fonts(*field->font_id) : nullptr;
+        drawing = layoutTextField(swf::textFieldFrom(*field, font), fonts, fonts_.get());
+    }
+    return texts_.emplace(id, std::move(drawing)).first->second;
 }
 
 const swf::TimelineInstance* SceneRenderer::buttonSprite(uint16_t id, const swf::Sprite& sprite) {

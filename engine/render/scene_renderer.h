@@ -26,8 +26,10 @@ namespace render {
 
 class SceneRenderer {
 public:
-    // movie must outlive the renderer.
-    explicit SceneRenderer(const swf::Movie& movie);
+    // movie must outlive the renderer. Text in device fonts is drawn with
+    // faces from `fonts`; without a source it is left out.
+    explicit SceneRenderer(const swf::Movie& movie,
+                           std::shared_ptr<text::FontSource> fonts = nullptr);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -85,6 +87,8 @@ private:
                             const raster::Affine& toDevice, const FilterScale& scale, int nesting);
     void drawOutline(const ShapeOutline& outline, const Context& ctx);
     void drawGlyphs(const std::vector<PlacedGlyph>& glyphs, const Context& ctx);
+    void drawText(const TextDrawing& drawing, const Context& ctx);
+    void fillRect(const swf::Rect& rect, swf::Rgba color, const Context& ctx);
     void drawButton(const swf::Button& button, const Context& ctx);
     void fillPath(const raster::Path& path, raster::FillRule rule, const raster::Paint& paint,
                   const Context& ctx);
@@ -92,11 +96,13 @@ private:
     const ShapeOutline& shapeOutline(const swf::Shape& shape);
     const ShapeOutline& morphOutline(const swf::MorphShape& morph, uint16_t ratio);
     const ShapeOutline* glyphOutline(uint16_t fontId, uint32_t index);
-    const std::vector<PlacedGlyph>& textGlyphs(uint16_t id, const swf::Character& character);
+    const raster::Path& deviceGlyphOutline(const text::FontFace& face, uint32_t index);
+    const TextDrawing& textDrawing(uint16_t id, const swf::Character& character);
     const swf::TimelineInstance* buttonSprite(uint16_t id, const swf::Sprite& sprite);
     raster::Mask* acquireMask();
 
     const swf::Movie& movie_;
+    std::shared_ptr<text::FontSource> fonts_;
     raster::Canvas* canvas_ = nullptr;
     raster::PixelImage image_;  // the pixels canvas_ draws into
     bool smoothBitmaps_ = true;
@@ -105,7 +111,8 @@ private:
     std::unordered_map<uint16_t, ShapeOutline> shapes_;
     std::map<std::pair<uint16_t, uint16_t>, ShapeOutline> morphs_;
     std::map<std::pair<uint16_t, uint32_t>, ShapeOutline> glyphs_;
-    std::unordered_map<uint16_t, std::vector<PlacedGlyph>> texts_;
+    std::map<std::pair<const text::FontFace*, uint32_t>, raster::Path> deviceGlyphs_;
+    std::unordered_map<uint16_t, TextDrawing> texts_;
     std::unordered_map<uint16_t, std::unique_ptr<swf::TimelineInstance>> buttonSprites_;
 
     // Masks are reused from frame to frame; the first masksInUse_ are taken.

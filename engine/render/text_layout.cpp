@@ -1,262 +1,323 @@
 #include "render/text_layout.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cmath>
 #include <map>
+#include <memory>
+
+#include "render/line_breaks.h"
+#include "render/styled_text.h"
 
 namespace render {
 
 namespace {
 
-swf::Matrix glyphMatrix(double x, double y, double scale) {
-    return {scale, 0, 0, scale, x, y};
+// Players keep a two-pixel gutter inside a field's bounds.
+constexpr double kGutter = 2 * swf::kTwipsPerPixel;
+
+// Faces without a bold or italic style are thickened by drawing each glyph
+// twice, this fraction of the size apart, and slanted by this much.
+constexpr double kFakeBoldShift = 1.0 / 24;
+constexpr double kFakeItalicSlant = 0.21;
+
+swf::Matrix glyphMatrix(double x, double y, double scale, bool slanted = false) {
+    return {scale, 0, slanted ? -kFakeItalicSlant * scale : 0, scale, x, y};
 }
 
-double glyphScale(const swf::Font& font, double height) {
+double emScale(const swf::Font& font, double height) {
     return height / font.em_square();
 }
 
-std::u32string decodeUtf8(const std::string& text) {
-    std::u32string out;
-    for (size_t i = 0; i < text.size();) {
-        auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-        unsigned char lead = byte(i);
-        size_t length = lead < 0x80         ? 1
-                        : (lead >> 5) == 6  ? 2
-                        : (lead >> 4) == 14 ? 3
-                        : (lead >> 3) == 30 ? 4
-                                            : 0;
-        bool valid = length > 0 && i + length <= text.size();
-        char32_t cp = length == 1   ? lead
-                      : length == 2 ? (lead & 0x1F)
-                      : length == 3 ? (lead & 0x0F)
-                                    : (lead & 0x07);
-        for (size_t k = 1; valid && k < length; ++k) {
-            if ((byte(i + k) & 0xC0) != 0x80) valid = false;
-            cp = (cp << 6) | (byte(i + k) & 0x3F);
-        }
-        if (!valid) {
-            out.push_back(lead);  // Latin-1
-            ++i;
-        } else {
-            out.push_back(cp);
-            i += length;
-        }
-    }
-    return out;
-}
-
-// Replaces the entity starting at text[i] ('&'), returning how much it used.
-size_t decodeEntity(const std::u32string& text, size_t i, std::u32string& out) {
-    static const std::pair<const char*, char32_t> kEntities[] = {
-        {"amp", U'&'}, {"lt", U'<'}, {"gt", U'>'}, {"quot", U'"'}, {"apos", U'\''}, {"nbsp", 0xA0}};
-    size_t end = text.find(U';', i);
-    if (end == std::u32string::npos || end - i > 10) {
-        out.push_back(U'&');
-        return 1;
-    }
-    std::string name;
-    for (size_t k = i + 1; k < end; ++k) name.push_back(static_cast<char>(text[k] & 0x7F));
-    for (const auto& [entity, cp] : kEntities) {
-        if (name == entity) {
-            out.push_back(cp);
-            return end - i + 1;
-        }
-    }
-    if (name.size() > 1 && name[0] == '#') {
-        bool hex = name[1] == 'x' || name[1] == 'X';
-        char32_t cp = 0;
-        bool digits = name.size() > (hex ? 2u : 1u);
-        for (size_t k = hex ? 2 : 1; k < name.size() && digits; ++k) {
-            char c = name[k];
-            int v = c >= '0' && c <= '9'          ? c - '0'
-                    : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
-                    : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                  : -1;
-            if (v < 0) digits = false;
-            cp = std::min<char32_t>(cp * (hex ? 16 : 10) + static_cast<char32_t>(v < 0 ? 0 : v),
-                                    0x10FFFF);
-        }
-        if (digits) {
-            out.push_back(cp);
-            return end - i + 1;
-        }
-    }
-    out.push_back(U'&');
-    return 1;
-}
-
-std::u32string stripHtml(const std::u32string& text) {
-    std::u32string out;
-    for (size_t i = 0; i < text.size();) {
-        if (text[i] == U'<') {
-            size_t end = text.find(U'>', i);
-            if (end == std::u32string::npos) break;
-            std::string tag;
-            for (size_t k = i + 1; k < end && tag.size() < 8; ++k)
-                tag.push_back(static_cast<char>(std::tolower(static_cast<int>(text[k] & 0x7F))));
-            // Paragraph ends and line breaks are the tags that change layout.
-            if (tag.rfind("br", 0) == 0 || tag.rfind("/p", 0) == 0 || tag.rfind("/li", 0) == 0)
-                out.push_back(U'\n');
-            i = end + 1;
-        } else if (text[i] == U'&') {
-            i += decodeEntity(text, i, out);
-        } else {
-            out.push_back(text[i++]);
-        }
-    }
-    // A closing paragraph at the very end does not add an empty line.
-    if (!out.empty() && out.back() == U'\n') out.pop_back();
-    return out;
-}
-
-struct FieldFont {
-    const swf::Font* font = nullptr;
-    std::map<char32_t, uint32_t> glyphOf;
-    double scale = 0;  // EM units to twips
-
-    double advance(uint32_t glyph, double height) const {
-        const swf::Glyph& g = font->glyphs[glyph];
-        if (font->has_layout) return g.advance * scale;
-        // Fonts without layout carry no advances; half an EM keeps text legible.
-        return height / 2;
-    }
+// One character as it will be drawn: which glyph of which font, and its
+// metrics at its format's size.
+struct GlyphChoice {
+    uint16_t fontId = 0;
+    const text::FontFace* face = nullptr;
+    uint32_t glyph = 0;
+    bool drawn = false;  // has a glyph to draw
+    double scale = 0;    // glyph units to twips
+    double advance = 0;  // twips, letter spacing included
+    double ascent = 0, descent = 0;
+    bool fakeBold = false, fakeItalic = false;
 };
 
-struct Line {
-    std::vector<std::pair<uint32_t, double>> glyphs;  // glyph index, x from line start
-    double width = 0;
+// Finds glyphs for the characters of one format: in the field's embedded
+// font, or in the device face its font name chooses (with a fallback face,
+// per character, for what that face lacks).
+class GlyphFinder {
+public:
+    GlyphFinder(const swf::Font* embedded, text::FontSource* device, const CharFormat& format)
+        : embedded_(embedded), device_(device), format_(format) {
+        if (embedded_) {
+            for (uint32_t i = 0; i < embedded_->glyphs.size(); ++i)
+                glyphOf_.emplace(embedded_->glyphs[i].code, i);
+            scale_ = emScale(*embedded_, format.size);
+            ascent_ = embedded_->has_layout ? embedded_->ascent * scale_ : format.size * 0.8;
+            descent_ = embedded_->has_layout ? embedded_->descent * scale_ : format.size * 0.2;
+        } else {
+            if (device_) main_ = device_->face(format.font, format.bold, format.italic);
+            ascent_ = main_ ? main_.face->ascent() * format.size : format.size * 0.8;
+            descent_ = main_ ? main_.face->descent() * format.size : format.size * 0.2;
+        }
+    }
+
+    GlyphChoice find(char32_t c) const {
+        GlyphChoice g;
+        g.ascent = ascent_;
+        g.descent = descent_;
+        if (c == U'\n') return g;
+        if (embedded_) {
+            g.fontId = embedded_->id;
+            g.scale = scale_;
+            auto found = glyphOf_.find(c);
+            if (found != glyphOf_.end()) {
+                g.glyph = found->second;
+                g.drawn = true;
+                // Fonts without layout carry no advances; half an EM keeps
+                // text legible.
+                g.advance = embedded_->has_layout ? embedded_->glyphs[g.glyph].advance * scale_
+                                                  : format_.size / 2;
+            }
+        } else if (main_) {
+            text::StyledFace face = main_;
+            uint32_t glyph = face.face->glyphIndex(c);
+            if (glyph == 0 && c >= 0x20) {
+                if (text::StyledFace other =
+                        device_->fallbackFor(c, format_.bold, format_.italic)) {
+                    face = other;
+                    glyph = face.face->glyphIndex(c);
+                }
+            }
+            g.face = face.face;
+            g.glyph = glyph;
+            g.drawn = c >= 0x20;  // a missing glyph shows the face's box
+            g.scale = format_.size;
+            g.fakeBold = face.fakeBold;
+            g.fakeItalic = face.fakeItalic;
+            g.advance = face.face->advance(glyph) * format_.size +
+                        (g.fakeBold ? format_.size * kFakeBoldShift : 0);
+        }
+        g.advance += format_.letterSpacing;
+        return g;
+    }
+
+private:
+    const swf::Font* embedded_;
+    text::FontSource* device_;
+    const CharFormat& format_;
+    std::map<char32_t, uint32_t> glyphOf_;
+    double scale_ = 0;
+    text::StyledFace main_;
+    double ascent_ = 0, descent_ = 0;
+};
+
+void placeGlyph(std::vector<PlacedGlyph>& out, const GlyphChoice& g, const swf::Matrix& base,
+                double x, double y, swf::Rgba color) {
+    if (!g.drawn) return;
+    out.push_back(
+        {g.fontId, g.face, g.glyph, base * glyphMatrix(x, y, g.scale, g.fakeItalic), color});
+    if (g.fakeBold)
+        out.push_back({g.fontId, g.face, g.glyph,
+                       base * glyphMatrix(x + g.scale * kFakeBoldShift, y, g.scale, g.fakeItalic),
+                       color});
+}
+
+bool isSpace(char32_t c) {
+    return c == U' ' || c == U'\t' || c == 0x3000;
+}
+
+// The field's lines placed in its bounds: alignment, indent, scroll.
+class FieldPlacer {
+public:
+    FieldPlacer(const swf::TextField& field, const StyledText& styled,
+                const std::vector<GlyphChoice>& glyphs, const std::vector<BrokenLine>& lines)
+        : field_(field), styled_(styled), glyphs_(glyphs), lines_(lines) {}
+
+    TextDrawing place() {
+        TextDrawing out;
+        out.bounds = fittedBounds();
+        out.border = field_.border;
+        const double left = out.bounds.x_min + kGutter + field_.leftMargin;
+        const double right = out.bounds.x_max - kGutter - field_.rightMargin;
+        double top = out.bounds.y_min + kGutter;
+        size_t paragraph = 0;
+        const size_t firstShown = std::max<uint32_t>(field_.scroll, 1) - 1;
+        for (size_t n = 0; n < lines_.size(); ++n) {
+            const BrokenLine& line = lines_[n];
+            const swf::TextAlign align =
+                styled_.paragraphAlign[std::min(paragraph, styled_.paragraphAlign.size() - 1)];
+            if (line.lastOfParagraph) ++paragraph;
+            if (n < firstShown) continue;
+            // Lines below the field's bottom are not seen.
+            if (top > out.bounds.y_max) break;
+            const double baseline = top + line.ascent;
+            double start = left + (line.firstOfParagraph ? field_.indent : 0);
+            const double room = right - start;
+            double spaceExtra = 0;
+            if (align == swf::TextAlign::Right) start += room - line.width;
+            if (align == swf::TextAlign::Center) start += (room - line.width) / 2;
+            if (align == swf::TextAlign::Justify && !line.lastOfParagraph) {
+                const auto spaces =
+                    std::count_if(styled_.text.begin() + static_cast<long>(line.begin),
+                                  styled_.text.begin() + static_cast<long>(line.inkEnd), isSpace);
+                if (spaces > 0) spaceExtra = std::max(0.0, room - line.width) / double(spaces);
+            }
+            start -= field_.hscroll;
+            placeLine(out, line, start, baseline, spaceExtra);
+            const double bottom = baseline + line.descent;
+            if (start < out.bounds.x_min || start + line.width > out.bounds.x_max ||
+                bottom > out.bounds.y_max)
+                out.clipped = true;
+            top = bottom + field_.leading;
+        }
+        if (field_.autoSize) out.clipped = false;
+        return out;
+    }
+
+private:
+    void placeLine(TextDrawing& out, const BrokenLine& line, double x, double baseline,
+                   double spaceExtra) {
+        double underlineFrom = 0;
+        for (size_t k = line.begin; k < line.inkEnd; ++k) {
+            const GlyphChoice& g = glyphs_[k];
+            const CharFormat& format = styled_.formats[styled_.formatOf[k]];
+            const bool space = isSpace(styled_.text[k]);
+            if (!space) placeGlyph(out.glyphs, g, swf::Matrix{}, x, baseline, format.color);
+            const bool underlined = format.underline;
+            const bool runStarts = underlined && (k == line.begin || !formatAt(k - 1).underline ||
+                                                  !(formatAt(k - 1).color == format.color));
+            if (runStarts) underlineFrom = x;
+            x += g.advance + (space ? spaceExtra : 0);
+            const bool runEnds =
+                underlined && (k + 1 == line.inkEnd || !formatAt(k + 1).underline ||
+                               !(formatAt(k + 1).color == format.color));
+            if (runEnds) {
+                // Under the baseline by a tenth of the size, a fifteenth thick
+                // (at least a pixel).
+                const double thickness = std::max<double>(swf::kTwipsPerPixel, format.size / 15);
+                const double y = baseline + format.size / 10;
+                out.underlines.push_back({{static_cast<swf::Twips>(std::lround(underlineFrom)),
+                                           static_cast<swf::Twips>(std::lround(x)),
+                                           static_cast<swf::Twips>(std::lround(y)),
+                                           static_cast<swf::Twips>(std::lround(y + thickness))},
+                                          format.color});
+            }
+        }
+    }
+
+    const CharFormat& formatAt(size_t k) const { return styled_.formats[styled_.formatOf[k]]; }
+
+    // Autosize grows or shrinks the field around its text: a field that
+    // does not wrap takes the width of its longest line, kept where its
+    // alignment anchors it, and every field the height of its lines.
+    swf::Rect fittedBounds() const {
+        swf::Rect b = field_.bounds;
+        if (!field_.autoSize) return b;
+        double width = 0, height = 0;
+        for (size_t n = 0; n < lines_.size(); ++n) {
+            const BrokenLine& line = lines_[n];
+            width = std::max(width, line.width + (line.firstOfParagraph ? field_.indent : 0));
+            height += line.ascent + line.descent + (n > 0 ? field_.leading : 0);
+        }
+        const auto twips = [](double v) { return static_cast<swf::Twips>(std::lround(v)); };
+        b.y_max = b.y_min + twips(height + 2 * kGutter);
+        if (!field_.wordWrap) {
+            const swf::Twips w =
+                twips(width + 2 * kGutter + field_.leftMargin + field_.rightMargin);
+            if (field_.align == swf::TextAlign::Right) {
+                b.x_min = b.x_max - w;
+            } else if (field_.align == swf::TextAlign::Center) {
+                b.x_min = (b.x_min + b.x_max - w) / 2;
+                b.x_max = b.x_min + w;
+            } else {
+                b.x_max = b.x_min + w;
+            }
+        }
+        return b;
+    }
+
+    const swf::TextField& field_;
+    const StyledText& styled_;
+    const std::vector<GlyphChoice>& glyphs_;
+    const std::vector<BrokenLine>& lines_;
 };
 
 }  // namespace
 
-std::u32string plainFieldText(const std::string& text, bool html) {
-    std::u32string decoded = decodeUtf8(text);
-    std::u32string out = html ? stripHtml(decoded) : decoded;
-    // Carriage returns and CR LF pairs are line breaks as well.
-    std::u32string normalised;
-    for (size_t i = 0; i < out.size(); ++i) {
-        if (out[i] == U'\r') {
-            normalised.push_back(U'\n');
-            if (i + 1 < out.size() && out[i + 1] == U'\n') ++i;
-        } else {
-            normalised.push_back(out[i]);
-        }
-    }
-    return normalised;
-}
-
-std::vector<PlacedGlyph> layoutStaticText(const swf::Text& text, const FontLookup& fonts) {
+std::vector<PlacedGlyph> layoutStaticText(const swf::Text& text, const FontLookup& fonts,
+                                          text::FontSource* device) {
     std::vector<PlacedGlyph> out;
     const swf::Font* font = nullptr;
     uint16_t fontId = 0;
+    text::StyledFace deviceFace;
     swf::Rgba color;
     double x = 0, y = 0, height = 0;
     for (const swf::TextRecord& record : text.records) {
         if (record.font_id) {
             fontId = *record.font_id;
             font = fonts ? fonts(fontId) : nullptr;
+            deviceFace = {};
+            // Text in a device font keeps its character codes; a system
+            // face of the font's name draws them.
+            if (font && device && swf::isDeviceFont(*font))
+                deviceFace = device->face(font->name, font->bold, font->italic);
         }
         if (record.color) color = *record.color;
         if (record.x_offset) x = *record.x_offset;
         if (record.y_offset) y = *record.y_offset;
         if (record.height) height = *record.height;
         for (const swf::GlyphEntry& entry : record.glyphs) {
-            if (font && entry.index < font->glyphs.size())
-                out.push_back({fontId, entry.index,
-                               text.matrix * glyphMatrix(x, y, glyphScale(*font, height)), color});
+            if (font && entry.index < font->glyphs.size()) {
+                if (deviceFace) {
+                    const char32_t c = font->glyphs[entry.index].code;
+                    text::StyledFace face = deviceFace;
+                    uint32_t glyph = face.face->glyphIndex(c);
+                    if (glyph == 0)
+                        if (text::StyledFace other =
+                                device->fallbackFor(c, font->bold, font->italic))
+                            face = other, glyph = other.face->glyphIndex(c);
+                    GlyphChoice g{fontId, face.face, glyph, c > U' ',      height,
+                                  0,      0,         0,     face.fakeBold, face.fakeItalic};
+                    placeGlyph(out, g, text.matrix, x, y, color);
+                } else if (!swf::isDeviceFont(*font)) {
+                    out.push_back({fontId, nullptr, entry.index,
+                                   text.matrix * glyphMatrix(x, y, emScale(*font, height)), color});
+                }
+            }
             x += entry.advance;
         }
     }
     return out;
 }
 
-std::vector<PlacedGlyph> layoutEditText(const swf::EditText& field, const FontLookup& fonts) {
-    std::vector<PlacedGlyph> out;
-    if (!field.initial_text || !field.font_id || !fonts) return out;
-    FieldFont ff;
-    ff.font = fonts(*field.font_id);
-    // Without outlines the text would need a system font; that is not drawn.
-    if (!ff.font || ff.font->glyphs.empty() || !field.use_outlines) return out;
-    const double height = field.height;
-    ff.scale = glyphScale(*ff.font, height);
-    for (uint32_t i = 0; i < ff.font->glyphs.size(); ++i)
-        ff.glyphOf.emplace(ff.font->glyphs[i].code, i);
+TextDrawing layoutTextField(const swf::TextField& field, const FontLookup& fonts,
+                            text::FontSource* device) {
+    const swf::Font* embedded = field.embeddedFont && fonts ? fonts(*field.embeddedFont) : nullptr;
+    const StyledText styled = styledFieldText(field);
+    std::vector<std::unique_ptr<GlyphFinder>> finders;
+    for (const CharFormat& format : styled.formats)
+        finders.push_back(std::make_unique<GlyphFinder>(embedded, device, format));
 
-    // Players keep a two-pixel gutter inside the field's bounds.
-    constexpr double kGutter = 2 * swf::kTwipsPerPixel;
-    const double left = field.bounds.x_min + kGutter + field.left_margin;
-    const double right = field.bounds.x_max - kGutter - field.right_margin;
-    const bool wrap = field.word_wrap && field.multiline;
-    const double ascent = ff.font->has_layout ? ff.font->ascent * ff.scale : height * 0.8;
-    const double descent = ff.font->has_layout ? ff.font->descent * ff.scale : height * 0.2;
-    const double lineStep = ascent + descent + field.leading;
-
-    std::u32string text = plainFieldText(*field.initial_text, field.html);
-    if (!field.multiline) std::replace(text.begin(), text.end(), U'\n', U' ');
-
-    // Break the text into lines: at newlines, and at spaces when wrapping.
-    std::vector<Line> lines;
-    std::vector<bool> paragraphStart;
-    Line line;
-    bool firstOfParagraph = true;
-    size_t lastSpaceGlyph = 0;  // glyph count of the line up to its last space
-    double lastSpaceX = 0;
-    size_t lastSpaceText = std::u32string::npos;
-    auto indent = [&] { return firstOfParagraph ? double(field.indent) : 0.0; };
-    auto flush = [&] {
-        lines.push_back(std::move(line));
-        paragraphStart.push_back(firstOfParagraph);
-        line = {};
-        lastSpaceText = std::u32string::npos;
-    };
-    for (size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c == U'\n') {
-            flush();
-            firstOfParagraph = true;
-            continue;
-        }
-        auto found = ff.glyphOf.find(c);
-        double advance = 0;
-        if (found != ff.glyphOf.end()) advance = ff.advance(found->second, height);
-        if (c == U' ') {
-            lastSpaceGlyph = line.glyphs.size();
-            lastSpaceX = line.width;
-            lastSpaceText = i;
-        }
-        if (wrap && c != U' ' && line.width + advance > right - left - indent() &&
-            lastSpaceText != std::u32string::npos) {
-            // Move the word after the last space down to a new line.
-            line.glyphs.resize(lastSpaceGlyph);
-            line.width = lastSpaceX;
-            size_t restart = lastSpaceText + 1;
-            flush();
-            firstOfParagraph = false;
-            i = restart - 1;
-            continue;
-        }
-        if (found != ff.glyphOf.end()) line.glyphs.emplace_back(found->second, line.width);
-        line.width += advance;
+    std::vector<GlyphChoice> glyphs;
+    std::vector<MeasuredChar> measured;
+    glyphs.reserve(styled.text.size());
+    for (size_t i = 0; i < styled.text.size(); ++i) {
+        const char32_t c = styled.text[i];
+        glyphs.push_back(finders[styled.formatOf[i]]->find(c));
+        measured.push_back({c, glyphs.back().advance, glyphs.back().ascent, glyphs.back().descent});
     }
-    flush();
-
-    const swf::Rgba color = field.color.value_or(swf::Rgba{0, 0, 0, 255});
-    double baseline = field.bounds.y_min + kGutter + ascent;
-    for (size_t n = 0; n < lines.size(); ++n) {
-        // Lines past the field's bottom are hidden by the field's bounds.
-        if (baseline - ascent > field.bounds.y_max) break;
-        const Line& l = lines[n];
-        double start = left + (paragraphStart[n] ? field.indent : 0);
-        double room = right - start;
-        if (field.align == swf::TextAlign::Right) start += room - l.width;
-        if (field.align == swf::TextAlign::Center) start += (room - l.width) / 2;
-        for (const auto& [glyph, x] : l.glyphs)
-            out.push_back(
-                {*field.font_id, glyph, glyphMatrix(start + x, baseline, ff.scale), color});
-        baseline += lineStep;
+    LineSettings settings;
+    settings.width = field.bounds.width() - 2 * kGutter - field.leftMargin - field.rightMargin;
+    settings.indent = field.indent;
+    settings.wrap = field.wordWrap && field.multiline;
+    std::vector<BrokenLine> lines = breakLines(measured, settings);
+    if (styled.text.empty()) {
+        // An empty field still has a line, as high as its font's.
+        const GlyphChoice g = finders[0]->find(U'\n');
+        lines.at(0).ascent = g.ascent;
+        lines.at(0).descent = g.descent;
     }
-    return out;
+    return FieldPlacer(field, styled, glyphs, lines).place();
 }
 
 }  // namespace render

@@ -1,38 +1,56 @@
-// Where the glyphs of static texts (DefineText) and edit fields with embedded
-// fonts (DefineEditText) go: a list of glyphs, each with the transform from
-// its font's EM square to the text character's twips and a colour.
+// Where the glyphs of static texts (DefineText) and text fields
+// (DefineEditText) go: a list of glyphs, each with the transform from its
+// font's EM square to the text character's twips and a colour. Glyphs come
+// from the movie's embedded fonts or, for text in a device font, from a
+// system face of the host's font source.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <vector>
 
 #include "swf/font.h"
+#include "swf/text_field.h"
 #include "swf/types.h"
+#include "text/font_source.h"
 
 namespace render {
 
 struct PlacedGlyph {
     uint16_t fontId = 0;
+    // Set for device text: glyphIndex is the face's, and the matrix maps
+    // its EM square (1.0 units) to twips.
+    const text::FontFace* face = nullptr;
     uint32_t glyphIndex = 0;
     swf::Matrix matrix;  // glyph units to the text character's twips
     swf::Rgba color;
 };
 
+struct TextRect {
+    swf::Rect rect;
+    swf::Rgba color;
+};
+
+// What a text field draws, in the field character's twips.
+struct TextDrawing {
+    std::vector<PlacedGlyph> glyphs;
+    std::vector<TextRect> underlines;
+    swf::Rect bounds;      // the field's, grown by autosize
+    bool border = false;   // a white box with a black frame behind the text
+    bool clipped = false;  // some text reaches past bounds: clip to them
+};
+
 using FontLookup = std::function<const swf::Font*(uint16_t)>;
 
 // Glyph records of a DefineText; glyphs of missing fonts or out-of-range
-// indices are left out.
-std::vector<PlacedGlyph> layoutStaticText(const swf::Text& text, const FontLookup& fonts);
+// indices are left out. Device fonts need `device`; without it their text
+// is not drawn.
+std::vector<PlacedGlyph> layoutStaticText(const swf::Text& text, const FontLookup& fonts,
+                                          text::FontSource* device = nullptr);
 
-// An edit field's initial text laid out with its embedded font. Empty when the
-// field uses a device font, which has no outlines to draw.
-std::vector<PlacedGlyph> layoutEditText(const swf::EditText& field, const FontLookup& fonts);
-
-// The field's text as code points with '\n' for line breaks: HTML fields lose
-// their tags (paragraph ends and <br> become breaks) and get their entities
-// decoded. Bytes that are not UTF-8 are taken as Latin-1.
-std::u32string plainFieldText(const std::string& text, bool html);
+// A text field laid out with its embedded font or, failing that, with the
+// device font it names.
+TextDrawing layoutTextField(const swf::TextField& field, const FontLookup& fonts,
+                            text::FontSource* device = nullptr);
 
 }  // namespace render

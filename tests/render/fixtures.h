@@ -27,6 +27,10 @@ Bytes losslessBitmaps();  // lossless 1 and 2; repeating, clipped, smoothed or n
 Bytes jpegBitmaps();      // JPEG2, JPEG3 with alpha, DefineBits with JPEGTables
 Bytes button();           // DefineButton2 and DefineButton in their up state
 
+// Device text (fixtures_device_text.cpp), drawn with Debian's fonts.
+Bytes deviceTextFonts();   // _sans, _serif, _typewriter; HTML bold, italic, underline; Chinese
+Bytes deviceTextLayout();  // alignment, wrap, margins, indent, leading, autosize, clipping
+
 // Flash 8 display list (fixtures_flash8.cpp).
 Bytes blendModes();     // the fourteen blend modes over bars, alpha and erase in layers
 Bytes shadowFilters();  // drop shadow and glow: inner, knockout, hide object, quality

@@ -15,6 +15,7 @@
 #include "fixtures.h"
 #include "golden_image.h"
 #include "render/movie_player.h"
+#include "text/debian_fonts.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ struct GoldenCase {
     int height = 150;
     unsigned frame = 1;  // 1-based, reached by stepping
     ScaleMode scale = ScaleMode::ShowAll;
+    bool deviceFonts = false;  // draws text with the system's fonts
 };
 
 // Antialiasing and gradient dithering may move by a level or two between
@@ -60,7 +62,21 @@ const GoldenCase kCases[] = {
     {"image_filters", fixtures::imageFilters, 280, 210},
     {"button_effects", fixtures::buttonEffects, 200, 120},
     {"format_edge_cases", fixtures::formatEdgeCases, 240, 160},
+    {"device_text_fonts", fixtures::deviceTextFonts, 320, 240, 1, ScaleMode::ShowAll, true},
+    {"device_text_layout", fixtures::deviceTextLayout, 320, 240, 1, ScaleMode::ShowAll, true},
 };
+
+// The font files of the Debian catalog that are not installed (the
+// bootstrap installs them all).
+std::string missingFonts() {
+    std::string missing;
+    const text::FontCatalog catalog = text::debianFontCatalog();
+    for (const text::FamilyFiles& family : catalog.families) {
+        const std::filesystem::path file = catalog.folders.at(0) / family.regular;
+        if (!std::filesystem::exists(file)) missing += " " + file.string();
+    }
+    return missing;
+}
 
 void PrintTo(const GoldenCase& c, std::ostream* out) {
     *out << c.name;
@@ -74,7 +90,9 @@ golden::Image render(const GoldenCase& c) {
         out.write(reinterpret_cast<const char*>(bytes.data()),
                   static_cast<std::streamsize>(bytes.size()));
     }
-    auto player = swf::MoviePlayer::load(bytes);
+    std::shared_ptr<text::FontSource> fonts;
+    if (c.deviceFonts) fonts = std::make_shared<text::CatalogFontSource>(text::debianFontCatalog());
+    auto player = swf::MoviePlayer::load(bytes, nullptr, fonts);
     for (unsigned f = 1; f < c.frame; ++f) player->nextFrame(false);
     golden::Image image{c.width, c.height, std::vector<uint8_t>(size_t(c.width) * c.height * 4)};
     player->render({image.bgra.data(), c.width, c.height, c.width * 4}, c.scale,
@@ -86,6 +104,9 @@ class Golden : public testing::TestWithParam<GoldenCase> {};
 
 TEST_P(Golden, MatchesCommittedImage) {
     const GoldenCase& c = GetParam();
+    if (c.deviceFonts && !missingFonts().empty())
+        GTEST_SKIP() << "fonts missing (install " << text::kDebianFontPackages
+                     << "):" << missingFonts();
     const golden::Image actual = render(c);
     const std::string path = std::string(MIVO_GOLDEN_DIR) + "/" + c.name + ".png";
     const char* update = std::getenv("MIVO_UPDATE_GOLDENS");
@@ -109,6 +130,7 @@ TEST_P(Golden, MatchesCommittedImage) {
 TEST(Golden, RenderingIsDeterministic) {
     for (const GoldenCase& c : kCases) {
         SCOPED_TRACE(c.name);
+        if (c.deviceFonts && !missingFonts().empty()) continue;
         EXPECT_EQ(render(c).bgra, render(c).bgra);
     }
 }

@@ -23,6 +23,8 @@
 #include "swf/error.h"
 #include "swf/movie.h"
 #include "swf/summary.h"
+#include "text/debian_fonts.h"
+#include "text/font_names.h"
 #include "video_output.h"
 #include "wav_output.h"
 
@@ -84,8 +86,26 @@ int renderFrames(const swfrender::Options& options, swf::MoviePlayer& player) {
     return 0;
 }
 
+// Text in device fonts is drawn with the system's fonts from Debian's
+// packages; without them it is left out, and that is said once.
+std::shared_ptr<text::FontSource> deviceFonts() {
+    static const std::shared_ptr<text::CatalogFontSource> fonts = [] {
+        auto source = std::make_shared<text::CatalogFontSource>(text::debianFontCatalog());
+        if (!source->face(text::kSans, false, false)) {
+            std::fprintf(stderr,
+                         "swfrender: no usable font under %s (install %s); text in device "
+                         "fonts is not drawn\n",
+                         text::kDebianFontFolder, text::kDebianFontPackages);
+        }
+        for (const std::string& problem : source->problems())
+            std::fprintf(stderr, "swfrender: font skipped: %s\n", problem.c_str());
+        return source;
+    }();
+    return fonts;
+}
+
 std::unique_ptr<swf::MoviePlayer> load(const std::vector<uint8_t>& bytes) {
-    return swf::MoviePlayer::load(bytes, audio::makeMpg123Decoder);
+    return swf::MoviePlayer::load(bytes, audio::makeMpg123Decoder, deviceFonts());
 }
 
 // Plays the movie into a WAV file; reports the frames shown and the length.

@@ -1,0 +1,50 @@
+// A text field as the player shows it: made from its DefineEditText, and a
+// plain struct that scripts change (text, HTML flag, format, scroll) before
+// the field is laid out again.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "swf/font.h"
+#include "swf/types.h"
+
+namespace swf {
+
+struct TextField {
+    Rect bounds;
+    std::string text;  // HTML when html is set; UTF-8, or Latin-1 bytes
+    bool html = false;
+    // The font: drawn with the embedded glyphs of embeddedFont when set,
+    // otherwise with the system font fontName (device text).
+    std::optional<uint16_t> embeddedFont;
+    std::string fontName;
+    bool bold = false;
+    bool italic = false;
+    uint16_t height = 240;  // twips
+    Rgba color{0, 0, 0, 255};
+    TextAlign align = TextAlign::Left;
+    uint16_t leftMargin = 0;
+    uint16_t rightMargin = 0;
+    uint16_t indent = 0;
+    int16_t leading = 0;
+    int32_t letterSpacing = 0;  // twips added after each character
+    bool wordWrap = false;
+    bool multiline = false;
+    bool password = false;
+    bool autoSize = false;
+    bool border = false;
+    // The first line shown (from 1) and how far the text is moved left.
+    uint32_t scroll = 1;
+    int32_t hscroll = 0;  // twips
+};
+
+// font is the field's font character, when the file has one.
+TextField textFieldFrom(const EditText& definition, const Font* font);
+
+// True when a font carries no outlines to draw: a device font, whose text
+// is drawn with a system font of its name.
+bool isDeviceFont(const Font& font);
+
+}  // namespace swf

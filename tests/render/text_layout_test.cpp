@@ -1,0 +1,153 @@
+// Text layout without pixels: where lines break, how wide they are, which
+// formats HTML gives, and where a scrolled field's lines go.
+#include "render/text_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "render/line_breaks.h"
+#include "render/styled_text.h"
+#include "text/debian_fonts.h"
+
+namespace {
+
+using render::BrokenLine;
+
+// ASCII as it is, anything else as \u{hex}, for readable failures.
+std::string printable(const std::u32string& text) {
+    std::string out;
+    for (char32_t c : text) {
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            char buffer[16];
+            std::snprintf(buffer, sizeof buffer, "\\u{%x}", unsigned(c));
+            out += buffer;
+        }
+    }
+    return out;
+}
+
+// Every character 10 twips wide, "|" marks where lines end.
+std::u32string broken(const std::u32string& text, double width, bool wrap, double indent = 0) {
+    std::vector<render::MeasuredChar> chars;
+    for (char32_t c : text) chars.push_back({c, c == U'\n' ? 0.0 : 10.0, 8, 2});
+    const std::vector<BrokenLine> lines = render::breakLines(chars, {width, indent, wrap});
+    std::u32string out;
+    for (const BrokenLine& line : lines) {
+        if (!out.empty()) out += U'|';
+        out += text.substr(line.begin, line.inkEnd - line.begin);
+        EXPECT_DOUBLE_EQ(line.width, 10.0 * double(line.inkEnd - line.begin));
+    }
+    return out;
+}
+
+TEST(LineBreaks, BreakWhereTheFormatAllows) {
+    struct Case {
+        const char32_t* text;
+        double width;
+        bool wrap;
+        double indent;
+        const char32_t* lines;
+    };
+    const Case cases[] = {
+        {U"twinkle little star", 1000, true, 0, U"twinkle little star"},
+        {U"twinkle little star", 100, false, 0, U"twinkle little star"},  // no wrap
+        {U"twinkle little star", 140, true, 0, U"twinkle little|star"},
+        {U"twinkle little star", 70, true, 0, U"twinkle|little|star"},    // exact fit
+        {U"twinkle little star", 140, true, 30, U"twinkle|little star"},  // indent: first only
+        {U"twinkle little star", 150, true, 80, U"twinkle|little star"},
+        {U"twinkle   little", 100, true, 0, U"twinkle|little"},  // spaces at the break go
+        {U"abcdefghij", 40, true, 0, U"abcd|efgh|ij"},           // a word wider than the line
+        {U"one\ntwo\n\nthree", 1000, true, 0, U"one|two||three"},
+        {U"end\n", 1000, false, 0, U"end|"},  // a break starts a line
+        {U"", 100, true, 0, U""},
+        {U"\u4e00\u95ea\u4e00\u95ea\u4eae\u6676\u6676", 30, true, 0,
+         U"\u4e00\u95ea\u4e00|\u95ea\u4eae\u6676|\u6676"},  // Chinese breaks anywhere
+        {U"star \u5c0f\u661f\u661f", 70, true, 0, U"star \u5c0f\u661f|\u661f"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "width " << c.width << " indent " << c.indent);
+        EXPECT_EQ(printable(broken(c.text, c.width, c.wrap, c.indent)), printable(c.lines));
+    }
+}
+
+TEST(LineBreaks, LinesAreAsHighAsTheirTallestCharacter) {
+    std::vector<render::MeasuredChar> chars = {
+        {U'a', 10, 8, 2}, {U'B', 10, 16, 4}, {U'\n', 0, 8, 2}, {U'\n', 0, 12, 3}, {U'c', 10, 8, 2}};
+    const std::vector<BrokenLine> lines = render::breakLines(chars, {100, 0, false});
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].ascent, 16);
+    EXPECT_EQ(lines[0].descent, 4);
+    EXPECT_EQ(lines[1].ascent, 12);  // an empty line: from its break
+    EXPECT_EQ(lines[2].ascent, 8);
+    EXPECT_TRUE(lines[0].firstOfParagraph && lines[0].lastOfParagraph);
+}
+
+TEST(StyledText, HtmlSetsFormatsAndParagraphs) {
+    swf::TextField field;
+    field.html = true;
+    field.multiline = true;
+    field.fontName = "_sans";
+    field.height = 240;
+    field.text =
+        "<p align='center'><b>Twin</b>kle &amp; <FONT size=\"+4\" color=\"#ff0000\" "
+        "face=\"_serif\"><i>st<u>a</u>r</i></font></p><p>up<br>above<unknown>!</p>";
+    const render::StyledText styled = render::styledFieldText(field);
+    EXPECT_TRUE(styled.text == U"Twinkle & star\nup\nabove!");
+    ASSERT_EQ(styled.paragraphAlign.size(), 3u);
+    EXPECT_EQ(styled.paragraphAlign[0], swf::TextAlign::Center);
+    EXPECT_EQ(styled.paragraphAlign[1], swf::TextAlign::Left);
+    EXPECT_EQ(styled.paragraphAlign[2], swf::TextAlign::Left);  // <br> keeps the paragraph's
+    const auto format = [&](size_t i) { return styled.formats[styled.formatOf[i]]; };
+    EXPECT_TRUE(format(0).bold);
+    EXPECT_FALSE(format(4).bold);
+    const render::CharFormat a = format(12);
+    EXPECT_EQ(a.font, "_serif");
+    EXPECT_EQ(a.size, 240 + 4 * 20);
+    EXPECT_TRUE(a.italic && a.underline && !a.bold);
+    EXPECT_EQ(a.color, (swf::Rgba{255, 0, 0, 255}));
+    EXPECT_FALSE(format(13).underline);
+    EXPECT_EQ(format(15).font, "_sans");  // after </font>
+
+    field.html = false;
+    field.multiline = false;
+    field.password = true;
+    field.text = "ab\r\ncd";
+    EXPECT_TRUE(render::styledFieldText(field).text == U"** **");
+}
+
+// A field of five lines scrolled to its third shows that line at the top.
+TEST(TextFieldLayout, ScrollMovesLaterLinesToTheTop) {
+    if (!std::filesystem::exists(std::string(text::kDebianFontFolder) + "/liberation"))
+        GTEST_SKIP() << "fonts missing (install " << text::kDebianFontPackages << ")";
+    text::CatalogFontSource fonts(text::debianFontCatalog());
+    swf::TextField field;
+    field.bounds = {0, 2000, 0, 1000};
+    field.fontName = "_sans";
+    field.multiline = true;
+    field.text = "A\nB\nC\nD\nE";
+    const text::FontFace* face = fonts.face("_sans", false, false).face;
+    const auto firstGlyph = [&](uint32_t scroll) {
+        field.scroll = scroll;
+        const render::TextDrawing drawing = render::layoutTextField(field, nullptr, &fonts);
+        EXPECT_FALSE(drawing.glyphs.empty());
+        return drawing.glyphs.at(0);
+    };
+    const render::PlacedGlyph top = firstGlyph(1);
+    EXPECT_EQ(top.glyphIndex, face->glyphIndex(U'A'));
+    EXPECT_EQ(top.face, face);
+    EXPECT_NEAR(top.matrix.ty, 40 + face->ascent() * 240, 0.5);  // gutter + ascent
+    EXPECT_NEAR(top.matrix.a, 240, 1e-9);                        // EM to twips
+    const render::PlacedGlyph scrolled = firstGlyph(3);
+    EXPECT_EQ(scrolled.glyphIndex, face->glyphIndex(U'C'));
+    EXPECT_DOUBLE_EQ(scrolled.matrix.ty, top.matrix.ty);
+    field.hscroll = 100;
+    EXPECT_DOUBLE_EQ(firstGlyph(1).matrix.tx, top.matrix.tx - 100);
+    // Without fonts nothing is drawn, and nothing breaks.
+    EXPECT_TRUE(render::layoutTextField(field, nullptr, nullptr).glyphs.empty());
+}
+
+}  // namespace
