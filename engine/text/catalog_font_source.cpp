@@ -88,7 +88,6 @@ StyledFace CatalogFontSource::anyFile() {
 }
 
 StyledFace CatalogFontSource::face(std::string_view name, bool bold, bool italic) {
-    std::lock_guard lock(mutex_);
     const std::string normalized = normalizedFontName(name);
     const std::string_view generic = genericFontName(normalized);
     for (std::string_view wanted : {std::string_view(normalized), generic, kSans}) {
@@ -103,7 +102,6 @@ StyledFace CatalogFontSource::face(std::string_view name, bool bold, bool italic
 }
 
 StyledFace CatalogFontSource::fallbackFor(char32_t c, bool bold, bool italic) {
-    std::lock_guard lock(mutex_);
     // CJK families first: most characters a Latin face lacks are Chinese.
     for (bool cjk : {true, false}) {
         for (const FamilyFiles& family : catalog_.families) {
@@ -116,7 +114,6 @@ StyledFace CatalogFontSource::fallbackFor(char32_t c, bool bold, bool italic) {
 }
 
 std::vector<std::string> CatalogFontSource::problems() const {
-    std::lock_guard lock(mutex_);
     return problems_;
 }
 

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -50,7 +49,6 @@ private:
     StyledFace anyFile();
 
     FontCatalog catalog_;
-    mutable std::mutex mutex_;
     std::map<std::string, std::unique_ptr<FontFace>> loaded_;  // null: missing or broken
     std::vector<std::string> problems_;
 };

@@ -21,7 +21,9 @@ struct StyledFace {
     explicit operator bool() const { return face != nullptr; }
 };
 
-// Faces live as long as their source. Calls may come from several threads.
+// Faces live as long as their source. A source is used by one thread at a
+// time (faces load on first use); a host that shares one between threads
+// serialises the calls, as the movie control does.
 class FontSource {
 public:
     virtual ~FontSource() = default;
