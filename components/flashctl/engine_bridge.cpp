@@ -9,6 +9,7 @@
 #include "acm_mp3_decoder.h"
 #include "win/system_message.h"
 #include "win/unique_handle.h"
+#include "windows_fonts.h"
 
 namespace flashctl {
 namespace {
@@ -78,7 +79,7 @@ LoadedMovie loadMovieFile(const std::wstring& path) noexcept {
     try {
         std::vector<uint8_t> bytes = readFile(path, out.error);
         if (bytes.empty()) return out;
-        out.player = swf::MoviePlayer::load(bytes, &makeAcmMp3Decoder);
+        out.player = swf::MoviePlayer::load(bytes, &makeAcmMp3Decoder, windowsFontSource());
     } catch (...) {
         out.player.reset();
         describeFailure(path, out.error);

@@ -15,7 +15,7 @@ struct LoadedMovie {
 };
 
 // Reads the file and parses it; its MP3 sounds are decoded by the system's
-// codec. Never throws.
+// codec, its device text drawn with the system's fonts. Never throws.
 LoadedMovie loadMovieFile(const std::wstring& path) noexcept;
 
 }  // namespace flashctl
