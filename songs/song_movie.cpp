@@ -6,6 +6,7 @@
 #include <string>
 
 #include "songs/abc_compiler.h"
+#include "songs/loudness.h"
 #include "songs/midi_file.h"
 #include "songs/mp3_encoder.h"
 #include "songs/scenes.h"
@@ -90,8 +91,9 @@ swfw::Movie buildSongMovie(const Song& song, const Workshop& workshop) {
     const Timing& timing = plan.performance.timing;
     const auto samples =
         static_cast<size_t>(std::lround(plan.frames * kSampleRate / plan.framesPerSecond));
-    const Mp3Stream mp3 =
-        encodeMp3(workshop.synth.render(plan.performance.events, samples), kMp3Kbps);
+    StereoSamples music = workshop.synth.render(plan.performance.events, samples);
+    levelLoudness(music);
+    const Mp3Stream mp3 = encodeMp3(music, kMp3Kbps);
 
     Scene scene(momentsOf(plan, tempoOf(song.scene).frames), plan.framesPerSecond);
     addSound(scene, mp3, plan.framesPerSecond, plan.frames);
