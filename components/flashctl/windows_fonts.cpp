@@ -2,10 +2,14 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "engine_lock.h"
 #include "text/catalog_font_source.h"
+#include "text/font_names.h"
 
 namespace flashctl {
 namespace {
@@ -19,9 +23,92 @@ std::filesystem::path fontsFolder() {
     return std::filesystem::path(windows) / L"Fonts";
 }
 
+// Fonts installed where Windows lists them: "Name Bold (TrueType)" =
+// "file", relative to the fonts folder or a full path. Under Wine this
+// holds the Linux system's fonts (WenQuanYi for Chinese among them), which
+// are not in the fonts folder. Families come back by name, styles merged.
+std::vector<text::FamilyFiles> registeredFamilies() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts",
+                      0, KEY_READ, &key) != ERROR_SUCCESS)
+        return {};
+    std::map<std::string, text::FamilyFiles> families;
+    for (DWORD i = 0; i < 4096; ++i) {
+        wchar_t name[256];
+        wchar_t data[MAX_PATH];
+        DWORD nameLength = 256, dataBytes = sizeof data, type = 0;
+        const LONG status = RegEnumValueW(key, i, name, &nameLength, nullptr, &type,
+                                          reinterpret_cast<BYTE*>(data), &dataBytes);
+        if (status == ERROR_NO_MORE_ITEMS) break;
+        if (status != ERROR_SUCCESS || type != REG_SZ || dataBytes < sizeof(wchar_t)) continue;
+        data[std::min<size_t>(dataBytes / sizeof(wchar_t), MAX_PATH - 1)] = L'\0';
+        // ASCII only: the catalog keeps file names as narrow strings.
+        std::string file, label;
+        bool ascii = true;
+        for (const wchar_t* c = data; *c; ++c) ascii = ascii && *c < 0x80, file.push_back(char(*c));
+        for (const wchar_t* c = name; *c; ++c)
+            ascii = ascii && *c < 0x80, label.push_back(char(*c));
+        // Vertical variants ("@SimSun") are not for horizontal text.
+        if (!ascii || label.empty() || label[0] == '@') continue;
+        const size_t kind = label.find(" (");
+        if (kind == std::string::npos || label.find("TrueType", kind) == std::string::npos)
+            continue;
+        label.resize(kind);
+        bool bold = false, italic = false;
+        for (bool found = true; found;) {
+            found = false;
+            for (const char* style : {" Bold", " Italic", " Oblique"}) {
+                const std::string suffix = style;
+                if (label.size() > suffix.size() &&
+                    label.compare(label.size() - suffix.size(), suffix.size(), suffix) == 0) {
+                    label.resize(label.size() - suffix.size());
+                    (suffix == " Bold" ? bold : italic) = true;
+                    found = true;
+                }
+            }
+        }
+        text::FamilyFiles& family = families[text::normalizedFontName(label)];
+        (bold && italic ? family.boldItalic
+         : bold         ? family.bold
+         : italic       ? family.italic
+                        : family.regular) = file;
+    }
+    RegCloseKey(key);
+    // Metric-compatible stand-ins for the core fonts (on Wine these are what
+    // the Linux system has) are tried before any other registered family.
+    static const std::pair<const char*, std::vector<std::string>> kStandIns[] = {
+        {"liberation sans", {"_sans", "arial", "helvetica"}},
+        {"liberation serif", {"_serif", "times new roman", "times"}},
+        {"liberation mono", {"_typewriter", "courier new", "courier"}},
+        {"dejavu sans", {"_sans", "verdana"}},
+        {"dejavu serif", {"_serif"}},
+        {"dejavu sans mono", {"_typewriter"}},
+    };
+    std::vector<text::FamilyFiles> out;
+    for (const auto& [label, names] : kStandIns) {
+        auto found = families.find(label);
+        if (found == families.end() || found->second.regular.empty()) continue;
+        found->second.names = names;
+        out.push_back(std::move(found->second));
+        families.erase(found);
+    }
+    for (auto& [label, family] : families) {
+        if (family.regular.empty()) continue;
+        // "SimSun & NSimSun" names two families in one file.
+        for (size_t start = 0; start <= label.size();) {
+            const size_t end = std::min(label.find(" & ", start), label.size());
+            family.names.push_back(label.substr(start, end - start));
+            start = end + 3;
+        }
+        if (text::genericFontName(family.names[0]) == text::kCjk) family.names.push_back("_cjk");
+        out.push_back(std::move(family));
+    }
+    return out;
+}
+
 // Windows' file names for the fonts movies ask for most, and their styles.
-// Under Wine the folder holds few of them (Tahoma among them), so Tahoma
-// stands in for the generic names after the real ones.
+// Under Wine the folder holds few of them: the fonts registered elsewhere
+// (the Linux system's) come next, and Wine's own Tahoma last.
 text::FontCatalog windowsCatalog() {
     text::FontCatalog catalog;
     catalog.folders = {fontsFolder()};
@@ -39,7 +126,6 @@ text::FontCatalog windowsCatalog() {
          "couri.ttf",
          "courbi.ttf"},
         {{"verdana"}, "verdana.ttf", "verdanab.ttf", "verdanai.ttf", "verdanaz.ttf"},
-        {{"tahoma", "_sans", "_serif", "_typewriter"}, "tahoma.ttf", "tahomabd.ttf", "", ""},
         {{"georgia"}, "georgia.ttf", "georgiab.ttf", "georgiai.ttf", "georgiaz.ttf"},
         {{"trebuchet ms"}, "trebuc.ttf", "trebucbd.ttf", "trebucit.ttf", "trebucbi.ttf"},
         {{"comic sans ms"}, "comic.ttf", "comicbd.ttf", "comici.ttf", "comicz.ttf"},
@@ -56,6 +142,10 @@ text::FontCatalog windowsCatalog() {
         {{"ms gothic", "_cjk"}, "msgothic.ttc", "", "", ""},
         {{"malgun gothic", "_cjk"}, "malgun.ttf", "malgunbd.ttf", "", ""},
     };
+    for (text::FamilyFiles& family : registeredFamilies())
+        catalog.families.push_back(std::move(family));
+    catalog.families.push_back(
+        {{"tahoma", "_sans", "_serif", "_typewriter"}, "tahoma.ttf", "tahomabd.ttf", "", ""});
     return catalog;
 }
 

@@ -174,6 +174,8 @@ swf::TextAlign alignNamed(const std::u32string& value, swf::TextAlign otherwise)
 
 class HtmlReader {
 public:
+    static constexpr size_t kMaxFormats = 1024;
+
     HtmlReader(const swf::TextField& field, CharFormat base)
         : defaultAlign_(field.align), stack_{{"", std::move(base)}} {
         out_.paragraphAlign.push_back(defaultAlign_);
@@ -207,6 +209,9 @@ private:
     void add(char32_t c) {
         const CharFormat& format = stack_.back().second;
         auto found = std::find(out_.formats.begin(), out_.formats.end(), format);
+        // Text that changes format thousands of times keeps the last one
+        // beyond a bound, so that looking formats up stays cheap.
+        if (found == out_.formats.end() && out_.formats.size() == kMaxFormats) --found;
         if (found == out_.formats.end()) found = out_.formats.insert(found, format);
         out_.text.push_back(c);
         out_.formatOf.push_back(static_cast<uint16_t>(found - out_.formats.begin()));

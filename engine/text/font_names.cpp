@@ -20,7 +20,7 @@ std::string_view genericFontName(std::string_view normalized) {
         return normalized;
     // Chinese names appear in UTF-8 (SWF 6 and later) and in the GBK bytes
     // older files stored them in.
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 41> kKinds = {{
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 45> kKinds = {{
         {"times new roman", kSerif},
         {"times", kSerif},
         {"georgia", kSerif},
@@ -51,6 +51,10 @@ std::string_view genericFontName(std::string_view normalized) {
         {"gulim", kCjk},
         {"batang", kCjk},
         {"malgun gothic", kCjk},
+        {"wenquanyi micro hei", kCjk},
+        {"wenquanyi zen hei", kCjk},
+        {"droid sans fallback", kCjk},
+        {"noto sans cjk sc", kCjk},
         {"\xe5\xae\x8b\xe4\xbd\x93", kCjk},                          // 宋体
         {"\xe6\x96\xb0\xe5\xae\x8b\xe4\xbd\x93", kCjk},              // 新宋体
         {"\xe9\xbb\x91\xe4\xbd\x93", kCjk},                          // 黑体
