@@ -1,9 +1,9 @@
-// The test's side of COM: an owning interface pointer, and calls into the
-// control's IDispatch by member name.
+// The test's side of COM: calls into the control's IDispatch by member name.
 #pragma once
 
 #include <ole2.h>
 #include <windows.h>
+#include <wrl/client.h>
 
 #include <climits>
 #include <string>
@@ -14,15 +14,7 @@ namespace host {
 inline const CLSID kControlClsid = {
     0xD27CDB6E, 0xAE6D, 0x11CF, {0x96, 0xB8, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
 
-template <class T>
-struct Ptr {
-    T* p = nullptr;
-    ~Ptr() {
-        if (p) p->Release();
-    }
-    T* operator->() const { return p; }
-    void** out() { return reinterpret_cast<void**>(&p); }
-};
+using Microsoft::WRL::ComPtr;
 
 // Calls into the control's IDispatch by member name.
 class Control {

@@ -27,7 +27,7 @@ namespace {
 using host::check;
 using host::Control;
 using host::kControlClsid;
-using host::Ptr;
+using Microsoft::WRL::ComPtr;
 
 COLORREF pixel(HWND hwnd, int x, int y) {
     HDC dc = GetDC(hwnd);
@@ -57,9 +57,9 @@ void checkProgIds() {
 }
 
 void runHostedChecks() {
-    Ptr<IOleObject> object;
+    ComPtr<IOleObject> object;
     if (FAILED(CoCreateInstance(kControlClsid, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
-                                object.out()))) {
+                                &object))) {
         check(false, "the control is created by its class identifier");
         return;
     }
@@ -69,34 +69,35 @@ void runHostedChecks() {
 
     host::TestContainer container(400, 300);
     object->SetClientSite(&container);
-    Ptr<IPersistPropertyBag> persist;
-    object->QueryInterface(IID_IPersistPropertyBag, persist.out());
+    ComPtr<IPersistPropertyBag> persist;
+    object->QueryInterface(IID_IPersistPropertyBag, &persist);
     host::TextPropertyBag design;
     design.values = {
         {L"Movie", L""},        {L"Src", L""},         {L"Quality", L"High"},
         {L"Scale", L"ShowAll"}, {L"WMode", L"Window"}, {L"AllowScriptAccess", L"always"},
         {L"BGColor", L""},      {L"Unknown", L"x"},    {L"DeviceFont", L"nonsense"}};
     design.flags = {{L"Play", true}, {L"Loop", true}, {L"Menu", true}};
-    check(persist.p && SUCCEEDED(persist->Load(&design, nullptr)), "the design settings load");
+    check(persist.Get() && SUCCEEDED(persist->Load(&design, nullptr)), "the design settings load");
     object->SetHostNames(L"host", nullptr);
     const RECT area = container.client();
     check(SUCCEEDED(object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, &container, 0,
                                    container.hwnd(), &area)),
           "the control activates in place");
 
-    Ptr<IOleInPlaceObject> inPlace;
-    object->QueryInterface(IID_IOleInPlaceObject, inPlace.out());
+    ComPtr<IOleInPlaceObject> inPlace;
+    object->QueryInterface(IID_IOleInPlaceObject, &inPlace);
     HWND child = nullptr;
-    check(inPlace.p && SUCCEEDED(inPlace->GetWindow(&child)) && IsChild(container.hwnd(), child),
-          "the control's window is a child of the container's");
+    check(
+        inPlace.Get() && SUCCEEDED(inPlace->GetWindow(&child)) && IsChild(container.hwnd(), child),
+        "the control's window is a child of the container's");
     RECT childRect{};
     GetClientRect(child, &childRect);
     check(childRect.right == 400 && childRect.bottom == 300,
           "the control fills the area it was given");
 
-    Ptr<IDispatch> dispatch;
-    object->QueryInterface(IID_IDispatch, dispatch.out());
-    const Control control(dispatch.p);
+    ComPtr<IDispatch> dispatch;
+    object->QueryInterface(IID_IDispatch, &dispatch);
+    const Control control(dispatch.Get());
     check(control.id(L"movie") == 102, "Movie has dispatch identifier 102");
     host::pumpMessages(200);
     check(pixel(child, 200, 150) == kWhite, "without a movie the control shows white");
@@ -157,14 +158,14 @@ void runHostedChecks() {
           "playing again after the end starts over");
 
     // Drawing for a container that asks for a picture instead of a window.
-    Ptr<IViewObject> view;
-    object->QueryInterface(IID_IViewObject, view.out());
+    ComPtr<IViewObject> view;
+    object->QueryInterface(IID_IViewObject, &view);
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, 40, 30);
     HGDIOBJ old = SelectObject(memory, bitmap);
     RECTL bounds{0, 0, 40, 30};
-    check(view.p &&
+    check(view.Get() &&
               SUCCEEDED(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, memory, &bounds,
                                    nullptr, nullptr, 0)) &&
               GetPixel(memory, 20, 15) == kBlue && GetPixel(memory, 20, 1) == kGreen,
@@ -175,16 +176,16 @@ void runHostedChecks() {
     ReleaseDC(nullptr, screen);
 
     // Settings survive a save and load through a stream.
-    Ptr<IPersistStreamInit> streamPersist;
-    object->QueryInterface(IID_IPersistStreamInit, streamPersist.out());
-    Ptr<IStream> stream;
-    CreateStreamOnHGlobal(nullptr, TRUE, reinterpret_cast<IStream**>(stream.out()));
+    ComPtr<IPersistStreamInit> streamPersist;
+    object->QueryInterface(IID_IPersistStreamInit, &streamPersist);
+    ComPtr<IStream> stream;
+    CreateStreamOnHGlobal(nullptr, TRUE, &stream);
     control.putText(L"Scale", L"ExactFit");
-    bool streamed = streamPersist.p && SUCCEEDED(streamPersist->Save(stream.p, TRUE));
+    bool streamed = streamPersist.Get() && SUCCEEDED(streamPersist->Save(stream.Get(), TRUE));
     control.putText(L"Scale", L"NoBorder");
     LARGE_INTEGER zero{};
     stream->Seek(zero, STREAM_SEEK_SET, nullptr);
-    streamed = streamed && SUCCEEDED(streamPersist->Load(stream.p));
+    streamed = streamed && SUCCEEDED(streamPersist->Load(stream.Get()));
     check(
         streamed && control.text(L"Scale") == L"ExactFit" && control.text(L"BGColor") == L"#00FF00",
         "settings saved to a stream load back");
@@ -224,18 +225,19 @@ void runHostedChecks() {
 // Shows a movie in a 745 x 547 container for a while, for a look or a
 // screenshot: control_host_test --show movie.swf seconds
 int showMovie(const wchar_t* path, int seconds) {
-    Ptr<IOleObject> object;
+    ComPtr<IOleObject> object;
     if (FAILED(CoCreateInstance(kControlClsid, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
-                                object.out())))
+                                &object)))
         return 1;
     host::TestContainer container(745, 547);
     object->SetClientSite(&container);
     const RECT area = container.client();
     object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, &container, 0, container.hwnd(), &area);
-    Ptr<IDispatch> dispatch;
-    object->QueryInterface(IID_IDispatch, dispatch.out());
-    const HRESULT hr = Control(dispatch.p).putText(L"Movie", path);
-    std::printf("Movie put: 0x%08lx, %ld frames\n", hr, Control(dispatch.p).number(L"TotalFrames"));
+    ComPtr<IDispatch> dispatch;
+    object->QueryInterface(IID_IDispatch, &dispatch);
+    const HRESULT hr = Control(dispatch.Get()).putText(L"Movie", path);
+    std::printf("Movie put: 0x%08lx, %ld frames\n", hr,
+                Control(dispatch.Get()).number(L"TotalFrames"));
     std::fflush(stdout);
     host::pumpMessages(DWORD(seconds) * 1000);
     object->Close(OLECLOSE_NOSAVE);

@@ -63,28 +63,27 @@ public:
     explicit Listener(const std::wstring& capturePath)
         : capture_(capturePath), container_(400, 300) {
         if (FAILED(CoCreateInstance(kControlClsid, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
-                                    object_.out())))
+                                    &object_)))
             return;
         object_->SetClientSite(&container_);
         const RECT area = container_.client();
         object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, &container_, 0, container_.hwnd(),
                         &area);
-        object_->QueryInterface(IID_IDispatch, dispatch_.out());
-        Ptr<IOleInPlaceObject> inPlace;
-        object_->QueryInterface(IID_IOleInPlaceObject, inPlace.out());
-        if (inPlace.p) inPlace->GetWindow(&window_);
+        object_->QueryInterface(IID_IDispatch, &dispatch_);
+        ComPtr<IOleInPlaceObject> inPlace;
+        object_->QueryInterface(IID_IOleInPlaceObject, &inPlace);
+        if (inPlace.Get()) inPlace->GetWindow(&window_);
     }
     ~Listener() { close(); }
 
-    bool ready() const { return dispatch_.p && window_; }
-    Control control() const { return Control(dispatch_.p); }
+    bool ready() const { return dispatch_.Get() && window_; }
+    Control control() const { return Control(dispatch_.Get()); }
 
     void close() {
-        if (!object_.p) return;
+        if (!object_.Get()) return;
         object_->Close(OLECLOSE_NOSAVE);
         object_->SetClientSite(nullptr);
-        object_.p->Release();
-        object_.p = nullptr;
+        object_.Reset();
     }
 
     // Runs a menu command as the right-click menu does.
@@ -107,7 +106,7 @@ public:
                 TranslateMessage(&msg);
                 DispatchMessageW(&msg);
             }
-            if (dispatch_.p) polls.push_back({control().number(L"CurrentFrame"), heard()});
+            if (dispatch_.Get()) polls.push_back({control().number(L"CurrentFrame"), heard()});
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 2, QS_ALLINPUT);
         }
         return polls;
@@ -138,8 +137,8 @@ public:
 private:
     std::wstring capture_;
     TestContainer container_;
-    Ptr<IOleObject> object_;
-    Ptr<IDispatch> dispatch_;
+    ComPtr<IOleObject> object_;
+    ComPtr<IDispatch> dispatch_;
     HWND window_ = nullptr;
 };
 
