@@ -171,10 +171,26 @@ public:
             top = bottom + field_.leading;
         }
         if (field_.autoSize) out.clipped = false;
+        measure(out);
         return out;
     }
 
 private:
+    void measure(TextDrawing& out) const {
+        out.lineCount = static_cast<uint32_t>(lines_.size());
+        double below = 0;  // height of the lines from the one tried to the end
+        const double room = out.bounds.height() - 2 * kGutter;
+        for (size_t n = lines_.size(); n-- > 0;) {
+            const BrokenLine& line = lines_[n];
+            out.textWidth = std::max(out.textWidth, line.width);
+            const double height = line.ascent + line.descent + (n > 0 ? field_.leading : 0);
+            out.textHeight += height;
+            below += line.ascent + line.descent + (n + 1 < lines_.size() ? field_.leading : 0);
+            if (below <= room || n + 1 == lines_.size())
+                out.maxScroll = static_cast<uint32_t>(n + 1);
+        }
+    }
+
     void placeLine(TextDrawing& out, const BrokenLine& line, double x, double baseline,
                    double spaceExtra) {
         double underlineFrom = 0;

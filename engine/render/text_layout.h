@@ -38,6 +38,13 @@ struct TextDrawing {
     swf::Rect bounds;      // the field's, grown by autosize
     bool border = false;   // a white box with a black frame behind the text
     bool clipped = false;  // some text reaches past bounds: clip to them
+    // What scripts read back (TextField's textWidth, textHeight, maxscroll):
+    // the text's extent without gutters, in twips, and the last line that
+    // can be scrolled to the top (from 1) with the field still full.
+    uint32_t lineCount = 0;
+    double textWidth = 0;
+    double textHeight = 0;
+    uint32_t maxScroll = 1;
 };
 
 using FontLookup = std::function<const swf::Font*(uint16_t)>;

@@ -141,6 +141,12 @@ TEST(TextFieldLayout, ScrollMovesLaterLinesToTheTop) {
     EXPECT_EQ(top.face, face);
     EXPECT_NEAR(top.matrix.ty, 40 + face->ascent() * 240, 0.5);  // gutter + ascent
     EXPECT_NEAR(top.matrix.a, 240, 1e-9);                        // EM to twips
+    const render::TextDrawing whole = render::layoutTextField(field, nullptr, &fonts);
+    EXPECT_EQ(whole.lineCount, 5u);
+    // Three lines of 268 twips (ascent and descent) fit into 920.
+    EXPECT_EQ(whole.maxScroll, 3u);
+    EXPECT_NEAR(whole.textHeight, 5 * (face->ascent() + face->descent()) * 240, 1e-6);
+    EXPECT_NEAR(whole.textWidth, face->advance(face->glyphIndex(U'D')) * 240, 1e-6);
     const render::PlacedGlyph scrolled = firstGlyph(3);
     EXPECT_EQ(scrolled.glyphIndex, face->glyphIndex(U'C'));
     EXPECT_DOUBLE_EQ(scrolled.matrix.ty, top.matrix.ty);
@@ -148,6 +154,64 @@ TEST(TextFieldLayout, ScrollMovesLaterLinesToTheTop) {
     EXPECT_DOUBLE_EQ(firstGlyph(1).matrix.tx, top.matrix.tx - 100);
     // Without fonts nothing is drawn, and nothing breaks.
     EXPECT_TRUE(render::layoutTextField(field, nullptr, nullptr).glyphs.empty());
+}
+
+// Fields a damaged or hostile movie (or a script) could make: each lays
+// out without harm and with a bounded result.
+TEST(TextFieldLayout, HostileFieldsStayBounded) {
+    text::CatalogFontSource fonts(text::debianFontCatalog());
+    std::string deep, formats, huge(100000, 'W');
+    for (int i = 0; i < 2000; ++i) deep += "<font size='+1'><b>";
+    deep += "x";
+    for (int i = 0; i < 3000; ++i)
+        formats += "<font size='" + std::to_string(i % 4000) + "'>a</font>";
+    struct Case {
+        const char* what;
+        std::string text;
+        bool html;
+        swf::Rect bounds;
+        uint16_t height;
+        int16_t leading;
+    };
+    const Case cases[] = {
+        {"unclosed tags",
+         "<b><i><u><font face='_serif' size='999999' color='#zz'>x",
+         true,
+         {0, 2000, 0, 2000},
+         240,
+         0},
+        {"deep nesting", deep, true, {0, 2000, 0, 2000}, 240, 0},
+        {"thousands of formats", formats, true, {0, 4000, 0, 4000}, 240, 0},
+        {"a long word in a narrow field", huge, false, {0, 100, 0, 100000}, 240, 0},
+        {"no room at all", "twinkle little star", false, {500, 0, 500, 0}, 240, -32768},
+        {"a size of 0", "star", false, {0, 2000, 0, 2000}, 0, 0},
+        {"broken entities and tags",
+         "&#xFFFFFFFFFF; &#; &bogus; <p align=",
+         true,
+         {0, 2000, 0, 2000},
+         240,
+         32767},
+        {"invalid UTF-8",
+         "\xff\xfe\xc3\x28\xe2\x28\xa1 \xf0\x90",
+         false,
+         {0, 2000, 0, 2000},
+         240,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        swf::TextField field;
+        field.text = c.text;
+        field.html = c.html;
+        field.bounds = c.bounds;
+        field.height = c.height;
+        field.leading = c.leading;
+        field.multiline = field.wordWrap = true;
+        field.autoSize = c.leading == 0;
+        const render::TextDrawing drawing = render::layoutTextField(field, nullptr, &fonts);
+        EXPECT_LE(drawing.glyphs.size(), 2 * c.text.size());
+        EXPECT_GE(drawing.lineCount, 1u);
+    }
 }
 
 }  // namespace
