@@ -257,6 +257,12 @@ private:
             if (const std::u32string* spacing = tag.attribute("letterspacing"))
                 if (parsePixels(*spacing, pixels, relative)) format.letterSpacing = pixels * 20;
         }
+        if (tag.name == "textformat") {
+            double pixels = 0;
+            bool relative = false;
+            if (const std::u32string* spacing = tag.attribute("letterspacing"))
+                if (parsePixels(*spacing, pixels, relative)) format.letterSpacing = pixels * 20;
+        }
         // Every opened tag is closed by name, even those that change nothing.
         if (stack_.size() < 256) stack_.emplace_back(tag.name, std::move(format));
     }

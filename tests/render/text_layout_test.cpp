@@ -94,10 +94,11 @@ TEST(StyledText, HtmlSetsFormatsAndParagraphs) {
     field.height = 240;
     field.text =
         "<p align='center'><b>Twin</b>kle &amp; <FONT size=\"+4\" color=\"#ff0000\" "
-        "face=\"_serif\"><i>st<u>a</u>r</i></font></p><p>up<br>above<unknown>!</p>";
+        "face=\"_serif\"><i>st<u>a</u>r</i></font></p><p>up<br>above<unknown>!</p>"
+        "<textformat letterspacing='3'>w</textformat>";
     const render::StyledText styled = render::styledFieldText(field);
-    EXPECT_TRUE(styled.text == U"Twinkle & star\nup\nabove!");
-    ASSERT_EQ(styled.paragraphAlign.size(), 3u);
+    EXPECT_TRUE(styled.text == U"Twinkle & star\nup\nabove!\nw");
+    ASSERT_EQ(styled.paragraphAlign.size(), 4u);
     EXPECT_EQ(styled.paragraphAlign[0], swf::TextAlign::Center);
     EXPECT_EQ(styled.paragraphAlign[1], swf::TextAlign::Left);
     EXPECT_EQ(styled.paragraphAlign[2], swf::TextAlign::Left);  // <br> keeps the paragraph's
@@ -111,6 +112,8 @@ TEST(StyledText, HtmlSetsFormatsAndParagraphs) {
     EXPECT_EQ(a.color, (swf::Rgba{255, 0, 0, 255}));
     EXPECT_FALSE(format(13).underline);
     EXPECT_EQ(format(15).font, "_sans");  // after </font>
+    EXPECT_EQ(format(15).letterSpacing, 0);
+    EXPECT_EQ(format(styled.text.size() - 1).letterSpacing, 60);
 
     field.html = false;
     field.multiline = false;
