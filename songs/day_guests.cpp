@@ -43,7 +43,7 @@ std::optional<Span> addDog(Scene& scene) {
     dog.fill(rgb(0xFFC107)).circle(0, -26, 5);
     const uint16_t dogId = dog.define(scene);
 
-    constexpr double kX = 150, kY = 440;
+    constexpr double kX = 150, kY = kWordsBandTop - 55;  // paws reach 51 px down
     scene.add(still(wagging, at(kX + 34, kY + 30)));
     // A happy bob of the head and body on every beat.
     scene.add(
@@ -107,7 +107,7 @@ std::optional<Span> addBasket(Scene& scene) {
     letter.fill(rgb(0xE53935)).circle(0, 3, 5);  // a red heart of a seal
     const uint16_t letterId = letter.define(scene);
 
-    constexpr double kX = 560, kY = 470;
+    constexpr double kX = 560, kY = kWordsBandTop - 5;
     // The letter hops out once a bar; the basket rocks under it.
     scene.add({letterId, [=](const Moment& m) {
                    const double h = bounce(m, m.beatsPerBar);
@@ -158,7 +158,7 @@ std::optional<Span> addFoxInABox(Scene& scene) {
     box.fill(rgba(0x5D4037, 90)).rect(-14, -84, 28, 84);  // tape
     const uint16_t boxId = box.define(scene);
 
-    constexpr double kX = 160, kY = 485;
+    constexpr double kX = 160, kY = kWordsBandTop - 5;
     // Up it pops, once a bar, and down again behind the box's front.
     scene.add({foxId, [=](const Moment& m) {
                    const double up = bounce(m, m.beatsPerBar);
@@ -198,7 +198,7 @@ std::optional<Span> addLassie(Scene& scene, const Palette& palette) {
     d.fill(rgba(0xFF8A80, 110)).circle(-12, -121, 4);
     d.fill(rgba(0xFF8A80, 110)).circle(12, -121, 4);
     const uint16_t lassieId = d.define(scene);
-    constexpr double kX = 170, kY = 480;
+    constexpr double kX = 170, kY = kWordsBandTop - 10;
     // This way for a bar and that way for the next, with a little hop on
     // every beat.
     scene.add({lassieId, [=](const Moment& m) {

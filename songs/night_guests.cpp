@@ -12,7 +12,7 @@ using swfw::Rgba;
 using swfw::rgba;
 
 constexpr double kGuestX = 150;
-constexpr double kGroundY = 500;
+constexpr double kGroundY = kWordsBandTop - 5;
 
 // Rocks about the middle of its rockers, which is its origin: forward for a
 // bar, back for the next.

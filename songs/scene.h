@@ -22,6 +22,9 @@ inline constexpr int32_t kStageHeight = 547 * 20;
 // The same in pixels, what scenes are laid out in.
 inline constexpr double kStageW = 745;
 inline constexpr double kStageH = 547;
+// While a song is sung its words cover the stage below this line, so
+// whatever stands on the ground stands on or above it.
+inline constexpr double kWordsBandTop = 455;
 
 struct Pose {
     swfw::Matrix matrix{};

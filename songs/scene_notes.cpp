@@ -52,7 +52,7 @@ void buildBouncingNotes(Scene& scene, const Palette& palette, Guest guest, Dice&
         const uint16_t note = notes[static_cast<size_t>(i) % notes.size()];
         const double x = 70 + (kStageW - 140) * (i + dice.between(0.3, 0.7)) / kNotes;
         if (taken && taken->holds(x)) continue;
-        const double ground = dice.between(445, 500);
+        const double ground = dice.between(kWordsBandTop - 55, kWordsBandTop - 10);
         const double height = dice.between(90, 170);
         // Some land on every beat, some on every other one, half of those on
         // the off beats.

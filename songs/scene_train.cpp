@@ -12,7 +12,7 @@ namespace {
 using swfw::rgb;
 using swfw::rgba;
 
-constexpr double kRailY = 470;
+constexpr double kRailY = kWordsBandTop - 12;
 constexpr double kWheelRadius = 16;
 
 uint16_t defineTrack(Scene& scene) {

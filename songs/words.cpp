@@ -14,7 +14,6 @@ namespace songs {
 
 namespace {
 
-constexpr double kBandTop = 455;
 constexpr double kBaseline = 497;      // of the line being sung
 constexpr double kNextBaseline = 531;  // of the line after it
 constexpr double kFade = 0.3;          // seconds for the band to come and go
@@ -184,7 +183,7 @@ void addWords(Scene& scene, const swfw::TrueTypeFont& ttf, const std::vector<Sun
 
     Drawing band;
     band.fill(swfw::rgba(0x0D1330, 150))
-        .roundRect(-20, kBandTop, kStageW + 40, kStageH - kBandTop + 30, 22);
+        .roundRect(-20, kWordsBandTop, kStageW + 40, kStageH - kWordsBandTop + 30, 22);
     scene.add({band.define(scene), [=](const Moment& m) {
                    return Pose{{}, fade(shown(m.time)), std::nullopt, std::nullopt};
                }});
