@@ -1,10 +1,14 @@
 # Shared compile settings for the project's own targets.
 
 # Strict warnings as errors on our code (third-party headers come in as -isystem).
+# GCC builds everything; clang builds the fuzzers. Warnings that only one of
+# them knows are named here, per compiler.
 function(mivo_strict target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wformat=2 -Wimplicit-fallthrough -Wmissing-declarations
-    -Wsuggest-override -Wnon-virtual-dtor -Wshadow=local -Werror)
+    -Wsuggest-override -Wnon-virtual-dtor -Werror
+    $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
+    $<$<CXX_COMPILER_ID:Clang>:-Wshadow-uncaptured-local>)
 endfunction()
 
 # stb (Debian's libstb-dev) is header-only; its folder is added on its own so
@@ -25,14 +29,30 @@ function(mivo_use_zlib target)
     target_link_libraries(${target} PRIVATE ZLIB::ZLIB)
   endif()
 endfunction()
-# A libFuzzer harness over one of our libraries (clang, fuzz preset only).
+# Fuzz builds (MIVO_FUZZ, clang) compile the code of the calling folder and its
+# subfolders with libFuzzer's coverage hooks and the sanitizers, so that the
+# fuzzers see and check the code they exercise, not just their harnesses.
+# Folders that a fuzzer reaches call this before declaring their targets.
+function(mivo_instrument_for_fuzzing)
+  if(MIVO_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined)
+  endif()
+endfunction()
+
+# A libFuzzer harness over one of our libraries (fuzz builds only). Its seed
+# corpus is the corpus/ folder beside it, or the folders given after CORPUS;
+# fuzz/run-corpus replays every harness over its corpus.
 function(mivo_add_fuzzer name source library)
+  cmake_parse_arguments(PARSE_ARGV 3 arg "" "" CORPUS)
+  if(NOT arg_CORPUS)
+    set(arg_CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus)
+  endif()
   add_executable(${name} ${source})
-  # clang does not know GCC's -Wshadow=local from mivo_strict.
-  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined
-                                         -Wno-unknown-warning-option)
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(${name} PRIVATE ${library})
   mivo_strict(${name})
+  set_property(GLOBAL APPEND PROPERTY MIVO_FUZZERS ${name})
+  set_property(TARGET ${name} PROPERTY MIVO_CORPUS ${arg_CORPUS})
 endfunction()
 include(cmake/subdirs.cmake)

@@ -180,6 +180,8 @@ TEST(Robustness, HostileMoviesDrawOrAreRefused) {
 }
 
 TEST(Robustness, RegressionInputsNoLongerFault) {
+    // A missing or empty folder would replay nothing and pass.
+    ASSERT_TRUE(std::filesystem::is_directory(MIVO_RENDER_REGRESSIONS)) << MIVO_RENDER_REGRESSIONS;
     size_t replayed = 0;
     for (const auto& entry : std::filesystem::directory_iterator(MIVO_RENDER_REGRESSIONS)) {
         if (!entry.is_regular_file() || entry.path().extension() != ".swf") continue;
