@@ -1,14 +1,14 @@
 # Shared compile settings for the project's own targets.
 
 # Strict warnings as errors on our code (third-party headers come in as -isystem).
-# GCC builds everything; clang builds the fuzzers. Warnings that only one of
-# them knows are named here, per compiler.
+# GCC builds everything, clang only the fuzz build; a warning that one of them
+# lacks is given here for the other only. (clang has no counterpart of GCC's
+# -Wshadow=local: its -Wshadow also covers globals.)
 function(mivo_strict target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wformat=2 -Wimplicit-fallthrough -Wmissing-declarations
     -Wsuggest-override -Wnon-virtual-dtor -Werror
-    $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
-    $<$<CXX_COMPILER_ID:Clang>:-Wshadow-uncaptured-local>)
+    $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
 endfunction()
 
 # stb (Debian's libstb-dev) is header-only; its folder is added on its own so

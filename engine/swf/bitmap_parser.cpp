@@ -45,12 +45,16 @@ Bitmap decode_image(Reader& r, std::span<const uint8_t> data) {
         if (auto problem = jpeg_table_problem(data)) r.fail("bad JPEG data: " + *problem);
     }
     if (data.size() > INT32_MAX) r.fail("image data too large");
+    const int length = static_cast<int>(data.size());
     int w = 0, h = 0, channels = 0;
-    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
-        stbi_load_from_memory(data.data(), static_cast<int>(data.size()), &w, &h, &channels, 4),
-        stbi_image_free);
-    if (!pixels) r.fail(std::string("cannot decode image: ") + stbi_failure_reason());
+    // The size comes from the image's header: a few bytes of GIF can ask
+    // stb_image for gigabytes, so it is checked before anything is decoded.
+    if (!stbi_info_from_memory(data.data(), length, &w, &h, &channels))
+        r.fail(std::string("cannot decode image: ") + stbi_failure_reason());
     check_size(r, w, h);
+    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
+        stbi_load_from_memory(data.data(), length, &w, &h, &channels, 4), stbi_image_free);
+    if (!pixels) r.fail(std::string("cannot decode image: ") + stbi_failure_reason());
     Bitmap b;
     b.width = w;
     b.height = h;
