@@ -155,8 +155,13 @@ void runCase(const wchar_t* mp3Path, const wchar_t* rawPath, int channels) {
     damaged.resize(damaged.size() - 10);
     const Decoded survived = decodeInPieces(damaged, first->sampleRate, channels, {1000});
     const size_t survivedFrames = survived.pcm.size() / size_t(channels);
-    check(survived.ok && survivedFrames + 4 * 1152 >= frames && survivedFrames <= frames,
-          "damage costs a few frames, not the stream");
+    // The damaged bytes spoil their frame and every later frame whose main data the bit
+    // reservoir reaches back into, and the codec may drop half a frame around each gap; a
+    // few frames either way, never the stream.
+    check(survived.ok && survivedFrames + 8 * 1152 >= frames && survivedFrames <= frames,
+          "damage costs a few frames, not the stream (" + std::to_string(survivedFrames) + " of " +
+              std::to_string(frames) + " sample frames" +
+              (survived.ok ? ")" : ", the codec failed)"));
 
     // reset() forgets what was half fed, and the stream decodes from the start again.
     auto decoder = flashctl::makeAcmMp3Decoder(first->sampleRate, channels);
