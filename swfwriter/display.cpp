@@ -17,7 +17,7 @@ Tag placeObject(uint16_t characterId, uint16_t depth, const Matrix& matrix,
 namespace {
 
 void writePlaceFlags(Encoder& e, const Place& p) {
-    e.flag(false);  // clip actions: the writer has none
+    e.flag(!p.clipActions.empty());
     e.flag(p.clipDepth.has_value());
     e.flag(p.name.has_value());
     e.flag(p.ratio.has_value());
@@ -56,6 +56,7 @@ Tag placeObject2(const Place& p) {
     writePlaceFlags(e, p);
     e.u16(p.depth);
     writePlaceFields(e, p);
+    e.bytes(p.clipActions);
     return {kPlaceObject2, e.take()};
 }
 
@@ -79,6 +80,7 @@ Tag placeObject3(const Place& p) {
     if (p.cacheAsBitmap) e.u8(*p.cacheAsBitmap ? 1 : 0);
     if (p.visible) e.u8(*p.visible ? 1 : 0);
     if (p.backgroundColor) writeRgba(e, *p.backgroundColor);
+    e.bytes(p.clipActions);
     return {kPlaceObject3, e.take()};
 }
 

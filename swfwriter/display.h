@@ -23,6 +23,7 @@ struct Place {
     std::optional<uint16_t> ratio{};
     std::optional<std::string> name{};
     std::optional<uint16_t> clipDepth{};
+    std::vector<uint8_t> clipActions{};  // CLIPACTIONS, from swfw::clipActions
     // PlaceObject3 only.
     std::optional<std::string> className{};
     bool hasImage = false;

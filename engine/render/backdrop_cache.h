@@ -22,7 +22,7 @@ namespace render {
 
 // What decides how one object of the run looks.
 struct BackdropKey {
-    uint16_t depth = 0;
+    swf::Depth depth = 0;
     uint16_t characterId = 0;
     uint16_t ratio = 0;
     swf::Matrix matrix;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/movie/movie_sound.h"
+#include "avm1/stage.h"
 #include "render/scene_renderer.h"
 #include "render/stage_transform.h"
 #include "swf/display_list.h"
@@ -13,15 +14,18 @@ namespace swf {
 
 namespace {
 
-// The player over one parsed movie: the root timeline's playhead, the sound
-// its timelines play, and the renderer with its caches of converted geometry.
+// The player over one parsed movie: the stage with its timelines and
+// scripts, the sound its timelines play, and the renderer with its caches of
+// converted geometry.
 class ParsedMoviePlayer final : public MoviePlayer {
 public:
     ParsedMoviePlayer(Movie movie, audio::Mp3DecoderFactory mp3,
-                      std::shared_ptr<text::FontSource> fonts)
+                      std::shared_ptr<text::FontSource> fonts, LoadOptions options)
         : movie_(std::move(movie)),
           sound_(movie_, mp3),
-          root_(movie_, movie_.timeline, &sound_),
+          stage_(movie_, {options.runScripts, std::move(options.traceOutput),
+                          options.maxScriptSteps, &sound_}),
+          root_(stage_.root()),
           renderer_(movie_, std::move(fonts)) {}
 
     int version() const override { return movie_.header.version; }
@@ -37,7 +41,9 @@ public:
 
     bool nextFrame(bool loop) override {
         sound_.setRootLoops(loop);
-        return root_.next_frame(loop);
+        const uint32_t before = root_.current_frame();
+        stage_.advance(loop);
+        return stage_.scripted() || root_.current_frame() != before;
     }
     void gotoFrame(uint32_t frame) override {
         // The timeline has nothing to do for the frame it shows, but landing
@@ -46,9 +52,26 @@ public:
         if (std::min(frame, root_.frame_count() - 1) == root_.current_frame()) {
             sound_.entered_frame(root_, TimelineObserver::Entry::Jump);
         } else {
-            root_.goto_frame(frame);
+            stage_.goto_root(frame);
         }
     }
+
+    bool runsScripts() const override { return stage_.scripted(); }
+    bool rootPlaying() const override { return stage_.root_playing(); }
+    void setRootPlaying(bool playing) override { stage_.set_root_playing(playing); }
+    void setTraceOutput(std::function<void(const std::string&)> output) override {
+        stage_.trace_output = std::move(output);
+    }
+    std::vector<std::string> scriptMessages() const override { return stage_.messages(); }
+
+    void mouseMove(double x, double y) override { stage_.set_mouse(x, y); }
+    // FIXME: buttons' states and actions and clips' mouse events are not
+    // dispatched yet; Key.isDown and _xmouse/_ymouse see the input.
+    void mouseDown() override {}
+    void mouseUp() override {}
+    void keyDown(uint32_t code) override { stage_.set_key(code, true); }
+    void keyUp(uint32_t code) override { stage_.set_key(code, false); }
+    Cursor cursor() const override { return Cursor::Arrow; }
 
     void render(const PixelTarget& target, ScaleMode scale, Quality quality) const override {
         renderer_.render(root_.display_list(), target, scale, quality);
@@ -67,10 +90,11 @@ public:
 
 private:
     Movie movie_;
-    // Declared before the timeline, which tells it of frames from its
-    // construction to its destruction.
+    // Declared before the stage, whose timelines tell it of frames from
+    // their construction to their destruction.
     audio::MovieSound sound_;
-    TimelineInstance root_;
+    avm1::Stage stage_;
+    TimelineInstance& root_;
     // Rendering does not change what the movie shows, only the renderer's
     // caches, so a const render may use it.
     mutable render::SceneRenderer renderer_;
@@ -80,8 +104,10 @@ private:
 
 std::unique_ptr<MoviePlayer> MoviePlayer::load(std::span<const uint8_t> bytes,
                                                audio::Mp3DecoderFactory mp3,
-                                               std::shared_ptr<text::FontSource> fonts) {
-    return std::make_unique<ParsedMoviePlayer>(parse_movie(bytes), mp3, std::move(fonts));
+                                               std::shared_ptr<text::FontSource> fonts,
+                                               LoadOptions options) {
+    return std::make_unique<ParsedMoviePlayer>(parse_movie(bytes), mp3, std::move(fonts),
+                                               std::move(options));
 }
 
 }  // namespace swf

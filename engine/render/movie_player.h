@@ -5,9 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "audio/mp3_decoder.h"
 #include "text/font_source.h"
@@ -31,6 +34,9 @@ struct PixelBounds {
     bool operator==(const PixelBounds&) const = default;
 };
 
+// The mouse pointer a host should show over the movie.
+enum class Cursor { Arrow, Hand };
+
 // A 32-bit premultiplied BGRA image owned by the caller (a DIB section, a PNG
 // buffer). stride is in bytes.
 struct PixelTarget {
@@ -38,6 +44,17 @@ struct PixelTarget {
     int width = 0;
     int height = 0;
     int stride = 0;
+};
+
+struct LoadOptions {
+    // Off: timelines play as if the movie had no scripts.
+    bool runScripts = true;
+    // Every trace() line, in order, as the Flash Player's debug output writes
+    // it, from the first frame's scripts on.
+    std::function<void(const std::string&)> traceOutput;
+    // A script that runs more actions than this at once is stopped (the
+    // Flash Player offers to stop one after 15 seconds).
+    uint64_t maxScriptSteps = 20'000'000;
 };
 
 // Threads: a MoviePlayer is used by one thread at a time. A host that mixes
@@ -52,14 +69,16 @@ public:
     static constexpr int kAudioRate = 44100;
     static constexpr int kAudioChannels = 2;
 
-    // Parses the whole movie; throws swf::Error (a std::runtime_error) with a
-    // clear message when the bytes are not a movie this engine can play.
-    // mp3 makes the decoders of MP3 sounds; without one they play as silence.
-    // fonts gives text in device fonts (no embedded outlines) its faces;
-    // without a source that text is not drawn.
+    // Parses the whole movie and runs its first frame's scripts; throws
+    // swf::Error (a std::runtime_error) with a clear message when the bytes
+    // are not a movie this engine can play. mp3 makes the decoders of MP3
+    // sounds; without one they play as silence. fonts gives text in device
+    // fonts (no embedded outlines) its faces; without a source that text is
+    // not drawn.
     static std::unique_ptr<MoviePlayer> load(std::span<const uint8_t> bytes,
                                              audio::Mp3DecoderFactory mp3 = nullptr,
-                                             std::shared_ptr<text::FontSource> fonts = nullptr);
+                                             std::shared_ptr<text::FontSource> fonts = nullptr,
+                                             LoadOptions options = {});
 
     virtual ~MoviePlayer() = default;
 
@@ -71,17 +90,42 @@ public:
     virtual int stageWidthTwips() const = 0;
     virtual int stageHeightTwips() const = 0;
 
-    // Advances one frame; at the last frame it wraps to the first when loop is
-    // true and stays put otherwise. Returns false when it stayed put. The
-    // frame entered starts its sounds (and the stream sound, when it has a
-    // block and none plays); the loop flag also tells the stream sound whether
-    // to run on from the last frame into the first.
+    // Plays one frame of the movie as the Flash Player would: events, every
+    // playing timeline, the scripts they run, timers. The root timeline
+    // wraps at its last frame when loop is true and stays put otherwise.
+    // Returns false when nothing can change any more: the root stayed put
+    // and the movie runs no scripts. The frame entered starts its sounds (and
+    // the stream sound, when it has a block and none plays); the loop flag
+    // also tells the stream sound whether to run on from the last frame into
+    // the first.
     virtual bool nextFrame(bool loop) = 0;
-    // Goes to any frame (clamped), rebuilding the display list as needed. The
-    // frame landed on starts its sounds, and a stream sound restarts at that
-    // frame's block; the frames jumped over play no sound. A host that stops
-    // playing there calls stopSounds() afterwards.
+    // Goes to any frame (clamped), rebuilding the display list as needed,
+    // and runs that frame's scripts. The frame landed on starts its sounds,
+    // and a stream sound restarts at that frame's block; the frames jumped
+    // over play no sound. A host that stops playing there calls stopSounds()
+    // afterwards.
     virtual void gotoFrame(uint32_t frame) = 0;
+
+    // Scripts (ActionScript 1 and 2). AVM2 scripts (SWF 9 and later) are
+    // not run: such movies show their timelines. A player of timelines only
+    // keeps the defaults.
+    virtual bool runsScripts() const { return false; }
+    // Whether the root timeline plays (scripts' stop() and play() change it).
+    virtual bool rootPlaying() const { return true; }
+    virtual void setRootPlaying(bool) {}
+    // Where trace() lines go from now on (see LoadOptions).
+    virtual void setTraceOutput(std::function<void(const std::string&)>) {}
+    // Why scripts were stopped (too long, too deep, malformed), oldest first.
+    virtual std::vector<std::string> scriptMessages() const { return {}; }
+
+    // Input, for hosts that pass it on: the pointer in stage twips, buttons
+    // and keys (key codes as Key.getCode gives them).
+    virtual void mouseMove(double /*xTwips*/, double /*yTwips*/) {}
+    virtual void mouseDown() {}
+    virtual void mouseUp() {}
+    virtual void keyDown(uint32_t /*code*/) {}
+    virtual void keyUp(uint32_t /*code*/) {}
+    virtual Cursor cursor() const { return Cursor::Arrow; }
 
     // Draws the current frame, background included, into target.
     virtual void render(const PixelTarget& target, ScaleMode scale, Quality quality) const = 0;

@@ -100,7 +100,7 @@ void SceneRenderer::drawList(const swf::DisplayList& list, const Context& ctx, s
                              size_t last) {
     if (ctx.nesting > kMaxNesting) return;
     struct ActiveClip {
-        uint16_t lastDepth;
+        swf::Depth lastDepth;
         raster::Mask* mask;  // null: the clip could not be built, nothing under it shows
     };
     std::vector<ActiveClip> clips;
@@ -143,18 +143,24 @@ void SceneRenderer::drawCharacter(uint16_t id, uint16_t ratio, const swf::Timeli
                                   const Context& ctx) {
     if (ctx.nesting > kMaxNesting || drawsLeft_ == 0) return;
     --drawsLeft_;
-    const swf::Character* character = movie_.character(id);
-    if (!character) return;
     // A character too large to draw (its outline or layer cannot get the
     // memory) is left out alone; the rest of the frame still draws.
     try {
-        drawCharacterOf(id, *character, ratio, sprite, ctx);
+        // A sprite instance draws its own content, whatever made it (scripts
+        // make clips of no character).
+        if (sprite) {
+            if (sprite->drawing) drawOutline(drawingOutline(*sprite->drawing), ctx);
+            drawList(sprite->display_list(), ctx);
+            return;
+        }
+        const swf::Character* character = movie_.character(id);
+        if (character) drawCharacterOf(id, *character, ratio, ctx);
     } catch (const std::bad_alloc&) {
     }
 }
 
 void SceneRenderer::drawCharacterOf(uint16_t id, const swf::Character& c, uint16_t ratio,
-                                    const swf::TimelineInstance* sprite, const Context& ctx) {
+                                    const Context& ctx) {
     const swf::Character* character = &c;
     if (auto* shape = std::get_if<swf::Shape>(character)) {
         drawOutline(shapeOutline(*shape), ctx);
@@ -169,8 +175,6 @@ void SceneRenderer::drawCharacterOf(uint16_t id, const swf::Character& c, uint16
         buttonsOpen_.push_back(id);
         drawButton(*button, ctx);
         buttonsOpen_.pop_back();
-    } else if (std::holds_alternative<swf::Sprite>(*character) && sprite) {
-        drawList(sprite->display_list(), ctx);
     }
 }
 
@@ -318,6 +322,15 @@ const ShapeOutline& SceneRenderer::morphOutline(const swf::MorphShape& morph, ui
     if (found == morphs_.end()) {
         if (morphs_.size() >= kMaxCachedMorphs) morphs_.clear();
         found = morphs_.emplace(key, outlineOfMorph(morph, ratio)).first;
+    }
+    return found->second;
+}
+
+const ShapeOutline& SceneRenderer::drawingOutline(const swf::Drawing& drawing) {
+    auto found = drawings_.find(drawing.serial);
+    if (found == drawings_.end()) {
+        if (drawings_.size() >= kMaxCachedMorphs) drawings_.clear();
+        found = drawings_.emplace(drawing.serial, outlineOfShape(drawing.shape)).first;
     }
     return found->second;
 }

@@ -75,7 +75,7 @@ private:
     void drawCharacter(uint16_t id, uint16_t ratio, const swf::TimelineInstance* sprite,
                        const Context& ctx);
     void drawCharacterOf(uint16_t id, const swf::Character& character, uint16_t ratio,
-                         const swf::TimelineInstance* sprite, const Context& ctx);
+                         const Context& ctx);
     // Draws an object that may need a layer of its own (layer_drawing.cpp).
     void drawPlaced(uint16_t id, uint16_t ratio, const swf::TimelineInstance* sprite,
                     const Effects& effects, const Context& ctx);
@@ -95,6 +95,7 @@ private:
 
     const ShapeOutline& shapeOutline(const swf::Shape& shape);
     const ShapeOutline& morphOutline(const swf::MorphShape& morph, uint16_t ratio);
+    const ShapeOutline& drawingOutline(const swf::Drawing& drawing);
     const ShapeOutline* glyphOutline(uint16_t fontId, uint32_t index);
     const raster::Path& deviceGlyphOutline(const text::FontFace& face, uint32_t index);
     const TextDrawing& textDrawing(uint16_t id, const swf::Character& character);
@@ -110,6 +111,7 @@ private:
     // Geometry converted once per character (and per ratio for morphs).
     std::unordered_map<uint16_t, ShapeOutline> shapes_;
     std::map<std::pair<uint16_t, uint16_t>, ShapeOutline> morphs_;
+    std::unordered_map<uint64_t, ShapeOutline> drawings_;  // by Drawing::serial
     std::map<std::pair<uint16_t, uint32_t>, ShapeOutline> glyphs_;
     std::map<std::pair<const text::FontFace*, uint32_t>, raster::Path> deviceGlyphs_;
     std::unordered_map<uint16_t, TextDrawing> texts_;

@@ -7,8 +7,11 @@ namespace swf {
 namespace {
 
 void apply_fields(DisplayObject& object, const PlaceObject& p) {
-    if (p.matrix) object.matrix = *p.matrix;
-    if (p.color_transform) object.color_transform = *p.color_transform;
+    // Once a script has moved an object the timeline's moves leave it alone.
+    if (!object.transformed_by_script) {
+        if (p.matrix) object.matrix = *p.matrix;
+        if (p.color_transform) object.color_transform = *p.color_transform;
+    }
     if (p.ratio) object.ratio = *p.ratio;
     if (p.name) object.name = *p.name;
     if (p.clip_depth) object.clip_depth = *p.clip_depth;
@@ -16,6 +19,12 @@ void apply_fields(DisplayObject& object, const PlaceObject& p) {
     if (p.filters) object.filters = *p.filters;
     if (p.cache_as_bitmap) object.cache_as_bitmap = *p.cache_as_bitmap;
     if (p.visible) object.visible = *p.visible;
+}
+
+// A sprite timeline of one empty frame, for the empty clips scripts make.
+const Timeline& empty_timeline() {
+    static const Timeline timeline{{Frame{}}, {}};
+    return timeline;
 }
 
 }  // namespace
@@ -52,6 +61,10 @@ bool TimelineInstance::next_frame(bool loop) {
     for (auto& [depth, object] : objects_) {
         if (object.sprite) object.sprite->next_frame(true);
     }
+    return step_frame(loop);
+}
+
+bool TimelineInstance::step_frame(bool loop) {
     if (current_ + 1 < frame_count()) {
         enter_frame(current_ + 1);
         tell(TimelineObserver::Entry::Step);
@@ -92,7 +105,10 @@ void TimelineInstance::apply(const ControlTag& tag) {
     if (const auto* p = std::get_if<PlaceObject>(&tag)) {
         place(*p);
     } else if (const auto* r = std::get_if<RemoveObject>(&tag)) {
-        objects_.erase(r->depth);
+        auto found = objects_.find(r->depth);
+        // Objects scripts made or moved are not the timeline's to remove.
+        if (found != objects_.end() && found->second.placed_frame != DisplayObject::kPlacedByScript)
+            objects_.erase(found);
     }
 }
 
@@ -100,6 +116,9 @@ void TimelineInstance::place(const PlaceObject& p) {
     // Flash Player ignores placements of characters the movie never defined.
     if (p.character_id && !movie_.character(*p.character_id)) return;
     auto existing = objects_.find(p.depth);
+    if (existing != objects_.end() &&
+        existing->second.placed_frame == DisplayObject::kPlacedByScript)
+        return;
     if (p.move && existing != objects_.end()) {
         DisplayObject& object = existing->second;
         apply_fields(object, p);
@@ -108,7 +127,7 @@ void TimelineInstance::place(const PlaceObject& p) {
         if (p.character_id && *p.character_id != object.character_id) {
             object.character_id = *p.character_id;
             object.sprite.reset();
-            instantiate(object);
+            instantiate(object, &p);
         }
         return;
     }
@@ -119,21 +138,33 @@ void TimelineInstance::place(const PlaceObject& p) {
     object.character_id = *p.character_id;
     object.placed_frame = current_;
     apply_fields(object, p);
-    instantiate(object);
-    objects_.insert_or_assign(p.depth, std::move(object));
+    objects_.erase(p.depth);
+    DisplayObject& placed = objects_.emplace(p.depth, std::move(object)).first->second;
+    instantiate(placed, &p);
 }
 
-void TimelineInstance::instantiate(DisplayObject& object) {
+void TimelineInstance::instantiate(DisplayObject& object, const PlaceObject* p) {
     if (replaying_) return;
     const auto* sprite = std::get_if<Sprite>(movie_.character(object.character_id));
     if (!sprite) return;
-    if (nesting_.level + 1 > kMaxNesting || *nesting_.instances >= kMaxSpriteInstances) return;
     // A sprite inside itself would nest forever: Flash Player draws nothing there.
     for (const TimelineInstance* t = this; t && t->nesting_.parent; t = t->nesting_.parent) {
         if (t->nesting_.sprite_id == sprite->id) return;
     }
-    Nesting nesting{nesting_.instances, this, sprite->id, nesting_.level + 1, nesting_.observer};
-    object.sprite.reset(new TimelineInstance(movie_, sprite->timeline, std::move(nesting)));
+    make_instance(object, *sprite, p);
+}
+
+void TimelineInstance::make_instance(DisplayObject& object, const Sprite& sprite,
+                                     const PlaceObject* p) {
+    if (nesting_.level + 1 > kMaxNesting || *nesting_.instances >= kMaxSpriteInstances) return;
+    Nesting nesting{nesting_.instances, this, sprite.id, nesting_.level + 1, nesting_.observer};
+    object.sprite.reset(new TimelineInstance(movie_, sprite.timeline, std::move(nesting)));
+    adopt(object);
+    if (nesting_.observer) nesting_.observer->created(*object.sprite, p);
+}
+
+void TimelineInstance::adopt(DisplayObject& object) {
+    if (object.sprite) object.sprite->owner_ = &object;
 }
 
 void TimelineInstance::rebuild(uint32_t frame) {
@@ -142,16 +173,97 @@ void TimelineInstance::rebuild(uint32_t frame) {
     replaying_ = true;
     for (uint32_t f = 0; f <= frame; ++f) enter_frame(f);
     replaying_ = false;
+    // Objects scripts made stay where they are.
+    for (auto& [depth, object] : before) {
+        if (object.placed_frame == DisplayObject::kPlacedByScript && !objects_.count(depth)) {
+            adopt(objects_.emplace(depth, std::move(object)).first->second);
+        }
+    }
     // Objects that were placed by the same frame's tags and still show the
     // same character are the same objects: they keep their nested state.
     for (auto& [depth, object] : objects_) {
+        if (object.placed_frame == DisplayObject::kPlacedByScript) continue;
         auto old = before.find(depth);
         if (old != before.end() && old->second.character_id == object.character_id &&
-            old->second.placed_frame == object.placed_frame) {
+            old->second.placed_frame == object.placed_frame && old->second.sprite) {
             object.sprite = std::move(old->second.sprite);
+            // What scripts did to it stays too.
+            if (old->second.transformed_by_script) {
+                object.matrix = old->second.matrix;
+                object.color_transform = old->second.color_transform;
+                object.transformed_by_script = true;
+            }
+            object.visible = old->second.visible;
+            object.name = old->second.name;
+            adopt(object);
         } else {
-            instantiate(object);
+            instantiate(object, nullptr);
         }
+    }
+}
+
+DisplayObject* TimelineInstance::attach(Depth depth, const Sprite* sprite,
+                                        const std::string& name) {
+    objects_.erase(depth);
+    DisplayObject object;
+    object.depth = depth;
+    object.character_id = sprite ? sprite->id : 0;
+    object.name = name;
+    object.placed_frame = DisplayObject::kPlacedByScript;
+    DisplayObject& placed = objects_.emplace(depth, std::move(object)).first->second;
+    static const Sprite empty{0, 1, empty_timeline()};
+    make_instance(placed, sprite ? *sprite : empty, nullptr);
+    if (!placed.sprite) {
+        objects_.erase(depth);
+        return nullptr;
+    }
+    return &placed;
+}
+
+DisplayObject* TimelineInstance::duplicate(Depth from, Depth to, const std::string& name) {
+    auto source = objects_.find(from);
+    if (source == objects_.end() || !source->second.sprite || from == to) return nullptr;
+    const DisplayObject& source_object = source->second;
+    const Sprite* sprite = std::get_if<Sprite>(movie_.character(source_object.character_id));
+    // attach may replace what is at `to`, never what is at `from`.
+    const Matrix matrix = source_object.matrix;
+    const ColorTransform color_transform = source_object.color_transform;
+    const bool visible = source_object.visible;
+    const uint8_t blend_mode = source_object.blend_mode;
+    const std::vector<Filter> filters = source_object.filters;
+    const bool cache_as_bitmap = source_object.cache_as_bitmap;
+    DisplayObject* made = attach(to, sprite, name);
+    if (!made) return nullptr;
+    made->matrix = matrix;
+    made->color_transform = color_transform;
+    made->visible = visible;
+    made->blend_mode = blend_mode;
+    made->filters = filters;
+    made->cache_as_bitmap = cache_as_bitmap;
+    made->transformed_by_script = true;
+    return made;
+}
+
+bool TimelineInstance::remove(Depth depth) {
+    return objects_.erase(depth) > 0;
+}
+
+void TimelineInstance::swap(Depth from, Depth to) {
+    if (from == to) return;
+    auto a = objects_.extract(from);
+    auto b = objects_.extract(to);
+    if (!a.empty()) {
+        a.key() = to;
+        a.mapped().depth = to;
+        // A swapped object belongs to the scripts from now on.
+        a.mapped().placed_frame = DisplayObject::kPlacedByScript;
+        adopt(objects_.insert(std::move(a)).position->second);
+    }
+    if (!b.empty()) {
+        b.key() = from;
+        b.mapped().depth = from;
+        b.mapped().placed_frame = DisplayObject::kPlacedByScript;
+        adopt(objects_.insert(std::move(b)).position->second);
     }
 }
 

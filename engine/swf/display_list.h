@@ -1,6 +1,8 @@
 // The runtime side of a timeline: a playhead and the objects it has placed,
 // ordered by depth. Sprites placed on it carry their own nested instance,
-// which advances whenever its parent advances.
+// which advances whenever its parent advances (or, under scripts, when the
+// stage steps it). Scripts add objects of their own at depths from
+// kScriptDepths up, which going back in the timeline keeps.
 #pragma once
 
 #include <cstddef>
@@ -11,15 +13,22 @@
 #include <vector>
 
 #include "swf/movie.h"
+#include "swf/shape.h"
 #include "swf/types.h"
 
 namespace swf {
 
 class TimelineInstance;
 
-// Told of each frame a timeline enters as it plays, so that the sound layer
-// can start the frame's sounds, and of timelines that go away. Frames that
-// goto_frame passes over on its way are not told: only where it lands.
+// Depths as the file gives them (1..65535), and from kScriptDepths up those
+// scripts choose (a script's depth 0 is kScriptDepths).
+using Depth = int32_t;
+constexpr Depth kScriptDepths = 16384;
+
+// Told of the sprite instances that come and go, so that scripts can follow
+// them, and of each frame a timeline enters as it plays, so that the sound
+// layer can start the frame's sounds. Frames that goto_frame passes over on
+// its way are not told: only where it lands.
 class TimelineObserver {
 public:
     enum class Entry {
@@ -28,35 +37,49 @@ public:
         Wrap,   // back to the first frame after the last, while playing
         Jump,   // goto_frame landed here
     };
-    virtual void entered_frame(const TimelineInstance& timeline, Entry entry) = 0;
-    // Called from the timeline's destructor.
-    virtual void timeline_removed(const TimelineInstance& timeline) = 0;
+    // A sprite instance made by the timeline (place is its PlaceObject) or
+    // by a script (place is null), its first frame's tags applied.
+    virtual void created(TimelineInstance& /*instance*/, const PlaceObject* /*place*/) {}
+    virtual void entered_frame(const TimelineInstance& /*timeline*/, Entry /*entry*/) {}
+    // Called from the timeline's destructor, once its nested sprites are gone.
+    virtual void timeline_removed(const TimelineInstance& /*timeline*/) {}
 
 protected:
     ~TimelineObserver() = default;
 };
 
 struct DisplayObject {
-    uint16_t depth = 0;
+    Depth depth = 0;
     uint16_t character_id = 0;
     Matrix matrix;
     ColorTransform color_transform;
     uint16_t ratio = 0;  // morph position, 0..65535
     std::string name;
-    uint16_t clip_depth = 0;  // nonzero: a mask over the depths above it up to this one
-    uint8_t blend_mode = 0;   // as stored: see blend_mode_of
+    Depth clip_depth = 0;    // nonzero: a mask over the depths above it up to this one
+    uint8_t blend_mode = 0;  // as stored: see blend_mode_of
     std::vector<Filter> filters;
     bool cache_as_bitmap = false;
     bool visible = true;
     // The frame whose tags placed this object: going back to a frame keeps
     // the objects placed at or before it, nested state and all.
     uint32_t placed_frame = 0;
+    static constexpr uint32_t kPlacedByScript = UINT32_MAX;
+    // Set once a script moved, scaled or recoloured the object: the
+    // timeline's own moves leave it alone from then on.
+    bool transformed_by_script = false;
     // Set when character_id is a sprite (unless nesting limits refused it).
     std::unique_ptr<TimelineInstance> sprite;
 };
 
 // Objects ordered from the bottom (lowest depth) up.
-using DisplayList = std::map<uint16_t, DisplayObject>;
+using DisplayList = std::map<Depth, DisplayObject>;
+
+// What a script drew with the drawing API: a shape in the clip's own space,
+// and a number that changes whenever it does.
+struct Drawing {
+    Shape shape;
+    uint64_t serial = 0;
+};
 
 class TimelineInstance {
 public:
@@ -76,6 +99,27 @@ public:
     // The sprite character this instance plays; 0 for the root.
     uint16_t sprite_id() const { return nesting_.sprite_id; }
     const DisplayList& display_list() const { return objects_; }
+    DisplayList& display_list() { return objects_; }
+    TimelineInstance* parent() const { return nesting_.parent; }
+    // The object showing this instance in its parent's list (null for the root).
+    DisplayObject* owner() const { return owner_; }
+
+    // Scripts' view: the observer (given to the root's constructor) hears of
+    // every sprite instance of the tree.
+    void* script_object = nullptr;  // the script layer's object for this clip
+    bool playing = true;
+    std::unique_ptr<Drawing> drawing;  // made by the drawing API
+    // Advances this timeline only (nested ones are stepped on their own).
+    bool step_frame(bool loop);
+    // A script's new sprite instance at depth (replacing what is there);
+    // sprite null makes an empty clip. Returns the object, or null when the
+    // nesting limits refuse it.
+    DisplayObject* attach(Depth depth, const Sprite* sprite, const std::string& name);
+    // A copy of the sprite instance at `from` (its placement, not its state).
+    DisplayObject* duplicate(Depth from, Depth to, const std::string& name);
+    bool remove(Depth depth);
+    // Moves the object at `from` to `to`, exchanging with what is there.
+    void swap(Depth from, Depth to);
 
     // Advances nested sprites, then this timeline by one frame. At the last
     // frame it wraps to the first when loop is true and stays otherwise;
@@ -97,7 +141,7 @@ public:
 private:
     struct Nesting {
         std::shared_ptr<size_t> instances;  // sprite instances alive in this tree
-        const TimelineInstance* parent = nullptr;
+        TimelineInstance* parent = nullptr;
         uint16_t sprite_id = 0;
         int level = 0;
         TimelineObserver* observer = nullptr;
@@ -107,15 +151,18 @@ private:
     void enter_frame(uint32_t frame);
     void apply(const ControlTag& tag);
     void place(const PlaceObject& place);
-    void instantiate(DisplayObject& object);
+    void instantiate(DisplayObject& object, const PlaceObject* place);
+    void make_instance(DisplayObject& object, const Sprite& sprite, const PlaceObject* place);
     void rebuild(uint32_t frame);
     void tell(TimelineObserver::Entry entry);
+    void adopt(DisplayObject& object);
 
     const Movie& movie_;
     const Timeline& timeline_;
     Nesting nesting_;
     uint32_t current_ = 0;
     bool replaying_ = false;  // rebuilding: sprites are attached afterwards
+    DisplayObject* owner_ = nullptr;
     DisplayList objects_;
 };
 

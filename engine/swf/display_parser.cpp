@@ -40,10 +40,7 @@ PlaceObject read_place_object(Reader& r, int place_version) {
     if (flags3 & 0x20) p.visible = r.u8() != 0;
     if (flags3 & 0x40) r.rgba();  // opaque background colour, not drawn
     if (flags & 0x80) {
-        // Clip actions are the last field; the ActionScript layer parses them.
-        p.has_clip_actions = true;
-        auto actions = r.rest();
-        p.clip_actions.assign(actions.begin(), actions.end());
+        p.clip_actions = read_clip_actions(r);
     }
     return p;
 }

@@ -58,6 +58,13 @@ std::vector<Filter> read_filter_list(Reader& r);
 PlaceObject read_place_object(Reader& r, int place_version);
 RemoveObject read_remove_object(Reader& r, int remove_version);
 
+// Scripts. The action bytes are kept whole; the ActionScript layer decodes
+// them. read_clip_actions reads CLIPACTIONS (SWF 5 flags are 16 bits, later
+// ones 32, by the reader's version).
+DoAction read_do_action(Reader& r);
+InitAction read_init_action(Reader& r);
+std::vector<ClipAction> read_clip_actions(Reader& r);
+
 // Bitmaps, decoded to premultiplied BGRA. jpeg_tables is the movie's
 // JPEGTables content (possibly empty) for DefineBits.
 Bitmap read_define_bits(Reader& r, std::span<const uint8_t> jpeg_tables);

@@ -45,6 +45,15 @@ std::string summarize(const Movie& movie) {
         out += "  " + std::string(tag_name(code)) + " (" + std::to_string(code) +
                "): " + std::to_string(count) + "\n";
     }
+    const auto tags_of = [&](TagCode code) {
+        auto found = movie.tag_counts.find(static_cast<uint16_t>(code));
+        return found == movie.tag_counts.end() ? 0u : found->second;
+    };
+    // 72 is DoABC's first form, before it took flags and a name.
+    if (tags_of(TagCode::DoAbc) != 0 || movie.tag_counts.count(72) != 0)
+        out += "scripts: ActionScript 3 (AVM2), not run: the timeline plays without them\n";
+    else if (tags_of(TagCode::DoAction) != 0 || tags_of(TagCode::DoInitAction) != 0)
+        out += "scripts: ActionScript 1/2, run\n";
     std::map<std::string, int> kinds;
     for (const auto& [id, character] : movie.characters) ++kinds[character_kind(character)];
     out += "characters: " + std::to_string(movie.characters.size()) + "\n";

@@ -196,12 +196,10 @@ bool is_definition(TagCode code) {
     }
 }
 
-// Tags that later layers (sound, ActionScript) interpret: kept as bytes in
-// the frame they belong to.
+// Tags that later layers (sound) interpret: kept as bytes in the frame they
+// belong to.
 bool is_kept_raw(TagCode code) {
     switch (code) {
-        case TagCode::DoAction:
-        case TagCode::DoInitAction:
         case TagCode::DefineSound:
         case TagCode::StartSound:
         case TagCode::StartSound2:
@@ -235,6 +233,10 @@ void read_tag(Reader& r, TagCode code, ParseState& s, TimelineBuilder& frames, b
             return frames.add(read_remove_object(r, 2));
         case TagCode::FrameLabel:
             return frames.label(r.string());
+        case TagCode::DoAction:
+            return frames.add(read_do_action(r));
+        case TagCode::DoInitAction:
+            return frames.add(read_init_action(r));
         case TagCode::SetBackgroundColor:
             // The first colour set is the movie's background.
             if (!s.background_set && !in_sprite) {

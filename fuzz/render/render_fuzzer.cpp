@@ -13,7 +13,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
-        auto player = swf::MoviePlayer::load(std::span(data, size));
+        // Scripts run too, on a budget that keeps each input quick.
+        auto player = swf::MoviePlayer::load(std::span(data, size), nullptr, nullptr,
+                                             {.maxScriptSteps = 20000});
         constexpr int kWidth = 48, kHeight = 36;
         std::vector<uint8_t> pixels(kWidth * kHeight * 4), again(pixels.size());
         const swf::PixelTarget target{pixels.data(), kWidth, kHeight, kWidth * 4};

@@ -42,12 +42,13 @@ Movie base_movie() {
 
 // What a display list shows, without nested state.
 struct Shown {
-    uint16_t depth, id;
+    Depth depth;
+    uint16_t id;
     Matrix matrix;
     ColorTransform cx;
     uint16_t ratio;
     std::string name;
-    uint16_t clip;
+    Depth clip;
     bool operator==(const Shown&) const = default;
 };
 

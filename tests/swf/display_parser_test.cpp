@@ -37,8 +37,7 @@ TEST(DisplayParser, PlaceObjects) {
                     .visible = false,
                     .filters = std::vector<Filter>{BlurFilter{0x10000, 0x10000, 1}}};
     PlaceObject actions{.version = 2, .depth = 1, .character_id = 2};
-    actions.has_clip_actions = true;
-    actions.clip_actions = {0, 0, 1, 2, 3};
+    actions.clip_actions = {{clip_event::kEnterFrame, 0, {0x07, 0x00}}};
 
     const Case cases[] = {
         {"PlaceObject", 1, cat({u16(1), u16(2), bits("0'0'00010'01'01")}), po1},
@@ -64,8 +63,17 @@ TEST(DisplayParser, PlaceObjects) {
               u8(1),
               u8(0)}),
          po3},
-        {"PlaceObject2 keeps clip actions raw", 2,
-         cat({u8(0b1000'0010), u16(1), u16(2), {0, 0, 1, 2, 3}}), actions},
+        {"PlaceObject2 with clip actions", 2,
+         cat({u8(0b1000'0010),
+              u16(1),
+              u16(2),
+              u16(0),
+              u32(2),
+              u32(2),
+              u32(2),
+              {0x07, 0x00},
+              u32(0)}),
+         actions},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

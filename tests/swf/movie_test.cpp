@@ -49,8 +49,7 @@ TEST(Movie, ReadsTheHeaderAndTimeline) {
     EXPECT_EQ(m.background, (Rgba{0x10, 0x20, 0x30, 255}));
     ASSERT_EQ(m.timeline.frame_count(), 2u);
     EXPECT_EQ(m.timeline.frames[0].tags.size(), 1u);
-    EXPECT_EQ(m.timeline.frames[1].tags,
-              (std::vector<ControlTag>{RawTag{kDoAction, {0x07, 0x00}}}));
+    EXPECT_EQ(m.timeline.frames[1].tags, (std::vector<ControlTag>{DoAction{{0x07, 0x00}}}));
     EXPECT_EQ(m.timeline.frame_of_label("START"), 0u);
     ASSERT_NE(m.character(1), nullptr);
     EXPECT_TRUE(std::holds_alternative<Shape>(*m.character(1)));

@@ -104,8 +104,10 @@ std::shared_ptr<text::FontSource> deviceFonts() {
     return fonts;
 }
 
-std::unique_ptr<swf::MoviePlayer> load(const std::vector<uint8_t>& bytes) {
-    return swf::MoviePlayer::load(bytes, audio::makeMpg123Decoder, deviceFonts());
+std::unique_ptr<swf::MoviePlayer> load(const std::vector<uint8_t>& bytes,
+                                       swf::LoadOptions options = {}) {
+    return swf::MoviePlayer::load(bytes, audio::makeMpg123Decoder, deviceFonts(),
+                                  std::move(options));
 }
 
 // Plays the movie into a WAV file; reports the frames shown and the length.
@@ -195,6 +197,30 @@ int writeVideo(const swfrender::Options& options, const std::vector<uint8_t>& by
     return 0;
 }
 
+// Plays the movie as the player would, then draws the frame it shows.
+int advanceAndRender(const swfrender::Options& options, const std::vector<uint8_t>& bytes) {
+    swf::LoadOptions loadOptions;
+    if (options.trace)
+        loadOptions.traceOutput = [](const std::string& line) {
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            std::fputc('\n', stdout);
+        };
+    auto player = load(bytes, std::move(loadOptions));
+    for (unsigned i = 0; i < *options.advance; ++i) player->nextFrame(true);
+    for (const std::string& message : player->scriptMessages())
+        std::fprintf(stderr, "swfrender: a script was stopped: %s\n", message.c_str());
+    if (options.output.empty()) return 0;
+    const int width = options.width ? options.width : stagePixels(player->stageWidthTwips());
+    const int height = options.height ? options.height : stagePixels(player->stageHeightTwips());
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
+    player->render({pixels.data(), width, height, width * 4}, options.scale, options.quality);
+    if (!swfrender::writePng(options.output, pixels, width, height)) {
+        std::fprintf(stderr, "swfrender: cannot write '%s'\n", options.output.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 int run(const swfrender::Options& options) {
     std::vector<uint8_t> bytes;
     std::string error;
@@ -211,8 +237,12 @@ int run(const swfrender::Options& options) {
         !writeAudio(bytes, options.seconds, options.audioOutput, true))
         return 1;
     if (!options.videoOutput.empty() && writeVideo(options, bytes) != 0) return 1;
+    if (options.advance) return advanceAndRender(options, bytes);
     if (options.output.empty()) return 0;
-    auto player = load(bytes);
+    // The timeline's own frames: scripts would stop or divert it.
+    swf::LoadOptions timelineOnly;
+    timelineOnly.runScripts = false;
+    auto player = load(bytes, std::move(timelineOnly));
     return renderFrames(options, *player);
 }
 

@@ -9,6 +9,7 @@ const char* const kUsage =
     "usage: swfrender MOVIE.swf [--info] [--frame N | --frames A-B] [--size WxH]\n"
     "                 [--scale showall|noborder|exactfit|noscale] [--quality low|high]\n"
     "                 [-o OUT.png] [--audio OUT.wav] [--video OUT.mp4] [--seconds S]\n"
+    "                 [--advance N [--trace]]\n"
     "  --info          print the header, frame count, rate, tags and characters\n"
     "  --frame N       draw frame N (numbered from 1; default 1) into OUT.png\n"
     "  --frames A-B    draw frames A to B, one file each, named from OUT:\n"
@@ -22,7 +23,11 @@ const char* const kUsage =
     "  --video OUT.mp4 play the movie from frame 1 into a video with its sound\n"
     "                  (H.264 and AAC, made by ffmpeg; --size sets the picture)\n"
     "  --seconds S     how long --audio and --video play, looping (default: one\n"
-    "                  pass of the timeline; at most 600)\n";
+    "                  pass of the timeline; at most 600)\n"
+    "  --advance N     play the movie from frame 1 as the player would (scripts, stops,\n"
+    "                  jumps, events) for N frames, then draw the frame shown\n"
+    "  --trace         with --advance: print each trace() line to standard output\n"
+    "  --frame and --frames draw the timeline's own frames, without scripts\n";
 
 namespace {
 
@@ -149,6 +154,17 @@ std::optional<Options> parseOptions(const std::vector<std::string_view>& args, s
                         std::string(*v) + "'";
                 return std::nullopt;
             }
+        } else if (arg == "--advance") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            unsigned n = 0;
+            if (!parseUnsigned(*v, n)) {
+                error = "--advance needs a number of frames, not '" + std::string(*v) + "'";
+                return std::nullopt;
+            }
+            options.advance = n;
+        } else if (arg == "--trace") {
+            options.trace = true;
         } else if (arg == "-o" || arg == "--output") {
             auto v = value();
             if (!v) return std::nullopt;
@@ -170,9 +186,18 @@ std::optional<Options> parseOptions(const std::vector<std::string_view>& args, s
         error = "no movie given";
         return std::nullopt;
     }
+    if (options.trace && !options.advance) {
+        error = "--trace needs --advance";
+        return std::nullopt;
+    }
+    if (options.advance && frameGiven) {
+        error = "--advance plays from frame 1; it does not go with --frame/--frames";
+        return std::nullopt;
+    }
     if (!options.info && options.output.empty() && options.audioOutput.empty() &&
-        options.videoOutput.empty()) {
-        error = "nothing to do: give -o OUT.png, --audio OUT.wav, --video OUT.mp4 or --info";
+        options.videoOutput.empty() && !options.trace) {
+        error =
+            "nothing to do: give -o OUT.png, --audio OUT.wav, --video OUT.mp4, --trace or --info";
         return std::nullopt;
     }
     if (options.seconds > 0 && options.audioOutput.empty() && options.videoOutput.empty()) {

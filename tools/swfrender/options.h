@@ -28,6 +28,9 @@ struct Options {
     double seconds = 0;
     swf::ScaleMode scale = swf::ScaleMode::ShowAll;
     swf::Quality quality = swf::Quality::High;
+    // --advance N: play N frames from the first, scripts and all, then draw.
+    std::optional<unsigned> advance;
+    bool trace = false;  // print trace() output while playing
 };
 
 // Parses argv (without the program name). Returns the options, or sets error

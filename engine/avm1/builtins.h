@@ -1,0 +1,25 @@
+// The built-in objects, one install function per group; install_builtins
+// (builtins.cpp) calls them in order.
+#pragma once
+
+#include "avm1/vm.h"
+
+namespace avm1 {
+
+inline Value arg(Args args, size_t i) {
+    return i < args.size() ? args[i] : Value();
+}
+
+void install_object_and_function(Vm& vm);
+void install_globals(Vm& vm);
+void install_boolean_and_number(Vm& vm);
+void install_math(Vm& vm);
+void install_array(Vm& vm);
+void install_string(Vm& vm);
+void install_date(Vm& vm);
+void install_timers(Vm& vm);
+
+class Stage;
+void install_movie_clip(Stage& stage);
+
+}  // namespace avm1

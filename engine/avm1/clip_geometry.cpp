@@ -1,0 +1,124 @@
+#include "avm1/clip_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace avm1 {
+
+namespace {
+
+struct Box {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty = true;
+    void add(double x, double y) {
+        if (empty) {
+            x0 = x1 = x;
+            y0 = y1 = y;
+            empty = false;
+            return;
+        }
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+    }
+    void add_rect(const swf::Rect& r, const swf::Matrix& m) {
+        for (auto [x, y] : {std::pair{r.x_min, r.y_min},
+                            {r.x_max, r.y_min},
+                            {r.x_min, r.y_max},
+                            {r.x_max, r.y_max}})
+            add(m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty);
+    }
+};
+
+std::optional<swf::Rect> character_bounds(const swf::Movie& movie, uint16_t id, int depth);
+
+// The bounds of what a drawing's records cover, control points included.
+std::optional<swf::Rect> drawing_bounds(const swf::Shape& shape) {
+    Box box;
+    double x = 0, y = 0;
+    for (const swf::ShapeRecord& record : shape.records) {
+        if (auto* change = std::get_if<swf::StyleChange>(&record)) {
+            if (change->move_to) {
+                x = change->move_to->x;
+                y = change->move_to->y;
+            }
+        } else if (auto* line = std::get_if<swf::StraightEdge>(&record)) {
+            box.add(x, y);
+            x += line->dx;
+            y += line->dy;
+            box.add(x, y);
+        } else if (auto* curve = std::get_if<swf::CurvedEdge>(&record)) {
+            box.add(x, y);
+            x += curve->control_dx;
+            y += curve->control_dy;
+            box.add(x, y);
+            x += curve->anchor_dx;
+            y += curve->anchor_dy;
+            box.add(x, y);
+        }
+    }
+    if (box.empty) return std::nullopt;
+    return swf::Rect{swf::Twips(box.x0), swf::Twips(box.x1), swf::Twips(box.y0),
+                     swf::Twips(box.y1)};
+}
+
+void add_instance(Box& box, const swf::Movie& movie, const swf::TimelineInstance& instance,
+                  const swf::Matrix& m, int depth) {
+    if (depth > 32) return;
+    if (instance.drawing)
+        if (auto r = drawing_bounds(instance.drawing->shape)) box.add_rect(*r, m);
+    for (const auto& [d, object] : instance.display_list()) {
+        swf::Matrix child = m * object.matrix;
+        if (object.sprite) {
+            add_instance(box, movie, *object.sprite, child, depth + 1);
+        } else if (auto r = character_bounds(movie, object.character_id, depth)) {
+            box.add_rect(*r, child);
+        }
+    }
+}
+
+std::optional<swf::Rect> character_bounds(const swf::Movie& movie, uint16_t id, int depth) {
+    const swf::Character* c = movie.character(id);
+    if (!c || depth > 32) return std::nullopt;
+    if (auto* shape = std::get_if<swf::Shape>(c)) return shape->bounds;
+    if (auto* morph = std::get_if<swf::MorphShape>(c)) return morph->start_bounds;
+    if (auto* text = std::get_if<swf::Text>(c)) return text->bounds;
+    if (auto* field = std::get_if<swf::EditText>(c)) return field->bounds;
+    if (auto* bitmap = std::get_if<swf::Bitmap>(c))
+        return swf::Rect{0, swf::Twips(bitmap->width * 20), 0, swf::Twips(bitmap->height * 20)};
+    if (auto* button = std::get_if<swf::Button>(c)) {
+        Box box;
+        for (const swf::ButtonRecord& r : button->records)
+            if (r.state_up)
+                if (auto b = character_bounds(movie, r.character_id, depth + 1))
+                    box.add_rect(*b, r.matrix);
+        if (box.empty) return std::nullopt;
+        return swf::Rect{swf::Twips(box.x0), swf::Twips(box.x1), swf::Twips(box.y0),
+                         swf::Twips(box.y1)};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+swf::Rect transformed_bounds(const swf::Movie& movie, const swf::TimelineInstance& instance,
+                             const swf::Matrix& m) {
+    Box box;
+    add_instance(box, movie, instance, m, 0);
+    if (box.empty)
+        return swf::Rect{swf::Twips(m.tx), swf::Twips(m.tx), swf::Twips(m.ty), swf::Twips(m.ty)};
+    return swf::Rect{swf::Twips(std::floor(box.x0)), swf::Twips(std::ceil(box.x1)),
+                     swf::Twips(std::floor(box.y0)), swf::Twips(std::ceil(box.y1))};
+}
+
+swf::Point to_local(const swf::Matrix& m, double x, double y) {
+    double det = m.a * m.d - m.b * m.c;
+    if (det == 0) return {0, 0};
+    double dx = x - m.tx, dy = y - m.ty;
+    return {swf::Twips(std::round((m.d * dx - m.c * dy) / det)),
+            swf::Twips(std::round((-m.b * dx + m.a * dy) / det))};
+}
+
+}  // namespace avm1

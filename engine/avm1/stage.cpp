@@ -1,0 +1,295 @@
+#include "avm1/stage.h"
+
+#include <algorithm>
+
+#include "avm1/text.h"
+#include "swf/error.h"
+#include "swf/reader.h"
+#include "swf/tag_code.h"
+
+namespace avm1 {
+
+namespace {
+
+// A frame's scripts may queue others; a movie that keeps doing so within
+// one frame is broken, and is cut off there.
+constexpr size_t kMaxQueuedPerFrame = 1 << 16;
+constexpr size_t kMaxMessages = 64;
+
+// The display properties' names, in the order clip_object.cpp numbers them.
+constexpr const char* kDisplayProperties[] = {
+    "_x",           "_y",           "_xscale",       "_yscale",       "_currentframe",
+    "_totalframes", "_alpha",       "_visible",      "_width",        "_height",
+    "_rotation",    "_target",      "_framesloaded", "_name",         "_droptarget",
+    "_url",         "_highquality", "_focusrect",    "_soundbuftime", "_quality",
+    "_xmouse",      "_ymouse",      "_parent",
+};
+
+bool has_scripts(const swf::Timeline& timeline) {
+    for (const swf::Frame& frame : timeline.frames)
+        for (const swf::ControlTag& tag : frame.tags) {
+            if (std::holds_alternative<swf::DoAction>(tag) ||
+                std::holds_alternative<swf::InitAction>(tag))
+                return true;
+            if (auto* p = std::get_if<swf::PlaceObject>(&tag); p && !p->clip_actions.empty())
+                return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+Stage::Stage(const swf::Movie& movie, Options options)
+    : trace_output(std::move(options.trace_output)),
+      movie_(movie),
+      vm_(movie.header.version),
+      run_scripts_(options.run_scripts),
+      timeline_observer_(options.timeline_observer) {
+    vm_.host = this;
+    vm_.max_steps = options.max_steps;
+    vm_.trace_output = [this](const std::string& line) {
+        if (trace_output) trace_output(line);
+    };
+    install_stage_builtins(*this);
+    scripted_ = has_scripts(movie.timeline);
+    for (const auto& [id, character] : movie.characters)
+        if (auto* sprite = std::get_if<swf::Sprite>(&character))
+            scripted_ |= has_scripts(sprite->timeline);
+    scripted_ &= run_scripts_;
+    for (const swf::Frame& frame : movie.timeline.frames)
+        for (const swf::ControlTag& tag : frame.tags) {
+            auto* raw = std::get_if<swf::RawTag>(&tag);
+            if (!raw || raw->code != uint16_t(swf::TagCode::ExportAssets)) continue;
+            try {
+                swf::Reader r(raw->data, movie.header.version);
+                uint16_t count = r.u16();
+                for (uint16_t i = 0; i < count; ++i) {
+                    uint16_t id = r.u16();
+                    exports_.emplace(text::to_lower(r.string()), id);
+                }
+            } catch (const swf::Error&) {
+                // A broken export list exports what it managed to say.
+            }
+        }
+    root_ = std::make_unique<swf::TimelineInstance>(movie_, movie_.timeline, this);
+    ClipObject* root = object_for(*root_);
+    // The root is the oldest clip: it runs its frame after those it holds.
+    std::erase(exec_list_, root);
+    exec_list_.insert(exec_list_.begin(), root);
+    root->loaded = true;
+    queue_entered_frame(root);
+    run_queue();
+}
+
+Stage::~Stage() {
+    tearing_down_ = true;
+    root_.reset();
+}
+
+Object* Stage::root_clip() {
+    return root_ ? object_for(*root_) : nullptr;
+}
+
+Object* Stage::level(int number) {
+    return number == 0 ? root_clip() : nullptr;
+}
+
+ClipObject* Stage::object_for(swf::TimelineInstance& instance) {
+    if (instance.script_object) return static_cast<ClipObject*>(instance.script_object);
+    auto* clip = vm_.heap.make<ClipObject>(vm_.movie_clip_proto, *this, &instance);
+    instance.script_object = clip;
+    exec_list_.push_back(clip);
+    // A library symbol with a registered class is an instance of it.
+    if (Object* cls = registered_class(instance.sprite_id())) {
+        Object* prototype = vm_.get(cls, vm_.names.prototype).as_object();
+        if (prototype) clip->set_proto(prototype);
+    }
+    return clip;
+}
+
+void Stage::created(swf::TimelineInstance& instance, const swf::PlaceObject* place) {
+    if (timeline_observer_) timeline_observer_->created(instance, place);
+    if (tearing_down_) return;
+    ClipObject* clip = object_for(instance);
+    if (place && !place->clip_actions.empty()) clip->handlers = &place->clip_actions;
+    created_.emplace_back(clip, place != nullptr);
+}
+
+void Stage::entered_frame(const swf::TimelineInstance& timeline, Entry entry) {
+    if (timeline_observer_) timeline_observer_->entered_frame(timeline, entry);
+}
+
+void Stage::timeline_removed(const swf::TimelineInstance& instance) {
+    if (timeline_observer_) timeline_observer_->timeline_removed(instance);
+    auto* clip = static_cast<ClipObject*>(instance.script_object);
+    if (!clip) return;
+    std::erase(exec_list_, clip);
+    std::erase_if(created_, [clip](const auto& c) { return c.first == clip; });
+    if (!tearing_down_ && clip->loaded) queue_event(clip, swf::clip_event::kUnload, "onUnload");
+    clip->instance = nullptr;
+}
+
+void Stage::queue_frame(ClipObject* clip) {
+    swf::TimelineInstance* instance = clip->instance;
+    if (!instance || !scripted_) return;
+    const swf::Timeline& timeline = instance->timeline();
+    uint32_t frame = instance->current_frame();
+    if (frame >= timeline.frames.size()) return;
+    // A sprite's initialisation comes before the frame's own scripts.
+    for (const swf::ControlTag& tag : timeline.frames[frame].tags)
+        if (auto* init = std::get_if<swf::InitAction>(&tag))
+            if (initialized_sprites_.insert(init->sprite_id).second)
+                queue_.push_back({clip, init->actions});
+    for (const swf::ControlTag& tag : timeline.frames[frame].tags)
+        if (auto* action = std::get_if<swf::DoAction>(&tag))
+            queue_.push_back({clip, action->actions});
+}
+
+void Stage::queue_entered_frame(ClipObject* clip) {
+    queue_frame(clip);
+    flush_created();
+}
+
+void Stage::flush_created() {
+    // Clips placed on the way run their first frame after their parent's.
+    while (!created_.empty()) {
+        auto [clip, by_tag] = created_.front();
+        created_.erase(created_.begin());
+        if (!clip->instance) continue;
+        clip->loaded = true;
+        queue_frame(clip);
+        queue_event(clip, swf::clip_event::kLoad, "onLoad");
+    }
+}
+
+void Stage::queue_event(ClipObject* clip, uint32_t event, std::string_view method) {
+    if (!scripted_) return;
+    if (clip->handlers)
+        for (const swf::ClipAction& handler : *clip->handlers)
+            if (handler.events & event) queue_.push_back({clip, handler.actions});
+    if (!method.empty()) queue_.push_back({clip, {}, vm_.heap.intern(method)});
+}
+
+void Stage::run_queue() {
+    size_t ran = 0;
+    while (!queue_.empty()) {
+        if (++ran > kMaxQueuedPerFrame) {
+            report("scripts queued more than " + std::to_string(kMaxQueuedPerFrame) +
+                   " actions in one frame; the rest were dropped");
+            queue_.clear();
+            break;
+        }
+        Queued q = queue_.front();
+        queue_.pop_front();
+        std::string error;
+        if (q.method) {
+            Value fn = vm_.get(q.clip, q.method);
+            if (fn.is_object()) error = vm_.call_from_host(fn, q.clip, {});
+        } else {
+            error = vm_.run(q.code, q.clip);
+        }
+        if (!error.empty()) report(error);
+        flush_created();
+    }
+}
+
+void Stage::call_frame(ClipObject* clip, uint32_t frame) {
+    if (!clip->instance) return;
+    const swf::Timeline& timeline = clip->instance->timeline();
+    if (frame >= timeline.frames.size()) return;
+    for (const swf::ControlTag& tag : timeline.frames[frame].tags)
+        if (auto* action = std::get_if<swf::DoAction>(&tag)) {
+            std::string error = vm_.run(action->actions, clip);
+            if (!error.empty()) throw ScriptAbort{error};
+        }
+}
+
+void Stage::advance(bool loop) {
+    time_ms_ += 1000.0 / movie_.frame_rate();
+    // Clips made during this frame wait for the next one.
+    std::vector<ClipObject*> order(exec_list_.rbegin(), exec_list_.rend());
+    for (ClipObject* clip : order) {
+        if (!clip->instance) continue;
+        queue_event(clip, swf::clip_event::kEnterFrame, "onEnterFrame");
+        swf::TimelineInstance& instance = *clip->instance;
+        if (!instance.playing) continue;
+        const bool is_root = &instance == root_.get();
+        if (instance.step_frame(is_root ? loop : true)) queue_entered_frame(clip);
+    }
+    run_queue();
+    for (const std::string& error : vm_.run_timers(time_ms_)) report(error);
+    run_queue();
+    if (vm_.heap.wants_collection()) vm_.collect();
+}
+
+void Stage::goto_root(uint32_t frame) {
+    ClipObject* root = object_for(*root_);
+    frame = std::min(frame, root_->frame_count() - 1);
+    if (frame == root_->current_frame()) return;
+    root_->goto_frame(frame);
+    queue_entered_frame(root);
+    run_queue();
+}
+
+void Stage::report(const std::string& message) {
+    if (messages_.size() < kMaxMessages) messages_.push_back(message);
+}
+
+void Stage::set_mouse(double x, double y) {
+    mouse_x_ = x;
+    mouse_y_ = y;
+}
+
+void Stage::set_key(uint32_t code, bool down) {
+    if (down) {
+        keys_down_.insert(code);
+        last_key_ = code;
+    } else {
+        keys_down_.erase(code);
+    }
+}
+
+int Stage::display_property(String* key) {
+    if (property_ids_.empty())
+        for (size_t i = 0; i < std::size(kDisplayProperties); ++i)
+            property_ids_.emplace(vm_.heap.intern(kDisplayProperties[i]), int(i));
+    // Display properties ignore case in every version.
+    auto found = property_ids_.find(vm_.heap.folded(key));
+    return found == property_ids_.end() ? -1 : found->second;
+}
+
+Object* Stage::registered_class(uint16_t sprite_id) {
+    if (sprite_id == 0) return nullptr;
+    std::string name = export_name_of(sprite_id);
+    if (name.empty()) return nullptr;
+    Object* table = vm_.get(vm_.global, "__registeredClasses").as_object();
+    if (!table) return nullptr;
+    // Registered names compare without case, as export names do.
+    for (const Property& p : table->properties())
+        if (text::to_lower(p.name->text()) == name) return p.value.as_object();
+    return nullptr;
+}
+
+std::string Stage::export_name_of(uint16_t sprite_id) const {
+    for (const auto& [name, id] : exports_)
+        if (id == sprite_id) return name;
+    return "";
+}
+
+const swf::Sprite* Stage::exported_sprite(const std::string& name) const {
+    auto found = exports_.find(text::to_lower(name));
+    if (found == exports_.end()) return nullptr;
+    return std::get_if<swf::Sprite>(movie_.character(found->second));
+}
+
+void Stage::mark_roots(Tracer& t) {
+    for (ClipObject* clip : exec_list_) t.mark(clip);
+    for (const auto& [clip, by_tag] : created_) t.mark(clip);
+    for (const Queued& q : queue_) {
+        t.mark(q.clip);
+        t.mark(q.method);
+    }
+    for (const auto& [key, id] : property_ids_) t.mark(key);
+}
+
+}  // namespace avm1

@@ -1,0 +1,131 @@
+// The scripted stage: the root timeline and every sprite instance on it as
+// movie clip objects, and the Flash Player's order of work in a frame.
+// Each frame, every clip (newest first) gets its enterFrame event and, when
+// playing, steps its timeline; the scripts this queued then run in order
+// (init actions before a frame's actions, a parent's frame actions before
+// those of the clips it just placed); then the timers that are due.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <set>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "avm1/clip_object.h"
+#include "avm1/vm.h"
+#include "swf/display_list.h"
+#include "swf/movie.h"
+
+namespace avm1 {
+
+class Stage final : public Host, public swf::TimelineObserver {
+public:
+    struct Options {
+        // Off: timelines only, as a movie without scripts plays.
+        bool run_scripts = true;
+        // Every trace() line, from the first frame's scripts on.
+        std::function<void(const std::string&)> trace_output;
+        uint64_t max_steps = 20'000'000;  // actions one script may run at once
+        // Also told of the stage's timelines (the movie's sound); must
+        // outlive the stage.
+        swf::TimelineObserver* timeline_observer = nullptr;
+    };
+    // movie must outlive the stage. Runs the first frame's scripts.
+    Stage(const swf::Movie& movie, Options options);
+    ~Stage() override;
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
+
+    Vm& vm() { return vm_; }
+    const swf::Movie& movie() const { return movie_; }
+    swf::TimelineInstance& root() { return *root_; }
+    const swf::TimelineInstance& root() const { return *root_; }
+
+    // One frame of the player. The root wraps at its end when loop is true.
+    void advance(bool loop);
+    // Sends the root to a frame (0-based) and runs that frame's scripts.
+    void goto_root(uint32_t frame);
+    bool root_playing() const { return root_->playing; }
+    void set_root_playing(bool playing) { root_->playing = playing; }
+    // Whether the movie has any script at all.
+    bool scripted() const { return scripted_; }
+    // Messages of scripts that were stopped, oldest first (kept bounded).
+    const std::vector<std::string>& messages() const { return messages_; }
+    // Every trace() line.
+    std::function<void(const std::string&)> trace_output;
+    bool run_scripts() const { return run_scripts_; }
+
+    // Input, in stage twips and key codes, for Key, Mouse and _xmouse.
+    void set_mouse(double x_twips, double y_twips);
+    void set_key(uint32_t code, bool down);
+    bool key_down(uint32_t code) const { return keys_down_.count(code) > 0; }
+    uint32_t last_key() const { return last_key_; }
+    double mouse_x() const { return mouse_x_; }
+    double mouse_y() const { return mouse_y_; }
+
+    // Host
+    Object* root_clip() override;
+    Object* level(int number) override;
+    double milliseconds() override { return time_ms_; }
+    void mark_roots(Tracer& t) override;
+
+    // TimelineObserver
+    void created(swf::TimelineInstance& instance, const swf::PlaceObject* place) override;
+    void entered_frame(const swf::TimelineInstance& timeline, Entry entry) override;
+    void timeline_removed(const swf::TimelineInstance& instance) override;
+
+    // For movie clips.
+    ClipObject* object_for(swf::TimelineInstance& instance);
+    // Queues the scripts of the frame the clip is on now, and those of the
+    // clips that came into being on the way.
+    void queue_entered_frame(ClipObject* clip);
+    void run_queue();
+    void queue_event(ClipObject* clip, uint32_t event, std::string_view method);
+    // The frame's DoAction bytes, run at once (the Call action).
+    void call_frame(ClipObject* clip, uint32_t frame);
+    void report(const std::string& message);
+    // Display property names by their folded key, or -1.
+    int display_property(String* key);
+    // A registered class for a library symbol (Object.registerClass).
+    Object* registered_class(uint16_t sprite_id);
+    std::string export_name_of(uint16_t sprite_id) const;
+    const swf::Sprite* exported_sprite(const std::string& name) const;
+
+private:
+    struct Queued {
+        ClipObject* clip;
+        std::span<const uint8_t> code;  // or, when empty, a method to call
+        String* method = nullptr;
+    };
+    void flush_created();
+    void queue_frame(ClipObject* clip);
+
+    const swf::Movie& movie_;
+    Vm vm_;
+    bool scripted_ = false;
+    bool run_scripts_ = true;
+    bool tearing_down_ = false;
+    swf::TimelineObserver* timeline_observer_ = nullptr;
+    std::unique_ptr<swf::TimelineInstance> root_;
+    std::deque<Queued> queue_;
+    std::vector<ClipObject*> exec_list_;                 // oldest first
+    std::vector<std::pair<ClipObject*, bool>> created_;  // made during a step; placed by tag?
+    std::set<uint16_t> initialized_sprites_;
+    std::vector<std::string> messages_;
+    std::unordered_map<String*, int> property_ids_;
+    std::unordered_map<std::string, uint16_t> exports_;  // lower-cased export name to id
+    double time_ms_ = 0;
+    double mouse_x_ = 0, mouse_y_ = 0;
+    std::set<uint32_t> keys_down_;
+    uint32_t last_key_ = 0;
+};
+
+// Installs MovieClip, Key, Mouse, Stage and Color on a stage's VM.
+void install_stage_builtins(Stage& stage);
+
+}  // namespace avm1

@@ -1,0 +1,95 @@
+#include "avm1/text.h"
+
+#include <cctype>
+
+namespace avm1::text {
+
+namespace {
+
+bool is_continuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
+
+// Length in bytes of the character starting at s[i], never past the end.
+size_t char_size(std::string_view s, size_t i) {
+    size_t n = 1;
+    while (i + n < s.size() && is_continuation(static_cast<unsigned char>(s[i + n]))) ++n;
+    return n;
+}
+
+}  // namespace
+
+size_t length(std::string_view s) {
+    size_t count = 0;
+    for (unsigned char c : s) count += !is_continuation(c);
+    return count;
+}
+
+size_t byte_offset(std::string_view s, size_t index) {
+    size_t i = 0;
+    while (index > 0 && i < s.size()) {
+        i += char_size(s, i);
+        --index;
+    }
+    return i;
+}
+
+size_t char_index(std::string_view s, size_t offset) {
+    return length(s.substr(0, offset));
+}
+
+std::string substring(std::string_view s, size_t start, size_t count) {
+    size_t from = byte_offset(s, start);
+    size_t to = from;
+    while (count > 0 && to < s.size()) {
+        to += char_size(s, to);
+        --count;
+    }
+    return std::string(s.substr(from, to - from));
+}
+
+int32_t code_at(std::string_view s, size_t index) {
+    size_t i = byte_offset(s, index);
+    if (i >= s.size()) return -1;
+    auto c = static_cast<unsigned char>(s[i]);
+    size_t n = char_size(s, i);
+    if (c < 0x80 || n == 1) return c;
+    uint32_t code = c & (0x3F >> (n - 1));
+    for (size_t k = 1; k < n; ++k) code = code << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    return static_cast<int32_t>(code);
+}
+
+std::string from_code(uint32_t code) {
+    std::string out;
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | code >> 6);
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | code >> 12);
+        out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        code = code > 0x10FFFF ? 0xFFFD : code;
+        out += static_cast<char>(0xF0 | code >> 18);
+        out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return out;
+}
+
+std::string to_lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string to_upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+}  // namespace avm1::text

@@ -1,0 +1,24 @@
+// Strings are kept as UTF-8; scripts count and index them by characters.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace avm1::text {
+
+size_t length(std::string_view s);
+// Up to count characters from character index start.
+std::string substring(std::string_view s, size_t start, size_t count);
+// The code of the character at index, or -1 when there is none.
+int32_t code_at(std::string_view s, size_t index);
+std::string from_code(uint32_t code);
+// Byte offset of character index (s.size() when past the end).
+size_t byte_offset(std::string_view s, size_t index);
+// Character index of a byte offset.
+size_t char_index(std::string_view s, size_t offset);
+std::string to_lower(std::string_view s);
+std::string to_upper(std::string_view s);
+
+}  // namespace avm1::text

@@ -1,0 +1,493 @@
+#include "avm1/vm.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "avm1/action_code.h"
+#include "avm1/activation.h"
+#include "avm1/interpreter.h"
+#include "avm1/text.h"
+
+namespace avm1 {
+
+namespace {
+
+// Collection is considered every so many actions.
+constexpr uint64_t kCollectEvery = 4096;
+
+}  // namespace
+
+Vm::Vm(uint8_t swf_version) : version(swf_version) {
+    stack_.reserve(kMaxStack);
+    registers_.reserve(kMaxStack);
+    Names& n = names;
+    n.length = heap.intern("length");
+    n.prototype = heap.intern("prototype");
+    n.constructor = heap.intern("constructor");
+    n.proto = heap.intern("__proto__");
+    n.constructor_ = heap.intern("__constructor__");
+    n.value_of = heap.intern("valueOf");
+    n.to_string = heap.intern("toString");
+    n.this_ = heap.intern("this");
+    n.global = heap.intern("_global");
+    n.root = heap.intern("_root");
+    n.parent = heap.intern("_parent");
+    n.arguments = heap.intern("arguments");
+    n.callee = heap.intern("callee");
+    n.caller = heap.intern("caller");
+    n.super_ = heap.intern("super");
+    n.undefined = heap.intern("undefined");
+    n.null = heap.intern("null");
+    n.true_ = heap.intern("true");
+    n.false_ = heap.intern("false");
+    n.empty = heap.intern("");
+    n.on_enter_frame = heap.intern("onEnterFrame");
+    install_builtins(*this);
+}
+
+Vm::~Vm() = default;
+
+double Vm::random() {
+    // xorshift64*: plenty for games' dice.
+    random_state_ ^= random_state_ >> 12;
+    random_state_ ^= random_state_ << 25;
+    random_state_ ^= random_state_ >> 27;
+    return double((random_state_ * 0x2545F4914F6CDD1Dull) >> 11) / double(1ull << 53);
+}
+
+String* Vm::key(String* name) {
+    if (!name->interned()) name = heap.intern(name->text());
+    return version >= 7 ? name : heap.folded(name);
+}
+
+Object* Vm::new_object() {
+    return heap.make<Object>(object_proto);
+}
+
+ArrayObject* Vm::new_array() {
+    return heap.make<ArrayObject>(array_proto);
+}
+
+Function* Vm::new_native(NativeFunction f, NativeFunction construct) {
+    return heap.make<Function>(function_proto, f, construct);
+}
+
+Function* Vm::new_class(NativeFunction f, NativeFunction construct, Object* prototype) {
+    Function* fn = new_native(f, construct);
+    define(fn, "prototype", prototype);
+    define(prototype, "constructor", fn);
+    return fn;
+}
+
+void Vm::define(Object* object, std::string_view name, const Value& value, uint8_t flags) {
+    String* n = heap.intern(name);
+    object->put(key(n), n, value, flags);
+}
+
+Function* Vm::define_method(Object* object, std::string_view name, NativeFunction f) {
+    Function* fn = new_native(f);
+    define(object, name, fn);
+    return fn;
+}
+
+// Property access.
+
+namespace {
+
+// How far a prototype chain is followed: a chain that loops is cut there.
+constexpr int kMaxProtoChain = 256;
+
+}  // namespace
+
+bool Vm::has_property(Object* object, String* name) {
+    String* k = key(name);
+    if (k == names.proto) return true;
+    Value ignored;
+    int depth = 0;
+    for (Object* o = object; o && depth < kMaxProtoChain; o = o->proto(), ++depth) {
+        if (o->find_own(k)) return true;
+        if (o->get_special(*this, k, ignored)) return true;
+    }
+    return false;
+}
+
+Value Vm::get(const Value& base, String* name) {
+    String* k = key(name);
+    Object* object = base.as_object();
+    if (!object) {
+        switch (base.type()) {
+            case Type::String:
+                if (k == names.length) return double(text::length(base.as_string()->text()));
+                object = string_proto;
+                break;
+            case Type::Number:
+                object = number_proto;
+                break;
+            case Type::Boolean:
+                object = boolean_proto;
+                break;
+            default:
+                return Value();
+        }
+    } else if (k == names.proto) {
+        return object->proto() ? Value(object->proto()) : Value();
+    }
+    Value out;
+    int depth = 0;
+    for (Object* o = object; o && depth < kMaxProtoChain; o = o->proto(), ++depth) {
+        if (Property* p = o->find_own(k)) {
+            if (p->getter) return call(p->getter, base, {});
+            if (p->setter) return Value();
+            return p->value;
+        }
+        if (o->get_special(*this, k, out)) return out;
+    }
+    return Value();
+}
+
+void Vm::set(Object* object, String* name, const Value& value) {
+    if (!object) return;
+    String* k = key(name);
+    if (k == names.proto) {
+        Object* p = value.as_object();
+        // A prototype chain never loops back to its start.
+        for (Object* o = p; o; o = o->proto())
+            if (o == object) return;
+        object->set_proto(p);
+        return;
+    }
+    if (object->set_special(*this, k, value)) return;
+    Value v = value;
+    if (object->watchers) {
+        Value handler = get(object->watchers, k);
+        if (handler.is_object()) {
+            Value args[] = {name, get(object, k), value};
+            v = call(handler, object, args);
+        }
+    }
+    if (Property* p = object->find_own(k)) {
+        if (p->setter) {
+            call(p->setter, object, Args(&v, 1));
+        } else if (!p->getter && !(p->flags & prop_flag::kReadOnly)) {
+            p->value = v;
+        }
+        return;
+    }
+    // A setter up the prototype chain takes the value for this object.
+    int depth = 0;
+    for (Object* o = object->proto(); o && depth < kMaxProtoChain; o = o->proto(), ++depth) {
+        if (Property* p = o->find_own(k)) {
+            if (p->setter) {
+                call(p->setter, object, Args(&v, 1));
+                return;
+            }
+            break;
+        }
+    }
+    object->put(k, name->interned() ? name : heap.intern(name->text()), v);
+}
+
+std::vector<Value> Vm::enumerate(Object* object) {
+    std::vector<Value> out;
+    std::vector<String*> seen;
+    int depth = 0;
+    for (Object* o = object; o && depth < kMaxProtoChain; o = o->proto(), ++depth) {
+        std::vector<Value> special;
+        o->special_names(*this, special);
+        for (const Value& v : special) out.push_back(v);
+        // Newest first, as the player lists them.
+        const auto& props = o->properties();
+        for (auto p = props.rbegin(); p != props.rend(); ++p) {
+            if (std::find(seen.begin(), seen.end(), p->key) != seen.end()) continue;
+            seen.push_back(p->key);
+            if (!(p->flags & prop_flag::kDontEnum)) out.push_back(p->name);
+        }
+    }
+    return out;
+}
+
+// Calls.
+
+Value Vm::call(const Value& function, const Value& self, Args args, Object* super_base) {
+    auto* fn = dynamic_cast<Function*>(function.as_object());
+    if (!fn) return Value();
+    if (depth_ >= kMaxCallDepth)
+        throw ScriptAbort{"calls nested more than " + std::to_string(kMaxCallDepth) + " deep"};
+    if (fn->native) {
+        ++depth_;
+        ++native_depth;
+        bool was = constructing;
+        constructing = false;
+        struct Restore {
+            Vm& vm;
+            bool was;
+            ~Restore() {
+                --vm.depth_;
+                --vm.native_depth;
+                vm.constructing = was;
+            }
+        } restore{*this, was};
+        return fn->native(*this, self, args);
+    }
+    return execute(fn, self, args, super_base);
+}
+
+Value Vm::construct(const Value& constructor, Args args) {
+    auto* fn = dynamic_cast<Function*>(constructor.as_object());
+    if (!fn) return Value();
+    if (fn->construct) {
+        if (depth_ >= kMaxCallDepth) throw ScriptAbort{"calls nested too deep"};
+        ++depth_;
+        ++native_depth;
+        bool was = constructing;
+        constructing = true;
+        struct Restore {
+            Vm& vm;
+            bool was;
+            ~Restore() {
+                --vm.depth_;
+                --vm.native_depth;
+                vm.constructing = was;
+            }
+        } restore{*this, was};
+        return fn->construct(*this, Value(), args);
+    }
+    Object* prototype = get(fn, names.prototype).as_object();
+    Object* object = heap.make<Object>(prototype);
+    define(object, "__constructor__", fn);
+    if (version < 7) define(object, "constructor", fn);
+    Value result;
+    if (fn->native) {
+        bool was = constructing;
+        constructing = true;
+        ++native_depth;
+        struct Restore {
+            Vm& vm;
+            bool was;
+            ~Restore() {
+                --vm.native_depth;
+                vm.constructing = was;
+            }
+        } restore{*this, was};
+        result = fn->native(*this, object, args);
+    } else {
+        result = execute(fn, object, args, nullptr);
+    }
+    // A native constructor may answer with an object of its own kind.
+    if (fn->native && result.is_object()) return result;
+    return object;
+}
+
+Value Vm::call_method(const Value& object, String* name, Args args) {
+    return call(get(object, name), object, args);
+}
+
+Value Vm::execute(Function* fn, const Value& self, Args args, Object* super_base) {
+    const ScriptFunction& f = fn->script;
+    if (depth_ >= kMaxCallDepth)
+        throw ScriptAbort{"calls nested more than " + std::to_string(kMaxCallDepth) + " deep"};
+    Activation a;
+    a.code = f.code;
+    a.version = f.version;
+    a.self = self;
+    a.base_target = f.target;
+    a.target = f.target;
+    a.pool = f.pool;
+    a.callee = fn;
+    a.caller = current_;
+    a.stack_base = stack_.size();
+    a.super_base = super_base;
+    a.scope = heap.make<Scope>(f.scope, nullptr, ScopeKind::Local);
+    a.register_base = registers_.size();
+    a.register_count = f.v2 ? f.register_count : kTimelineRegisters;
+    if (registers_.size() + a.register_count + 1 > kMaxStack)
+        throw ScriptAbort{"too many registers in use"};
+    registers_.resize(registers_.size() + a.register_count);
+    struct Leave {
+        Vm& vm;
+        Activation& a;
+        ~Leave() {
+            vm.registers_.resize(a.register_base);
+            vm.stack_.resize(std::min(vm.stack_.size(), a.stack_base));
+            vm.current_ = a.caller;
+            --vm.depth_;
+        }
+    } leave{*this, a};
+    ++depth_;
+    current_ = &a;
+
+    auto locals = [&]() -> Object* {
+        if (!a.scope->object) a.scope->object = heap.make<Object>(nullptr);
+        return a.scope->object;
+    };
+    const uint16_t flags = f.v2 ? f.flags : 0;
+    bool want_arguments = !f.v2 || !(flags & function_flag::kSuppressArguments) ||
+                          (flags & function_flag::kPreloadArguments);
+    if (want_arguments) {
+        ArrayObject* arguments = new_array();
+        arguments->elements.assign(args.begin(), args.end());
+        define(arguments, "callee", fn);
+        a.arguments = arguments;
+    }
+    if (f.v2) {
+        size_t r = 1;
+        auto preload = [&](uint16_t flag, const Value& v) {
+            if ((flags & flag) && r < a.register_count) registers_[a.register_base + r++] = v;
+        };
+        Object* super_object = nullptr;
+        if ((flags & function_flag::kPreloadSuper) || !(flags & function_flag::kSuppressSuper)) {
+            Object* base =
+                super_base ? super_base : (self.as_object() ? self.as_object()->proto() : nullptr);
+            super_object = heap.make<SuperObject>(base, self);
+        }
+        Object* root = host ? host->root_clip() : nullptr;
+        if (f.target)
+            if (ClipControl* c = f.target->clip()) root = c->root_clip();
+        Value parent;
+        if (f.target)
+            if (ClipControl* c = f.target->clip()) parent = c->parent_clip();
+        preload(function_flag::kPreloadThis, self);
+        preload(function_flag::kPreloadArguments, a.arguments);
+        preload(function_flag::kPreloadSuper, super_object);
+        preload(function_flag::kPreloadRoot, root);
+        preload(function_flag::kPreloadParent, parent);
+        preload(function_flag::kPreloadGlobal, global);
+        if (!(flags & function_flag::kPreloadArguments) && a.arguments)
+            put_local(locals(), names.arguments, a.arguments);
+        if (super_object && !(flags & function_flag::kPreloadSuper))
+            put_local(locals(), names.super_, super_object);
+    } else {
+        put_local(locals(), names.arguments, a.arguments);
+        Object* base =
+            super_base ? super_base : (self.as_object() ? self.as_object()->proto() : nullptr);
+        put_local(locals(), names.super_, heap.make<SuperObject>(base, self));
+    }
+    for (size_t i = 0; i < f.params.size(); ++i) {
+        Value v = i < args.size() ? args[i] : Value();
+        const Parameter& p = f.params[i];
+        if (f.v2 && p.register_index != 0) {
+            if (p.register_index < a.register_count)
+                registers_[a.register_base + p.register_index] = v;
+        } else {
+            put_local(locals(), p.name, v);
+        }
+    }
+    run_frame(a);
+    return a.result;
+}
+
+void Vm::put_local(Object* locals, String* name, const Value& value) {
+    locals->put(key(name), name, value);
+}
+
+std::string Vm::run(std::span<const uint8_t> code, Object* clip) {
+    Activation a;
+    a.code = code;
+    a.version = version;
+    a.self = clip ? Value(clip) : Value();
+    a.target = clip;
+    a.base_target = clip;
+    a.caller = current_;
+    a.stack_base = stack_.size();
+    Scope* global_scope = heap.make<Scope>(nullptr, global, ScopeKind::Global);
+    a.scope = clip ? heap.make<Scope>(global_scope, clip, ScopeKind::Target) : global_scope;
+    a.register_base = registers_.size();
+    a.register_count = kTimelineRegisters;
+    registers_.resize(registers_.size() + a.register_count);
+    const bool outermost = current_ == nullptr;
+    if (outermost) steps_left_ = max_steps;
+    struct Leave {
+        Vm& vm;
+        Activation& a;
+        ~Leave() {
+            vm.registers_.resize(a.register_base);
+            vm.stack_.resize(std::min(vm.stack_.size(), a.stack_base));
+            vm.current_ = a.caller;
+        }
+    } leave{*this, a};
+    current_ = &a;
+    try {
+        run_frame(a);
+    } catch (const Thrown& t) {
+        (void)t;
+        return "an exception was thrown and not caught";
+    } catch (const ScriptAbort& abort) {
+        if (!outermost) throw;
+        return abort.message;
+    } catch (const OutOfMemory&) {
+        if (!outermost) throw;
+        return "scripts used more memory than allowed";
+    }
+    return {};
+}
+
+std::string Vm::call_from_host(const Value& function, const Value& self, Args args, Value* result) {
+    const bool outermost = current_ == nullptr;
+    if (outermost) steps_left_ = max_steps;
+    // The arguments go on the stack, where collection sees them.
+    const size_t base = stack_.size();
+    if (base + args.size() > kMaxStack) return "the value stack overflowed";
+    stack_.insert(stack_.end(), args.begin(), args.end());
+    struct Drop {
+        std::vector<Value>& stack;
+        size_t base;
+        ~Drop() { stack.resize(base); }
+    } drop{stack_, base};
+    try {
+        Value r = call(function, self, Args(stack_.data() + base, args.size()));
+        if (result) *result = r;
+    } catch (const Thrown&) {
+        return "an exception was thrown and not caught";
+    } catch (const ScriptAbort& abort) {
+        if (!outermost) throw;
+        return abort.message;
+    } catch (const OutOfMemory&) {
+        if (!outermost) throw;
+        return "scripts used more memory than allowed";
+    }
+    return {};
+}
+
+void Vm::run_frame(Activation& a) {
+    Interpreter interpreter(*this, a);
+    interpreter.run();
+}
+
+void Vm::check_gc() {
+    if (native_depth == 0 && heap.wants_collection()) collect();
+}
+
+void Vm::collect() {
+    heap.collect([this](Tracer& t) { mark_roots(t); });
+}
+
+void Vm::mark_roots(Tracer& t) {
+    for (String** n = &names.length; n <= &names.on_enter_frame; ++n) t.mark(*n);
+    for (Object* o : {global, object_proto, function_proto, array_proto, string_proto, number_proto,
+                      boolean_proto, date_proto, movie_clip_proto, error_proto})
+        t.mark(o);
+    for (const Value& v : stack_) t.mark(v);
+    for (const Value& v : registers_) t.mark(v);
+    for (const Value& v : pinned_) t.mark(v);
+    for (const Timer& timer : timers) {
+        t.mark(timer.function);
+        t.mark(timer.object);
+        t.mark(timer.method);
+        for (const Value& v : timer.args) t.mark(v);
+    }
+    for (Activation* a = current_; a; a = a->caller) {
+        t.mark(a->scope);
+        t.mark(a->self);
+        t.mark(a->target);
+        t.mark(a->base_target);
+        t.mark(a->callee);
+        t.mark(a->arguments);
+        t.mark(a->super_base);
+        t.mark(a->result);
+        if (a->pool)
+            for (const Value& v : *a->pool) t.mark(v);
+    }
+    if (host) host->mark_roots(t);
+}
+
+}  // namespace avm1

@@ -1,0 +1,214 @@
+// The ActionScript 1/2 virtual machine: the heap, the global objects, the
+// conversions of the SWF version being played, property access and calls,
+// and the interpreter of action bytes (interpreter.cpp).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "avm1/heap.h"
+#include "avm1/object.h"
+#include "avm1/value.h"
+
+namespace avm1 {
+
+class Host;
+
+// A script stopped for good (too many steps, too deep, out of memory,
+// malformed actions): the script's top-level run ends, the movie goes on.
+struct ScriptAbort {
+    std::string message;
+};
+
+// A value thrown by `throw` and not caught yet.
+struct Thrown {
+    Value value;
+};
+
+// Names the VM looks up often, interned once.
+struct Names {
+    String* length;
+    String* prototype;
+    String* constructor;
+    String* proto;         // __proto__
+    String* constructor_;  // __constructor__
+    String* value_of;
+    String* to_string;
+    String* this_;
+    String* global;  // _global
+    String* root;    // _root
+    String* parent;  // _parent
+    String* arguments;
+    String* callee;
+    String* caller;
+    String* super_;
+    String* undefined;
+    String* null;
+    String* true_;
+    String* false_;
+    String* empty;
+    String* on_enter_frame;
+};
+
+// Where a piece of code runs: the clip whose timeline it belongs to (null
+// in tests without a stage) and the scope chain to start from.
+struct Activation;
+
+class Vm {
+public:
+    explicit Vm(uint8_t version);
+    ~Vm();
+    Vm(const Vm&) = delete;
+    Vm& operator=(const Vm&) = delete;
+
+    const uint8_t version;
+    Heap heap;
+    Names names{};
+    Host* host = nullptr;
+    // Every trace() line, as the Flash Player's debug output writes it.
+    std::function<void(const std::string&)> trace_output;
+
+    // Limits. A top-level run may take at most max_steps actions; calls nest
+    // at most kMaxCallDepth deep, as in the Flash Player.
+    uint64_t max_steps = 20'000'000;
+    static constexpr int kMaxCallDepth = 256;
+    static constexpr size_t kMaxStack = 1 << 16;
+
+    // Runs one block of timeline code (a frame's actions, an event handler)
+    // with `clip` as this, target and the scope above _global. Returns an
+    // empty string, or why the block stopped.
+    std::string run(std::span<const uint8_t> code, Object* clip);
+    // Calls a function value from outside script code (events, timers).
+    // Returns why it stopped, or an empty string.
+    std::string call_from_host(const Value& function, const Value& self, Args args,
+                               Value* result = nullptr);
+
+    // Calls inside script execution: throw Thrown / ScriptAbort.
+    Value call(const Value& function, const Value& self, Args args, Object* super_base = nullptr);
+    Value construct(const Value& constructor, Args args);
+    Value call_method(const Value& object, String* name, Args args);
+
+    // Properties. Names are any strings; keys are what objects store.
+    String* key(String* name);
+    String* key(std::string_view name) { return key(heap.intern(name)); }
+    Value get(const Value& object, String* name);
+    Value get(const Value& object, std::string_view name) { return get(object, heap.intern(name)); }
+    void set(Object* object, String* name, const Value& value);
+    void set(Object* object, std::string_view name, const Value& value) {
+        set(object, heap.intern(name), value);
+    }
+    bool has_property(Object* object, String* name);
+    // Own and inherited enumerable names, as for..in visits them.
+    std::vector<Value> enumerate(Object* object);
+    // Defines a built-in member: hidden from for..in.
+    void define(Object* object, std::string_view name, const Value& value,
+                uint8_t flags = prop_flag::kDontEnum);
+    Function* define_method(Object* object, std::string_view name, NativeFunction f);
+
+    // Conversions, by this VM's SWF version.
+    double to_number(const Value& v);
+    String* to_string(const Value& v);
+    std::string to_std_string(const Value& v) { return to_string(v)->text(); }
+    bool to_boolean(const Value& v);
+    Value to_primitive(const Value& v, bool prefer_string = false);
+    int32_t to_int32(const Value& v);
+    uint32_t to_uint32(const Value& v) { return static_cast<uint32_t>(to_int32(v)); }
+    String* type_of(const Value& v);
+    // ==, <, === as the actions compute them.
+    bool loosely_equal(const Value& a, const Value& b);
+    bool strictly_equal(const Value& a, const Value& b);
+    Value less_than(const Value& a, const Value& b);  // undefined when NaN is involved
+    bool instance_of(const Value& object, const Value& constructor);
+
+    // Allocation.
+    String* str(std::string text) { return heap.string(std::move(text)); }
+    Object* new_object();
+    ArrayObject* new_array();
+    Function* new_native(NativeFunction f, NativeFunction construct = nullptr);
+    // A constructor with its prototype object linked both ways.
+    Function* new_class(NativeFunction f, NativeFunction construct, Object* prototype);
+
+    // The standard prototypes and _global.
+    Object* global = nullptr;
+    Object* object_proto = nullptr;
+    Object* function_proto = nullptr;
+    Object* array_proto = nullptr;
+    Object* string_proto = nullptr;
+    Object* number_proto = nullptr;
+    Object* boolean_proto = nullptr;
+    Object* date_proto = nullptr;
+    Object* movie_clip_proto = nullptr;
+    Object* error_proto = nullptr;
+
+    // setInterval and setTimeout: due times are in the host's milliseconds.
+    struct Timer {
+        int id = 0;
+        Value function;  // or an object and a method name
+        Value object;
+        String* method = nullptr;
+        std::vector<Value> args;
+        double interval = 0;
+        double due = 0;
+        bool repeat = true;
+    };
+    std::vector<Timer> timers;
+    int next_timer_id = 1;
+    // Runs the timers due by `now`; returns the messages of those that failed.
+    std::vector<std::string> run_timers(double now);
+
+    // Collects garbage now; roots are the globals, the host's and whatever
+    // running code holds.
+    void collect();
+    // Values kept alive by natives across calls (intervals, listeners).
+    std::vector<Value>& pinned() { return pinned_; }
+
+    // True while a native function is running a script callback: collection
+    // must wait until it returns.
+    int native_depth = 0;
+    // The frame running now (null outside script code).
+    Activation* current() const { return current_; }
+    bool constructing = false;  // set for natives called by `new`
+    // Math.random and the Random action: reproducible from run to run.
+    double random();
+
+private:
+    friend struct Interpreter;
+    friend class CallScope;
+    Value execute(Function* fn, const Value& self, Args args, Object* super_base);
+    void run_frame(Activation& a);
+    void mark_roots(Tracer& t);
+    void put_local(Object* locals, String* name, const Value& value);
+
+public:
+    // Collects when the heap has grown and no native code holds pointers.
+    void check_gc();
+
+private:
+    std::vector<Value> stack_;
+    std::vector<Value> registers_;
+    std::vector<Value> pinned_;
+    Activation* current_ = nullptr;
+    int depth_ = 0;
+    uint64_t steps_left_ = 0;
+    uint64_t random_state_ = 0x9E3779B97F4A7C15ull;
+};
+
+// What the stage offers scripts: clips by path, the clock, and roots for
+// collection. Tests run without one.
+class Host {
+public:
+    virtual ~Host() = default;
+    virtual Object* root_clip() = 0;
+    virtual Object* level(int number) = 0;
+    virtual double milliseconds() = 0;  // since the movie started
+    virtual void mark_roots(Tracer& t) = 0;
+};
+
+void install_builtins(Vm& vm);
+
+}  // namespace avm1

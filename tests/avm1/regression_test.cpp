@@ -1,0 +1,35 @@
+// Every input the VM fuzzer found a fault with runs again here: the first
+// byte picks the version, the rest is a block of actions.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "avm1/vm.h"
+
+namespace avm1::test {
+namespace {
+
+TEST(Regressions, FuzzerFindingsRunToAnEnd) {
+    size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(MIVO_AVM1_REGRESSIONS)) {
+        if (entry.path().extension() != ".bin") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+        if (bytes.empty()) continue;
+        Vm vm(static_cast<uint8_t>(4 + bytes[0] % 7));
+        vm.max_steps = 20000;
+        std::span<const uint8_t> code(bytes.data() + 1, bytes.size() - 1);
+        vm.run(code, nullptr);
+        vm.run(code, nullptr);
+        vm.run_timers(1e9);
+        vm.collect();
+        ++count;
+    }
+    SUCCEED() << count << " inputs";
+}
+
+}  // namespace
+}  // namespace avm1::test
