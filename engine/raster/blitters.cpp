@@ -1,8 +1,8 @@
-#include "raster/blitters.h"
+#include "raster/internal/blitters.h"
 
 #include <algorithm>
 
-#include "raster/composite.h"
+#include "raster/internal/composite.h"
 
 namespace raster {
 

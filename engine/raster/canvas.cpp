@@ -3,10 +3,10 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "raster/blitters.h"
-#include "raster/composite.h"
-#include "raster/paint_shader.h"
-#include "raster/rasterizer.h"
+#include "raster/internal/blitters.h"
+#include "raster/internal/composite.h"
+#include "raster/internal/paint_shader.h"
+#include "raster/internal/rasterizer.h"
 
 namespace raster {
 

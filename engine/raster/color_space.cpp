@@ -1,4 +1,4 @@
-#include "raster/color_space.h"
+#include "raster/internal/color_space.h"
 
 #include <array>
 #include <cstddef>

@@ -1,8 +1,8 @@
-#include "raster/composite.h"
+#include "raster/internal/composite.h"
 
 #include <cstring>
 
-#include "raster/sse2_kernels.h"
+#include "raster/internal/sse2_kernels.h"
 
 namespace raster::composite {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "raster/blitters.h"
-#include "raster/composite.h"
-#include "raster/rasterizer.h"
+#include "raster/internal/blitters.h"
+#include "raster/internal/composite.h"
+#include "raster/internal/rasterizer.h"
 
 namespace raster {
 

@@ -1,4 +1,4 @@
-#include "raster/paint_shader.h"
+#include "raster/internal/paint_shader.h"
 
 #include <algorithm>
 #include <array>
@@ -10,8 +10,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "raster/color_space.h"
-#include "raster/composite.h"
+#include "raster/internal/color_space.h"
+#include "raster/internal/composite.h"
 
 namespace raster {
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "raster/internal/curve_flattening.h"
 #include "raster/stroke.h"
 
 namespace raster {
@@ -34,7 +35,6 @@ double cross(Vec a, Vec b) {
 
 // Curves are flattened to within this many pixels before offsetting.
 constexpr double kFlatness = 0.1;
-constexpr int kMaxCurveSegments = 256;
 // Miter limit for the corners between a curve's own flattened segments:
 // they turn gently, and a cusp falls back to a bevel.
 constexpr double kCurveMiterLimit = 4;
@@ -115,14 +115,10 @@ private:
 
     void addQuad(Vec c, Vec end) {
         const Vec start = lines_.back().points.back();
-        const Vec dd = start - c * 2 + end;
-        const double steps = std::ceil(std::sqrt(std::sqrt(dot(dd, dd)) / (4 * flatness_)));
-        const int n = steps < 1 ? 1 : (steps > kMaxCurveSegments ? kMaxCurveSegments : int(steps));
-        for (int i = 1; i < n; ++i) {
-            const double t = double(i) / n, mt = 1 - t;
-            add(start * (mt * mt) + c * (2 * mt * t) + end * (t * t), true);
-        }
-        add(end, false);
+        const QuadCurve q{start.x, start.y, c.x, c.y, end.x, end.y};
+        q.flatten(q.stepsWithin(flatness_), [&](double x, double y, bool insideCurve) {
+            add({x, y}, insideCurve);
+        });
     }
 
     void strokePolyline(Polyline& line) {

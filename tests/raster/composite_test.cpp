@@ -1,6 +1,6 @@
 // Compositing: the SSE2 kernels must give the same bytes as the plain ones,
 // and both must match source-over computed directly.
-#include "raster/composite.h"
+#include "raster/internal/composite.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "raster/canvas.h"
-#include "raster/paint_shader.h"
+#include "raster/internal/paint_shader.h"
 #include "raster_test_util.h"
 
 namespace raster {

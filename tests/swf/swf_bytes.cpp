@@ -6,22 +6,6 @@
 
 namespace swf::test {
 
-Bytes bits(std::string_view pattern) {
-    Bytes out;
-    int used = 8;
-    for (char c : pattern) {
-        if (c == '\'' || c == ' ') continue;
-        if (c != '0' && c != '1') throw std::invalid_argument("bits: not a binary digit");
-        if (used == 8) {
-            out.push_back(0);
-            used = 0;
-        }
-        if (c == '1') out.back() |= static_cast<uint8_t>(0x80 >> used);
-        ++used;
-    }
-    return out;
-}
-
 Bytes u8(uint8_t v) {
     return {v};
 }
@@ -35,12 +19,6 @@ Bytes u32(uint32_t v) {
 Bytes str(std::string_view s) {
     Bytes out(s.begin(), s.end());
     out.push_back(0);
-    return out;
-}
-
-Bytes cat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
     return out;
 }
 

@@ -8,21 +8,20 @@
 #include <string_view>
 #include <vector>
 
+#include "bit_string.h"
 #include "swf/reader.h"
 
 namespace swf::test {
 
-using Bytes = std::vector<uint8_t>;
-
-// "01011'00000'10100": binary digits, most significant first; ' and spaces
-// separate fields and are ignored. The last byte is padded with zero bits.
-Bytes bits(std::string_view pattern);
+using mivo_test::Bytes;
+// "01011'00000'10100": bit fields, see bit_string.h.
+using mivo_test::bits;
+using mivo_test::cat;
 
 Bytes u8(uint8_t v);
 Bytes u16(uint16_t v);
 Bytes u32(uint32_t v);
 Bytes str(std::string_view s);  // zero-terminated
-Bytes cat(std::initializer_list<Bytes> parts);
 
 // A tag with a short header, or a long one when forced or needed.
 Bytes tag(uint16_t code, const Bytes& body, bool long_header = false);

@@ -11,7 +11,7 @@
 namespace swfw {
 namespace {
 
-using test::bits;
+using mivo_test::bits;
 
 struct EncodeCase {
     const char* name;

@@ -10,8 +10,8 @@
 namespace swfw {
 namespace {
 
-using test::bits;
-using test::cat;
+using mivo_test::bits;
+using mivo_test::cat;
 
 TEST(Tags, ShortAndLongHeaders) {
     struct Row {

@@ -10,7 +10,7 @@
 namespace swfw {
 namespace {
 
-using test::bits;
+using mivo_test::bits;
 
 struct RecordCase {
     const char* name;

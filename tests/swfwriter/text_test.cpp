@@ -9,8 +9,8 @@
 namespace swfw {
 namespace {
 
-using test::bits;
-using test::cat;
+using mivo_test::bits;
+using mivo_test::cat;
 
 // A space (no outline) and an "A" that is one horizontal stroke.
 Font tinyFont(bool layout) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "raster/composite.h"
+#include "raster/internal/composite.h"
 
 namespace raster {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "raster/composite.h"
-#include "raster/paint_shader.h"
+#include "raster/internal/composite.h"
+#include "raster/internal/paint_shader.h"
 
 namespace raster {
 

@@ -4,10 +4,11 @@
 
 #include <cstdint>
 
-#include "raster/composite.h"
+#include "raster/internal/composite.h"
+#include "raster/internal/paint_shader.h"
+#include "raster/internal/raster_only.h"
+#include "raster/internal/rasterizer.h"
 #include "raster/mask.h"
-#include "raster/paint_shader.h"
-#include "raster/rasterizer.h"
 
 namespace raster {
 

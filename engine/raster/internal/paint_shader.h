@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "raster/internal/raster_only.h"
 #include "raster/paint.h"
 
 namespace raster {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "raster/internal/raster_only.h"
+
 namespace raster::color {
 
 // An 8-bit sRGB value as linear light, 0..1.

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "raster/internal/raster_only.h"
+
 namespace raster::composite {
 
 // x / 255 rounded to nearest, exact for 0 <= x <= 65535.

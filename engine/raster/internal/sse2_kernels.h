@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "raster/internal/raster_only.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 
-#include "raster/composite.h"
+#include "raster/internal/composite.h"
 
 namespace raster::composite::sse2 {
 

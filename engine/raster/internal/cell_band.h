@@ -1,0 +1,47 @@
+// Accumulation of lines into cells, a band of rows at a time.
+//
+// Each line adds its signed area to the cells of the rows it crosses, the way
+// the stb_truetype v2 rasterizer and font-rs do (Raph Levien, "Inside the
+// fastest font renderer in the world", 2016): cell i of a row holds
+// coverage(i) - coverage(i - 1), so a running sum along the row gives each
+// pixel's coverage. Touched cells are marked in a bit vector (touched_cells.h).
+// The sweeps that read a row leave its cells and bits zero again, so the band
+// is never cleared as a whole.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "raster/internal/edge_list.h"
+#include "raster/internal/raster_only.h"
+
+namespace raster {
+
+class CellBand {
+public:
+    // Rows per band: the cells of a band stay in cache while it is swept.
+    static constexpr int kRows = 32;
+
+    // Makes room for rows of a local box `width` pixels wide.
+    void reserveFor(int width);
+
+    // Adds the part of line within rows [bandTop, bandBottom) of the box:
+    // exact area coverage, or (Exact == false) a crossing of each row's centre
+    // for aliased fills.
+    void addExact(const Line& line, int bandTop, int bandBottom);
+    void addCentres(const Line& line, int bandTop, int bandBottom);
+
+    // Row `row` of the band (0..kRows-1): its cells and touched bits.
+    float* cells(int row) { return &cells_[size_t(row) * size_t(cellStride_)]; }
+    uint64_t* bits(int row) { return &bits_[size_t(row) * size_t(bitStride_)]; }
+    int bitWords() const { return bitStride_; }
+
+private:
+    int width_ = 0;
+    int cellStride_ = 0;
+    int bitStride_ = 0;
+    std::vector<float> cells_;    // kRows rows of cellStride_ cells
+    std::vector<uint64_t> bits_;  // kRows rows of bitStride_ words
+};
+
+}  // namespace raster

@@ -1,0 +1,45 @@
+// The first step of scan conversion: a path's curves flattened into lines,
+// and the lines clipped to a local box (the clip rectangle shrunk to the
+// path's bounds), in the box's coordinates and pointing downwards.
+#pragma once
+
+#include <vector>
+
+#include "raster/internal/curve_flattening.h"
+#include "raster/internal/int_rect.h"
+#include "raster/internal/raster_only.h"
+#include "raster/path.h"
+
+namespace raster {
+
+struct Line {
+    float x0, y0, x1, y1;  // y0 < y1, in the local box
+    float dir;             // +1 when the original edge ran downwards
+};
+
+// Where the local box lies in device pixels, and its size.
+struct LocalBox {
+    int originX = 0, originY = 0, width = 0, height = 0;
+};
+
+class EdgeList {
+public:
+    // Replaces the lines with those of `path` clipped to `clip`. Returns false
+    // when no line can change a pixel: an empty path or box, or a path with
+    // non-finite coordinates.
+    bool build(const Path& path, IntRect clip);
+
+    const LocalBox& box() const { return box_; }
+    const std::vector<Line>& lines() const { return lines_; }
+
+private:
+    void addQuad(const QuadCurve& q, int depth = 0);
+    void addLine(double x0, double y0, double x1, double y1);
+    void addClippedLine(double x0, double y0, double x1, double y1);
+    void pushLine(double x0, double y0, double x1, double y1);
+
+    LocalBox box_;
+    std::vector<Line> lines_;
+};
+
+}  // namespace raster

@@ -1,0 +1,69 @@
+// Which cells of a row a fill touched, as a bit vector: a bit per group of
+// four cells, so that the sweeps skip untouched cells (as Blend2D does) and
+// work on whole groups, which they sum and composite together anyway.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+#include "raster/internal/raster_only.h"
+
+namespace raster {
+
+// Cells per bit; fewer bits are quicker to set and to scan.
+constexpr int kCellsPerBit = 4;
+constexpr int kCellsPerBitShift = 2;
+static_assert(kCellsPerBit == 1 << kCellsPerBitShift);
+
+// Sets the bit of the group holding one cell.
+inline void markCell(uint64_t* bits, int cell) {
+    const int group = cell >> kCellsPerBitShift;  // cells are never negative
+    bits[group >> 6] |= uint64_t(1) << (group & 63);
+}
+
+// Sets the bits of the groups holding cells first..last.
+inline void markCells(uint64_t* bits, int firstCell, int lastCell) {
+    const int first = firstCell >> kCellsPerBitShift, last = lastCell >> kCellsPerBitShift;
+    const int w0 = first >> 6, w1 = last >> 6;
+    const uint64_t head = ~uint64_t(0) << (first & 63);
+    const uint64_t tail = ~uint64_t(0) >> (63 - (last & 63));
+    if (w0 == w1) {
+        bits[w0] |= head & tail;
+        return;
+    }
+    bits[w0] |= head;
+    for (int w = w0 + 1; w < w1; ++w) bits[w] = ~uint64_t(0);
+    bits[w1] |= tail;
+}
+
+// Takes the lowest run of set bits out of b: where it starts and how long it is.
+struct BitRun {
+    int first;
+    int length;
+};
+inline BitRun takeRun(uint64_t& b) {
+    const int s = std::countr_zero(b);
+    const uint64_t shifted = b >> s;
+    const int len = ~shifted == 0 ? 64 - s : std::countr_one(shifted);
+    b = s + len >= 64 ? 0 : b & ~(((uint64_t(1) << len) - 1) << s);
+    return {s, len};
+}
+
+// Calls visit(start, end) with each run of touched cells of a row [start,
+// end), left to right, and clears the row's bits on the way. Runs begin and
+// end on whole groups; runs that meet at a word's edge come as two.
+template <class Visit>
+inline void takeTouchedRuns(uint64_t* bits, int words, Visit visit) {
+    for (int word = 0; word < words; ++word) {
+        uint64_t b = bits[word];
+        if (b == 0) continue;
+        bits[word] = 0;
+        while (b != 0) {
+            const BitRun r = takeRun(b);
+            const int start = (word * 64 + r.first) * kCellsPerBit;
+            visit(start, start + r.length * kCellsPerBit);
+        }
+    }
+}
+
+}  // namespace raster
