@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "raster/canvas.h"
@@ -146,9 +147,30 @@ void compareOutputs(int w, int h) {
                 sum / (double(w) * h * 4), worst, 100.0 * double(over8) / (double(w) * h * 4));
 }
 
+// `--profile=WxH,N` draws our scene N times at that size and nothing else,
+// for instruction counts under callgrind (repeatable where timings are not).
+// Prints an FNV-1a hash of the pixels, so that builds can be compared.
+bool profileRun(const char* arg) {
+    int w = 0, h = 0, n = 0;
+    if (std::sscanf(arg, "--profile=%dx%d,%d", &w, &h, &n) != 3 || w <= 0 || h <= 0 || n <= 0)
+        return false;
+    const std::vector<bench::ScenePath> scene = bench::makeScene(w, h);
+    OurTarget target(w, h);
+    for (int i = 0; i < n; ++i) drawOurs(target.canvas, scene);
+    uint64_t hash = 14695981039346656037ull;
+    for (uint8_t b : target.pixels) hash = (hash ^ b) * 1099511628211ull;
+    std::printf("%dx%d drawn %d times, pixels %016llx\n", w, h, n, (unsigned long long)hash);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strncmp(argv[1], "--profile=", 10) == 0) {
+        if (profileRun(argv[1])) return 0;
+        std::fprintf(stderr, "usage: bench_raster_scene --profile=WIDTHxHEIGHT,COUNT\n");
+        return 1;
+    }
     compareOutputs(1920, 1080);
     compareOutputs(745, 547);
     benchmark::Initialize(&argc, argv);
