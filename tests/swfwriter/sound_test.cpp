@@ -8,8 +8,8 @@
 namespace swfw {
 namespace {
 
-using test::bits;
-using test::cat;
+using mivo_test::bits;
+using mivo_test::cat;
 
 TEST(SoundTags, Bytes) {
     SoundInfo full;
