@@ -1,13 +1,18 @@
 // Draws every frame of each song movie through MoviePlayer, at full HD and at
-// the movies' own 745 x 547, one benchmark per song and size. The figure to
-// watch is frame_time: CPU time per frame drawn (goal: under 4 ms at full HD
-// on one core).
+// the movies' own 745 x 547, one benchmark per song and size: "whole" draws
+// each frame whole with render(), "changes" keeps the frame in its buffer and
+// draws only what changed with renderChanges(), as a host that keeps its
+// frame does. The figure to watch is frame_time: CPU time per frame drawn
+// (goal: under 2 ms at full HD on one core); slowest_frame is the wall time
+// of the slowest frame of the last pass.
 //
 //   bench_song_frames [--songs=DIR] [benchmark flags]
 //
 // DIR holds 101.swf to 120.swf; it defaults to the build tree's songs folder.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -32,20 +37,32 @@ std::vector<uint8_t> readFile(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-void renderAllFrames(benchmark::State& state, const std::vector<uint8_t>& bytes, Size size) {
+void renderAllFrames(benchmark::State& state, const std::vector<uint8_t>& bytes, Size size,
+                     bool changesOnly) {
     auto player = swf::MoviePlayer::load(bytes);
     std::vector<uint8_t> pixels(size_t(size.width) * size.height * 4);
     const swf::PixelTarget target{pixels.data(), size.width, size.height, size.width * 4};
     const uint32_t frames = player->frameCount();
+    double slowest = 0;
     for (auto _ : state) {
         // One pass over the song as it plays: every frame drawn once.
+        slowest = 0;
         for (uint32_t f = 0; f < frames; ++f) {
-            player->render(target, swf::ScaleMode::ShowAll, swf::Quality::High);
+            const auto start = std::chrono::steady_clock::now();
+            if (changesOnly) {
+                benchmark::DoNotOptimize(
+                    player->renderChanges(target, swf::ScaleMode::ShowAll, swf::Quality::High));
+            } else {
+                player->render(target, swf::ScaleMode::ShowAll, swf::Quality::High);
+            }
             benchmark::DoNotOptimize(pixels.data());
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            slowest = std::max(slowest, took.count());
             player->nextFrame(true);
         }
     }
     state.counters["frames"] = frames;
+    state.counters["slowest_frame"] = slowest;
     state.counters["frame_time"] = benchmark::Counter(
         frames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -78,11 +95,14 @@ int main(int argc, char** argv) {
         }
         movies.push_back(std::move(bytes));
         for (Size size : kSizes) {
-            const std::string name = "song/" + std::to_string(id) + "/" +
-                                     std::to_string(size.width) + "x" + std::to_string(size.height);
-            benchmark::RegisterBenchmark(name.c_str(), renderAllFrames, std::cref(movies.back()),
-                                         size)
-                ->Unit(benchmark::kMillisecond);
+            for (bool changesOnly : {false, true}) {
+                const std::string name =
+                    "song/" + std::to_string(id) + "/" + std::to_string(size.width) + "x" +
+                    std::to_string(size.height) + (changesOnly ? "/changes" : "/whole");
+                benchmark::RegisterBenchmark(name.c_str(), renderAllFrames,
+                                             std::cref(movies.back()), size, changesOnly)
+                    ->Unit(benchmark::kMillisecond);
+            }
         }
     }
     benchmark::RunSpecifiedBenchmarks();

@@ -11,21 +11,27 @@ namespace {
 constexpr int kChunk = 256;
 }  // namespace
 
+// Shaders step along a chunk from its first pixel, so chunks start where
+// they would without a draw area; only the writing is cut to it.
 void ShaderBlitter::span(int x, int y, int len, uint8_t alpha) {
     uint32_t colors[kChunk];
     for (int done = 0; done < len; done += kChunk) {
-        const int n = std::min(kChunk, len - done);
-        shader_.fetch(x + done, y, n, colors);
-        composite::span(rows_.at(x + done, y), colors, n, alpha);
+        int from = x + done, n = std::min(kChunk, len - done);
+        const int skip = rows_.cut(from, n);
+        if (n <= 0) continue;
+        shader_.fetch(x + done, y, skip + n, colors);
+        composite::span(rows_.at(from, y), colors + skip, n, alpha);
     }
 }
 
 void ShaderBlitter::mask(int x, int y, int len, const uint8_t* alphas) {
     uint32_t colors[kChunk];
     for (int done = 0; done < len; done += kChunk) {
-        const int n = std::min(kChunk, len - done);
-        shader_.fetch(x + done, y, n, colors);
-        composite::mask(rows_.at(x + done, y), colors, n, alphas + done);
+        int from = x + done, n = std::min(kChunk, len - done);
+        const int skip = rows_.cut(from, n);
+        if (n <= 0) continue;
+        shader_.fetch(x + done, y, skip + n, colors);
+        composite::mask(rows_.at(from, y), colors + skip, n, alphas + done + skip);
     }
 }
 

@@ -1,10 +1,12 @@
 #include "raster/canvas.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
 #include "raster/internal/blitters.h"
 #include "raster/internal/composite.h"
+#include "raster/internal/edge_list.h"
 #include "raster/internal/paint_shader.h"
 #include "raster/internal/rasterizer.h"
 
@@ -19,6 +21,7 @@ Canvas::Canvas(uint8_t* pixels, int width, int height, int strideBytes)
       width_(width),
       height_(height),
       stride_(strideBytes),
+      areas_{IntRect{0, 0, width, height}},
       rasterizer_(std::make_unique<Rasterizer>()) {
     if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide) {
         throw std::invalid_argument("canvas: size out of range");
@@ -32,14 +35,29 @@ Canvas::Canvas(uint8_t* pixels, int width, int height, int strideBytes)
 
 Canvas::~Canvas() = default;
 
+void Canvas::setDrawAreas(std::span<const IntRect> areas) {
+    areas_.clear();
+    for (IntRect area : areas) {
+        const IntRect cut = intersection(area, IntRect{0, 0, width_, height_});
+        if (!cut.empty()) areas_.push_back(cut);
+    }
+}
+
+IntRect Canvas::reach(const Path& path) const {
+    return pathReach(path, IntRect{0, 0, width_, height_});
+}
+
 void Canvas::clear(Rgba color) {
-    if (width_ == 0 || height_ == 0) return;
     const uint32_t c = premultiply(color);
-    uint32_t* first = reinterpret_cast<uint32_t*>(pixels_);
-    for (int x = 0; x < width_; ++x) first[x] = c;
-    // The other rows copy the first: memcpy is the fastest wide store there is.
-    for (int y = 1; y < height_; ++y) {
-        std::memcpy(pixels_ + size_t(y) * size_t(stride_), first, size_t(width_) * 4);
+    for (const IntRect& area : areas_) {
+        const size_t rowBytes = size_t(area.x1 - area.x0) * 4;
+        uint8_t* first = pixels_ + size_t(area.y0) * size_t(stride_) + size_t(area.x0) * 4;
+        uint32_t* firstRow = reinterpret_cast<uint32_t*>(first);
+        for (int x = 0; x < area.x1 - area.x0; ++x) firstRow[x] = c;
+        // The other rows copy the first: memcpy is the fastest wide store there is.
+        for (int y = area.y0 + 1; y < area.y1; ++y) {
+            std::memcpy(first + size_t(y - area.y0) * size_t(stride_), first, rowBytes);
+        }
     }
 }
 
@@ -47,22 +65,29 @@ void Canvas::fill(const Path& path, FillRule rule, const Paint& paint, const Mas
     if (mask != nullptr && (mask->width() != width_ || mask->height() != height_)) {
         throw std::invalid_argument("canvas: mask size differs from the canvas");
     }
-    if (width_ == 0 || height_ == 0 || path.empty()) return;
-    const PixelRows rows{pixels_, stride_};
-    const IntRect clip{0, 0, width_, height_};
-    auto run = [&](Blitter& paintBlitter) {
-        if (mask == nullptr) {
-            rasterizer_->fill(path, rule, antiAlias_, clip, paintBlitter);
-        } else {
-            MaskedBlitter masked(paintBlitter, *mask);
-            rasterizer_->fill(path, rule, antiAlias_, clip, masked);
+    // Paths that miss every draw area cost no more than their bounds.
+    const IntRect whole{0, 0, width_, height_};
+    const IntRect pathBox = pathReach(path, whole);
+    auto touches = [&](const IntRect& area) { return !intersection(area, pathBox).empty(); };
+    if (std::none_of(areas_.begin(), areas_.end(), touches)) return;
+    // Each area gets the same coverage, cut to its rows and columns.
+    auto run = [&](auto makeBlitter) {
+        if (!rasterizer_->prepare(path, whole)) return;
+        for (const IntRect& area : areas_) {
+            if (!touches(area)) continue;
+            auto paintBlitter = makeBlitter(PixelRows{pixels_, stride_, area.x0, area.x1});
+            if (mask == nullptr) {
+                rasterizer_->sweepArea(rule, antiAlias_, area, paintBlitter);
+            } else {
+                MaskedBlitter masked(paintBlitter, *mask);
+                rasterizer_->sweepArea(rule, antiAlias_, area, masked);
+            }
         }
     };
     if (const Rgba* solid = std::get_if<Rgba>(&paint.source)) {
         const uint32_t color = premultiply(paint.colorTransform.apply(*solid));
         if (color == 0) return;
-        SolidBlitter blitter(rows, color);
-        run(blitter);
+        run([&](PixelRows rows) { return SolidBlitter(rows, color); });
         return;
     }
     std::unique_ptr<Shader> shader;
@@ -71,8 +96,7 @@ void Canvas::fill(const Path& path, FillRule rule, const Paint& paint, const Mas
     } else {
         shader = makeShader(std::get<BitmapPaint>(paint.source), paint.colorTransform);
     }
-    ShaderBlitter blitter(rows, *shader);
-    run(blitter);
+    run([&](PixelRows rows) { return ShaderBlitter(rows, *shader); });
 }
 
 uint32_t Canvas::pixel(int x, int y) const {

@@ -5,7 +5,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <vector>
 
+#include "raster/int_rect.h"
 #include "raster/mask.h"
 #include "raster/paint.h"
 #include "raster/path.h"
@@ -29,7 +32,21 @@ public:
     void setAntiAlias(AntiAlias aa) { antiAlias_ = aa; }
     AntiAlias antiAlias() const { return antiAlias_; }
 
-    // Replaces every pixel with `color` (premultiplied on the way in).
+    // Limits drawing to `areas` (cut to the canvas; they should not overlap,
+    // or the overlap is drawn twice): pixels outside them keep their values,
+    // and those inside come out exactly as they would without the limit,
+    // since edges are still found against the whole canvas. So the parts of a
+    // picture that changed can be drawn again by themselves. Initially the
+    // whole canvas.
+    void setDrawAreas(std::span<const IntRect> areas);
+    std::span<const IntRect> drawAreas() const { return areas_; }
+
+    // The pixels that filling `path` may change (whatever the draw area): its
+    // bounds in whole pixels, cut to the canvas; empty when it draws nothing.
+    IntRect reach(const Path& path) const;
+
+    // Replaces every pixel of the draw areas with `color` (premultiplied on
+    // the way in).
     void clear(Rgba color);
     // Fills `path` (device pixels) with `paint`. A non-null `mask` must be the
     // canvas's size (throws std::invalid_argument otherwise) and multiplies
@@ -44,6 +61,7 @@ private:
     int height_;
     int stride_;
     AntiAlias antiAlias_ = AntiAlias::Exact;
+    std::vector<IntRect> areas_;
     std::unique_ptr<Rasterizer> rasterizer_;  // scratch memory reused across fills
 };
 

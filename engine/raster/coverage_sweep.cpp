@@ -80,6 +80,13 @@ void sweepCoverageRow(const SweepRow& row, Blitter& out) {
     float cover = 0;
     int x = 0;  // the first cell not yet summed
     takeTouchedRuns(row.bits, row.bitWords, [&](int start, int end) {
+        // Past the draw area a run changes nothing that shows, once the gap
+        // before it is too long to join it to an earlier run: only its
+        // cells need clearing.
+        if (start > row.needed + kMergeGap) {
+            std::fill(cells + start, cells + end, 0.0f);
+            return;
+        }
         // A run of touched cells: each pixel's coverage differs.
         const int cellCount = end - start;
         // The untouched cells before it all share the running coverage:

@@ -21,25 +21,30 @@ int clampToInt(double v, int lo, int hi) {
 
 }  // namespace
 
-bool EdgeList::build(const Path& path, IntRect clip) {
-    lines_.clear();
-    if (clip.empty()) return false;
+IntRect pathReach(const Path& path, IntRect clip) {
     const std::vector<Point>& pts = path.points();
-    if (pts.empty()) return false;
+    if (clip.empty() || pts.empty()) return {};
     float minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
     for (const Point& p : pts) {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return {};
         minX = std::min(minX, p.x);
         maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
     }
-    // Control points bound their curves, so the points' box bounds the path.
-    box_.originX = clampToInt(std::floor(double(minX)), clip.x0, clip.x1);
-    box_.originY = clampToInt(std::floor(double(minY)), clip.y0, clip.y1);
-    box_.width = clampToInt(std::ceil(double(maxX)), clip.x0, clip.x1) - box_.originX;
-    box_.height = clampToInt(std::ceil(double(maxY)), clip.y0, clip.y1) - box_.originY;
-    if (box_.width <= 0 || box_.height <= 0) return false;
+    const IntRect r{clampToInt(std::floor(double(minX)), clip.x0, clip.x1),
+                    clampToInt(std::floor(double(minY)), clip.y0, clip.y1),
+                    clampToInt(std::ceil(double(maxX)), clip.x0, clip.x1),
+                    clampToInt(std::ceil(double(maxY)), clip.y0, clip.y1)};
+    return r.empty() ? IntRect{} : r;
+}
+
+bool EdgeList::build(const Path& path, IntRect clip) {
+    lines_.clear();
+    const IntRect reach = pathReach(path, clip);
+    if (reach.empty()) return false;
+    box_ = {reach.x0, reach.y0, reach.x1 - reach.x0, reach.y1 - reach.y0};
+    const std::vector<Point>& pts = path.points();
 
     const double ox = box_.originX, oy = box_.originY;
     double startX = 0, startY = 0, curX = 0, curY = 0;

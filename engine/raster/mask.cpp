@@ -29,7 +29,8 @@ void Mask::clear(uint8_t value) {
 void Mask::fill(const Path& path, FillRule rule, AntiAlias aa) {
     Rasterizer rasterizer;
     MaskWriter writer(*this);
-    rasterizer.fill(path, rule, aa, IntRect{0, 0, width_, height_}, writer);
+    const IntRect all{0, 0, width_, height_};
+    rasterizer.fill(path, rule, aa, all, all, writer);
 }
 
 void Mask::intersect(const Mask& other) {

@@ -21,12 +21,31 @@ void sweepBandRow(const SweepRow& row, SolidBlitter& out, int rowsBelow) {
 
 }  // namespace
 
-void Rasterizer::fill(const Path& path, FillRule rule, AntiAlias aa, IntRect clip, Blitter& out) {
-    if (!edges_.build(path, clip)) return;
-    if (auto* solid = dynamic_cast<SolidBlitter*>(&out)) {
-        sweep(rule, aa, *solid);
+void Rasterizer::fill(const Path& path, FillRule rule, AntiAlias aa, IntRect clip, IntRect area,
+                      Blitter& out) {
+    if (prepare(path, clip)) sweepArea(rule, aa, area, out);
+}
+
+bool Rasterizer::prepare(const Path& path, IntRect clip) {
+    if (!edges_.build(path, clip)) return false;
+    const LocalBox& box = edges_.box();
+    bucketLinesByBand((box.height + CellBand::kRows - 1) / CellBand::kRows);
+    return true;
+}
+
+void Rasterizer::sweepArea(FillRule rule, AntiAlias aa, IntRect area, Blitter& out) {
+    const LocalBox& box = edges_.box();
+    const IntRect boxRect{box.originX, box.originY, box.originX + box.width,
+                          box.originY + box.height};
+    const IntRect drawn = intersection(boxRect, area);
+    if (drawn.empty()) return;
+    const int rowFrom = drawn.y0 - box.originY, rowTo = drawn.y1 - box.originY;
+    // The solid sweep composites every column of the box itself.
+    auto* solid = dynamic_cast<SolidBlitter*>(&out);
+    if (solid && drawn.x0 == boxRect.x0 && drawn.x1 == boxRect.x1) {
+        sweep(rule, aa, rowFrom, rowTo, box.width, *solid);
     } else {
-        sweep(rule, aa, out);
+        sweep(rule, aa, rowFrom, rowTo, drawn.x1 - box.originX, out);
     }
 }
 
@@ -45,19 +64,23 @@ void Rasterizer::bucketLinesByBand(int bands) {
 }
 
 template <class Out>
-void Rasterizer::sweep(FillRule rule, AntiAlias aa, Out& out) {
+void Rasterizer::sweep(FillRule rule, AntiAlias aa, int rowFrom, int rowTo, int neededCells,
+                       Out& out) {
     const LocalBox& box = edges_.box();
     const std::vector<Line>& lines = edges_.lines();
     const int bands = (box.height + CellBand::kRows - 1) / CellBand::kRows;
-    bucketLinesByBand(bands);
     band_.reserveFor(box.width);
 
     active_.clear();
-    for (int b = 0; b < bands; ++b) {
-        const int bandTop = b * CellBand::kRows;
-        const int bandBottom = std::min(box.height, bandTop + CellBand::kRows);
-        for (uint32_t i = bucketStart_[b]; i < bucketStart_[b + 1]; ++i)
+    for (int b = rowFrom / CellBand::kRows; b < bands; ++b) {
+        // Lines start in earlier bands too when the first rows are not asked for.
+        const int firstBucket = b == rowFrom / CellBand::kRows ? 0 : b;
+        for (uint32_t i = bucketStart_[firstBucket]; i < bucketStart_[b + 1]; ++i)
             active_.push_back(order_[i]);
+        // The band's first row is row 0 of its cells.
+        const int bandTop = std::max(b * CellBand::kRows, rowFrom);
+        const int bandBottom = std::min({box.height, (b + 1) * CellBand::kRows, rowTo});
+        if (bandTop >= bandBottom) break;
         for (uint32_t index : active_) {
             if (aa == AntiAlias::Exact) {
                 band_.addExact(lines[index], bandTop, bandBottom);
@@ -71,7 +94,8 @@ void Rasterizer::sweep(FillRule rule, AntiAlias aa, Out& out) {
                                  band_.bitWords(),
                                  box.originX,
                                  box.originY + bandTop + row,
-                                 box.width};
+                                 box.width,
+                                 neededCells};
             const int rowsBelow = box.height - (bandTop + row) - 1;
             if (rule == FillRule::EvenOdd) {
                 sweepBandRow<FillRule::EvenOdd>(cells, out, rowsBelow);

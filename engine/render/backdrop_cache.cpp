@@ -8,33 +8,93 @@ namespace render {
 
 namespace {
 
-bool isPlain(const swf::DisplayObject& object, const swf::Movie& movie) {
-    if (object.clip_depth != 0 || !object.visible || object.sprite) return false;
-    // Filters, blend modes and caching are not part of the key.
-    if (!object.filters.empty() || object.cache_as_bitmap ||
-        swf::blend_mode_of(object.blend_mode) != swf::BlendMode::Normal)
-        return false;
-    const swf::Character* c = movie.character(object.character_id);
-    // A missing character draws nothing today but may be defined later.
-    return c && !std::holds_alternative<swf::Sprite>(*c);
+// More changed areas than this are drawn as one: each area costs a pass of
+// every path over it.
+constexpr size_t kMaxAreas = 32;
+
+// Joins the rectangles that overlap until none do, so that no pixel is drawn
+// twice (a second coat of a translucent fill would show).
+std::vector<raster::IntRect> disjoint(const std::vector<raster::IntRect>& rects) {
+    std::vector<raster::IntRect> out;
+    for (raster::IntRect r : rects) {
+        if (r.empty()) continue;
+        // A union can reach rectangles that r alone missed: look again.
+        for (size_t i = 0; i < out.size();) {
+            if (raster::intersection(out[i], r).empty()) {
+                ++i;
+                continue;
+            }
+            r = raster::unite(r, out[i]);
+            out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
+            i = 0;
+        }
+        out.push_back(r);
+    }
+    if (out.size() > kMaxAreas) {
+        raster::IntRect all;
+        for (const raster::IntRect& r : out) all = raster::unite(all, r);
+        out = {all};
+    }
+    return out;
 }
 
 }  // namespace
 
-std::vector<BackdropKey> backdropRun(const swf::DisplayList& list, const swf::Movie& movie) {
-    std::vector<BackdropKey> run;
+std::vector<BackdropKey> backdropKeys(const swf::DisplayList& list, const swf::Movie& movie) {
+    std::vector<BackdropKey> keys;
+    keys.reserve(list.size());
     for (const auto& [depth, object] : list) {
-        if (!isPlain(object, movie)) break;
-        run.push_back(
-            {depth, object.character_id, object.ratio, object.matrix, object.color_transform});
+        const swf::Character* c = movie.character(object.character_id);
+        const bool sprite = object.sprite || (c && std::holds_alternative<swf::Sprite>(*c));
+        keys.push_back({depth, object.character_id, object.ratio, object.clip_depth, object.visible,
+                        sprite, object.matrix, object.color_transform, object.blend_mode,
+                        object.filters, object.cache_as_bitmap});
     }
-    return run;
+    return keys;
 }
 
-size_t BackdropCache::usableFor(const std::vector<BackdropKey>& run,
-                                const BackdropSetup& setup) const {
-    if (keys_.empty() || !(setup == setup_) || keys_.size() > run.size()) return 0;
-    return std::equal(keys_.begin(), keys_.end(), run.begin()) ? keys_.size() : 0;
+std::vector<raster::IntRect> BackdropCache::changedAreas(const std::vector<BackdropKey>& keys,
+                                                         const BackdropSetup& setup,
+                                                         const Measure& measure) {
+    nextKeys_ = keys;
+    nextExtents_.assign(keys.size(), ObjectExtent{});
+    if (!holds(setup)) {
+        holdsFrame_ = false;
+        setup_ = setup;
+        for (size_t i = 0; i < keys.size(); ++i) nextExtents_[i] = measure(i);
+        return {raster::IntRect{0, 0, setup.width, setup.height}};
+    }
+    // Walk both lists by depth: an object that went away changes what it
+    // covered, one that came or changed what it covers now as well.
+    std::vector<raster::IntRect> changed;
+    size_t i = 0, j = 0;
+    while (i < keys_.size() || j < keys.size()) {
+        const bool gone = j == keys.size() || (i < keys_.size() && keys_[i].depth < keys[j].depth);
+        const bool came = !gone && (i == keys_.size() || keys[j].depth < keys_[i].depth);
+        if (gone) {
+            changed.push_back(extents_[i++].reach);
+        } else if (came) {
+            nextExtents_[j] = measure(j);
+            changed.push_back(nextExtents_[j++].reach);
+        } else if (keys_[i] == keys[j] && !keys[j].animated) {
+            nextExtents_[j++] = extents_[i++];
+        } else {
+            nextExtents_[j] = measure(j);
+            changed.push_back(extents_[i++].reach);
+            changed.push_back(nextExtents_[j++].reach);
+        }
+    }
+    return disjoint(changed);
+}
+
+bool BackdropCache::holds(const BackdropSetup& setup) const {
+    return holdsFrame_ && setup == setup_;
+}
+
+bool BackdropCache::lastDrawnInto(const swf::PixelTarget& target) const {
+    return holdsFrame_ && target.pixels == lastTarget_.pixels &&
+           target.width == lastTarget_.width && target.height == lastTarget_.height &&
+           target.stride == lastTarget_.stride;
 }
 
 void BackdropCache::copyTo(const swf::PixelTarget& target) const {
@@ -43,14 +103,22 @@ void BackdropCache::copyTo(const swf::PixelTarget& target) const {
         std::memcpy(target.pixels + size_t(y) * size_t(target.stride), &pixels_[y * row], row);
 }
 
-void BackdropCache::store(const swf::PixelTarget& target, const std::vector<BackdropKey>& run,
-                          size_t count, const BackdropSetup& setup) {
-    setup_ = setup;
-    keys_.assign(run.begin(), run.begin() + static_cast<std::ptrdiff_t>(count));
-    const size_t row = size_t(setup.width) * 4;
-    pixels_.resize(row * size_t(setup.height));
-    for (int y = 0; y < setup.height; ++y)
-        std::memcpy(&pixels_[y * row], target.pixels + size_t(y) * size_t(target.stride), row);
+void BackdropCache::store(const swf::PixelTarget& target,
+                          const std::vector<raster::IntRect>& areas) {
+    keys_ = nextKeys_;
+    extents_ = nextExtents_;
+    const size_t row = size_t(setup_.width) * 4;
+    pixels_.resize(row * size_t(setup_.height));
+    for (const raster::IntRect& a : areas) {
+        const size_t bytes = size_t(a.x1 - a.x0) * 4;
+        for (int y = a.y0; y < a.y1; ++y) {
+            std::memcpy(&pixels_[y * row + size_t(a.x0) * 4],
+                        target.pixels + size_t(y) * size_t(target.stride) + size_t(a.x0) * 4,
+                        bytes);
+        }
+    }
+    holdsFrame_ = true;
+    lastTarget_ = target;
 }
 
 }  // namespace render

@@ -1,37 +1,48 @@
-// Songs keep their backdrop (sky, hills, title) still while a few things move
-// over it, and the backdrop's gradients are most of a frame's cost. This
-// cache keeps the pixels of the bottom of the root display list, as drawn
-// over the background, for as long as those objects stay exactly as they
-// were; a frame then starts from a copy of them.
+// Songs keep most of their picture still while a few things move over it,
+// and drawing the still part (big gradients) is most of a frame's cost. This
+// cache keeps the last frame's pixels and, for each object of the root
+// display list, what decides how it looks and which pixels it may reach. The
+// next frame is drawn again only where an object changed, came, went or
+// animates by itself (a sprite plays its own timeline): each other pixel is
+// drawn by the same objects in the same way as before, so it keeps its
+// value. The areas drawn again are drawn whole, from the background up, with
+// the canvas's draw areas, which give the very same pixels as drawing
+// everything.
 //
-// Only plain objects count towards that bottom run (shapes, morphs, text,
-// bitmaps, buttons; no sprites, which animate by themselves, and no clip
-// layers), so that drawing from the cache gives the very same pixels as
-// drawing everything.
+// FIXME: objects whose look can change while their key stays the same must
+// count as animated in backdropKeys (today only sprites can).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+#include "raster/int_rect.h"
 #include "render/movie_player.h"
 #include "swf/display_list.h"
 #include "swf/movie.h"
 
 namespace render {
 
-// What decides how one object of the run looks.
+// What decides how one object of the root list looks.
 struct BackdropKey {
     swf::Depth depth = 0;
     uint16_t characterId = 0;
     uint16_t ratio = 0;
+    uint16_t clipDepth = 0;
+    bool visible = true;
+    bool animated = false;  // changes by itself from frame to frame
     swf::Matrix matrix;
     swf::ColorTransform colorTransform;
+    uint8_t blendMode = 0;  // as stored
+    std::vector<swf::Filter> filters;
+    bool cacheAsBitmap = false;
     bool operator==(const BackdropKey&) const = default;
 };
 
-// The keys of the run of plain objects at the bottom of list.
-std::vector<BackdropKey> backdropRun(const swf::DisplayList& list, const swf::Movie& movie);
+// The keys of every object of list, bottom first.
+std::vector<BackdropKey> backdropKeys(const swf::DisplayList& list, const swf::Movie& movie);
 
 // How the frame is drawn: a cache made for another size or mode is useless.
 struct BackdropSetup {
@@ -42,19 +53,45 @@ struct BackdropSetup {
     bool operator==(const BackdropSetup&) const = default;
 };
 
+// The pixels an object of the root list may reach, and how many characters
+// drawing it takes from the frame's budget.
+struct ObjectExtent {
+    raster::IntRect reach;
+    size_t draws = 0;
+};
+
 class BackdropCache {
 public:
-    // How many objects of run the cached pixels hold (0: none usable).
-    size_t usableFor(const std::vector<BackdropKey>& run, const BackdropSetup& setup) const;
-    // Copies the cached pixels into target (as big as the setup says).
+    // Measures keys[index] as it is now.
+    using Measure = std::function<ObjectExtent(size_t index)>;
+
+    // The areas of the frame of `keys` that differ from the cached frame:
+    // non-overlapping rectangles, bottom to top. Everything when the cache
+    // holds no frame drawn for setup. Measures what it needs to; store()
+    // keeps the measures.
+    std::vector<raster::IntRect> changedAreas(const std::vector<BackdropKey>& keys,
+                                              const BackdropSetup& setup, const Measure& measure);
+    // Whether the cache holds a frame drawn for setup.
+    bool holds(const BackdropSetup& setup) const;
+    // The extents of the objects of the keys given to changedAreas().
+    const std::vector<ObjectExtent>& extents() const { return nextExtents_; }
+    // Whether target is where the cached frame was last drawn, as it was left
+    // (the caller vouches that nothing else wrote to it).
+    bool lastDrawnInto(const swf::PixelTarget& target) const;
+    // Copies the cached frame into target (as big as the setup says).
     void copyTo(const swf::PixelTarget& target) const;
-    // Keeps target's pixels as the drawing of the first `count` keys of run.
-    void store(const swf::PixelTarget& target, const std::vector<BackdropKey>& run, size_t count,
-               const BackdropSetup& setup);
+    // Takes target, holding the frame of the keys given to changedAreas(), as
+    // the cached frame; only `areas` of it are new.
+    void store(const swf::PixelTarget& target, const std::vector<raster::IntRect>& areas);
 
 private:
-    std::vector<BackdropKey> keys_;
     BackdropSetup setup_;
+    std::vector<BackdropKey> keys_;
+    std::vector<ObjectExtent> extents_;  // of keys_[i]
+    std::vector<BackdropKey> nextKeys_;  // measured by changedAreas, kept by store
+    std::vector<ObjectExtent> nextExtents_;
+    bool holdsFrame_ = false;
+    swf::PixelTarget lastTarget_;
     std::vector<uint8_t> pixels_;  // rows packed, width * 4 bytes each
 };
 

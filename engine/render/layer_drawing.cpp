@@ -2,6 +2,7 @@
 // a layer of its own, the filters run over that layer, and the layer is
 // composited onto what lies below it with the object's blend mode, as the
 // Flash Player does.
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <variant>
@@ -73,6 +74,26 @@ void SceneRenderer::drawLayered(uint16_t id, uint16_t ratio, const swf::Timeline
         drawCharacter(id, ratio, sprite, ctx);
         return;
     }
+    // The pixels compositing the layer may change.
+    const raster::IntRect layerReach =
+        raster::intersection(raster::IntRect{int(x0), int(y0), int(x1), int(y1)},
+                             raster::IntRect{0, 0, image_.width, image_.height});
+    const auto drawAreas = canvas_->drawAreas();
+    const bool shows = std::any_of(
+        drawAreas.begin(), drawAreas.end(),
+        [&](const raster::IntRect& a) { return !raster::intersection(a, layerReach).empty(); });
+    inner.inLayer = true;
+    if (measuring_ || !shows) {
+        // What the layer holds still counts against the frame's budget, as
+        // drawing it would, so that the rest of the frame draws the same.
+        const bool measuring = measuring_;
+        const raster::IntRect reachSoFar = reach_;
+        measuring_ = true;
+        drawCharacter(id, ratio, sprite, inner);
+        measuring_ = measuring;
+        reach_ = measuring ? raster::unite(reachSoFar, layerReach) : reachSoFar;
+        return;
+    }
 
     raster::Surface layer;
     layer.reset(int(x0), int(y0), int(w), int(h));
@@ -88,14 +109,15 @@ void SceneRenderer::drawLayered(uint16_t id, uint16_t ratio, const swf::Timeline
         // The colour transform and the clip apply to the finished layer.
         inner.cx = {};
         inner.clip = nullptr;
-        inner.inLayer = true;
         drawCharacter(id, ratio, sprite, inner);
         canvas_ = outerCanvas;
         image_ = outerImage;
     }
     applyFilters(layer, filters, ctx.filterScale);
     raster::applyColorTransform(layer, ctx.cx);
-    raster::compositeSurface(layer, image_, rasterBlendMode(effects.blend), ctx.clip);
+    // Each draw area once: the pixels outside them already hold the layer.
+    for (const raster::IntRect& drawArea : canvas_->drawAreas())
+        raster::compositeSurface(layer, image_, rasterBlendMode(effects.blend), ctx.clip, drawArea);
 }
 
 DeviceRect SceneRenderer::deviceBounds(uint16_t id, uint16_t ratio,

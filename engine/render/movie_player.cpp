@@ -80,6 +80,15 @@ public:
         return render::stagePixelBounds(movie_.header.stage, width, height, scale);
     }
 
+    std::vector<PixelBounds> renderChanges(const PixelTarget& target, ScaleMode scale,
+                                           Quality quality) const override {
+        std::vector<PixelBounds> changed;
+        for (const raster::IntRect& r : renderer_.render(root_.display_list(), target, scale,
+                                                         quality, /*targetHoldsLastFrame=*/true))
+            changed.push_back({r.x0, r.y0, r.x1, r.y1});
+        return changed;
+    }
+
     void renderAudio(int16_t* out, size_t frames) override { sound_.render(out, frames); }
     uint64_t audioPosition() const override { return sound_.position(); }
     void stopSounds() override { sound_.stopAll(); }

@@ -133,6 +133,18 @@ public:
     // scale: what a host paints around when it shows another colour there.
     virtual PixelBounds stageBounds(int width, int height, ScaleMode scale) const = 0;
 
+    // Draws the current frame into a target that still holds the last frame
+    // this player drew (by render or renderChanges) into that same buffer, at
+    // the same size, scale mode and quality, as it was left: only what
+    // changed is drawn again. A host that keeps its frame in a buffer of its
+    // own then draws, and copies to the screen, little when little moves.
+    // Returns the rectangles of target that changed, which do not overlap
+    // (none: the frame looks as the last one did); the rest of target
+    // already shows the current frame. Another target (buffer, size, mode)
+    // is drawn whole and returned whole.
+    virtual std::vector<PixelBounds> renderChanges(const PixelTarget& target, ScaleMode scale,
+                                                   Quality quality) const = 0;
+
     // Sound. Loading starts the sounds of the first frame: a host that does
     // not play at once calls stopSounds().
 

@@ -37,9 +37,11 @@ SceneRenderer::SceneRenderer(const swf::Movie& movie, std::shared_ptr<text::Font
 
 SceneRenderer::~SceneRenderer() = default;
 
-void SceneRenderer::render(const swf::DisplayList& root, const swf::PixelTarget& target,
-                           swf::ScaleMode scale, swf::Quality quality) {
-    if (target.width <= 0 || target.height <= 0 || !target.pixels) return;
+std::vector<raster::IntRect> SceneRenderer::render(const swf::DisplayList& root,
+                                                   const swf::PixelTarget& target,
+                                                   swf::ScaleMode scale, swf::Quality quality,
+                                                   bool targetHoldsLastFrame) {
+    if (target.width <= 0 || target.height <= 0 || !target.pixels) return {};
     raster::Canvas canvas(target.pixels, target.width, target.height, target.stride);
     canvas_ = &canvas;
     image_ = {target.pixels, target.width, target.height, target.stride, 0, 0};
@@ -53,37 +55,64 @@ void SceneRenderer::render(const swf::DisplayList& root, const swf::PixelTarget&
     drawsLeft_ = kMaxDrawsPerFrame;
     buttonsOpen_.clear();
 
-    // Start from the cached backdrop when the objects it holds are still
-    // there as they were; otherwise from the background colour.
-    const BackdropSetup setup{target.width, target.height, scale, quality};
-    std::vector<BackdropKey> run = backdropRun(root, movie_);
-    size_t drawn = backdrop_.usableFor(run, setup);
-    if (drawn != 0) {
-        backdrop_.copyTo(target);
-        drawsLeft_ -= backdropDraws_;
-    } else {
-        const swf::Rgba bg = movie_.background;
-        canvas.clear({bg.r, bg.g, bg.b, 255});
-    }
-
     Context ctx;
     ctx.toDevice = toAffine(stageToDevice(movie_.header.stage, target.width, target.height, scale));
     ctx.filterScale = {std::hypot(ctx.toDevice.a, ctx.toDevice.b) * swf::kTwipsPerPixel,
                        std::hypot(ctx.toDevice.c, ctx.toDevice.d) * swf::kTwipsPerPixel};
-    // Objects at the bottom that stayed put since the last frame are likely
-    // to stay put in the next: draw them and keep the result.
-    size_t steady = 0;
-    while (steady < run.size() && steady < lastRun_.size() && run[steady] == lastRun_[steady])
-        ++steady;
-    if (steady > drawn) {
-        drawList(root, ctx, drawn, steady);
-        backdrop_.store(target, run, steady, setup);
-        backdropDraws_ = kMaxDrawsPerFrame - drawsLeft_;
-        drawn = steady;
+    // Draw again only where the frame differs from the cached last one,
+    // over a copy of it unless target still holds it.
+    const BackdropSetup setup{target.width, target.height, scale, quality};
+    const bool cached = backdrop_.holds(setup);
+    const bool inPlace = cached && targetHoldsLastFrame && backdrop_.lastDrawnInto(target);
+    std::vector<const swf::DisplayObject*> objects;
+    objects.reserve(root.size());
+    for (const auto& [depth, object] : root) objects.push_back(&object);
+    const std::vector<raster::IntRect> areas = backdrop_.changedAreas(
+        backdropKeys(root, movie_), setup, [&](size_t i) { return extentOf(*objects[i], ctx); });
+    if (cached && !inPlace) backdrop_.copyTo(target);
+    if (!areas.empty()) {
+        canvas.setDrawAreas(areas);
+        const swf::Rgba bg = movie_.background;
+        canvas.clear({bg.r, bg.g, bg.b, 255});
+        areas_ = &areas;
+        rootExtents_ = &backdrop_.extents();
+        drawList(root, ctx);
+        areas_ = nullptr;
+        rootExtents_ = nullptr;
     }
-    drawList(root, ctx, drawn);
-    lastRun_ = std::move(run);
+    backdrop_.store(target, areas);
     canvas_ = nullptr;
+    if (cached && !inPlace) return {raster::IntRect{0, 0, target.width, target.height}};
+    return areas;
+}
+
+ObjectExtent SceneRenderer::extentOf(const swf::DisplayObject& object, const Context& ctx) {
+    if (!object.visible) return {};
+    // Drawn as drawList draws it, but with no clip layer over it, and a clip
+    // layer as the mask it adds to (fills only).
+    Context child = childContext(ctx, object.matrix, object.color_transform);
+    if (object.clip_depth != 0) child.maskOut = &unusedMask_;
+    measuring_ = true;
+    reach_ = {};
+    const size_t drawsLeft = drawsLeft_;
+    const Effects effects{swf::blend_mode_of(object.blend_mode), &object.filters,
+                          object.cache_as_bitmap};
+    drawPlaced(object.character_id, object.ratio, object.sprite.get(), effects, child);
+    const ObjectExtent extent{reach_, drawsLeft - drawsLeft_};
+    drawsLeft_ = drawsLeft;
+    measuring_ = false;
+    return extent;
+}
+
+bool SceneRenderer::skipsRootObject(size_t index, const swf::DisplayObject& object) {
+    // Clip layers are always built: they decide what shows of the objects
+    // above them.
+    if (!rootExtents_ || measuring_ || object.clip_depth != 0) return false;
+    const ObjectExtent& extent = (*rootExtents_)[index];
+    for (const raster::IntRect& area : *areas_)
+        if (!raster::intersection(area, extent.reach).empty()) return false;
+    drawsLeft_ -= std::min(drawsLeft_, extent.draws);
+    return true;
 }
 
 SceneRenderer::Context SceneRenderer::childContext(const Context& ctx, const swf::Matrix& m,
@@ -107,12 +136,13 @@ void SceneRenderer::drawList(const swf::DisplayList& list, const Context& ctx, s
     const size_t masksBefore = masksInUse_;
     size_t index = 0;
     for (const auto& [depth, object] : list) {
-        // Objects before `first` hold no clip layers (see BackdropCache).
+        // Objects before `first` hold no clip layers.
         if (index >= last) break;
         if (index++ < first) continue;
         std::erase_if(clips, [d = depth](const ActiveClip& c) { return d > c.lastDepth; });
         if (!object.visible) continue;
         if (!clips.empty() && !clips.back().mask) continue;
+        if (ctx.nesting == 0 && skipsRootObject(index - 1, object)) continue;
         Context child = childContext(ctx, object.matrix, object.color_transform);
         // The newest clip already holds the intersection with the ones before.
         child.clip = clips.empty() ? ctx.clip : clips.back().mask;
@@ -181,6 +211,10 @@ void SceneRenderer::drawCharacterOf(uint16_t id, const swf::Character& c, uint16
 void SceneRenderer::fillPath(const raster::Path& path, raster::FillRule rule,
                              const raster::Paint& paint, const Context& ctx) {
     if (path.empty()) return;
+    if (measuring_) {
+        reach_ = raster::unite(reach_, canvas_->reach(path));
+        return;
+    }
     if (ctx.maskOut)
         ctx.maskOut->fill(path, rule, canvas_->antiAlias());
     else

@@ -34,9 +34,13 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // Clears target to the background colour and draws the list on it.
-    void render(const swf::DisplayList& root, const swf::PixelTarget& target, swf::ScaleMode scale,
-                swf::Quality quality);
+    // Draws root over the background colour into target. When
+    // targetHoldsLastFrame, target may be where the last frame was drawn, as
+    // it was left; then only what changed is drawn. Returns the rectangles of
+    // target that changed.
+    std::vector<raster::IntRect> render(const swf::DisplayList& root,
+                                        const swf::PixelTarget& target, swf::ScaleMode scale,
+                                        swf::Quality quality, bool targetHoldsLastFrame = false);
 
 private:
     // Where one object draws: its transform to device pixels and colour
@@ -92,6 +96,11 @@ private:
     void drawButton(const swf::Button& button, const Context& ctx);
     void fillPath(const raster::Path& path, raster::FillRule rule, const raster::Paint& paint,
                   const Context& ctx);
+    // Where an object of the root list may draw, and how many draws it takes.
+    ObjectExtent extentOf(const swf::DisplayObject& object, const Context& ctx);
+    // Whether the index-th object of root can be left out: it reaches no
+    // draw area (its draws still count against the budget).
+    bool skipsRootObject(size_t index, const swf::DisplayObject& object);
 
     const ShapeOutline& shapeOutline(const swf::Shape& shape);
     const ShapeOutline& morphOutline(const swf::MorphShape& morph, uint16_t ratio);
@@ -125,10 +134,16 @@ private:
     size_t drawsLeft_ = 0;
     std::vector<uint16_t> buttonsOpen_;  // buttons being drawn, outermost first
 
-    // The still bottom of the root list, and what the last frame's was.
+    // The last frame, to draw again only what changed.
     BackdropCache backdrop_;
-    size_t backdropDraws_ = 0;  // draws the cached objects took from the budget
-    std::vector<BackdropKey> lastRun_;
+    // While measuring, fills only add their bounds to reach_ (masks too:
+    // unusedMask_ stands for the mask of a clip layer being measured).
+    bool measuring_ = false;
+    raster::IntRect reach_;
+    raster::Mask unusedMask_;
+    // What this frame draws again, and where the root objects reach.
+    const std::vector<raster::IntRect>* areas_ = nullptr;
+    const std::vector<ObjectExtent>* rootExtents_ = nullptr;
 };
 
 }  // namespace render

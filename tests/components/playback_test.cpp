@@ -34,6 +34,10 @@ public:
     }
     void render(const swf::PixelTarget&, swf::ScaleMode, swf::Quality) const override {}
     swf::PixelBounds stageBounds(int, int, swf::ScaleMode) const override { return {}; }
+    std::vector<swf::PixelBounds> renderChanges(const swf::PixelTarget&, swf::ScaleMode,
+                                                swf::Quality) const override {
+        return {};
+    }
     void renderAudio(int16_t* out, size_t frames) override { std::fill_n(out, frames * 2, 0); }
     uint64_t audioPosition() const override { return 0; }
     void stopSounds() override { ++soundStops; }

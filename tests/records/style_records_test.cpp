@@ -13,8 +13,8 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using swfw::test::bits;
-using swfw::test::cat;
+using mivo_test::bits;
+using mivo_test::cat;
 
 using StyleValue =
     std::variant<swf::FillStyle, swf::LineStyle, swf::MorphFillStyle, swf::MorphLineStyle>;

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "swf/error.h"
 #include "swfwriter/display.h"
+#include "swfwriter/filters.h"
 #include "swfwriter/movie.h"
 #include "swfwriter/shape.h"
 #include "swfwriter/shape_builder.h"
@@ -188,6 +191,151 @@ TEST(MoviePlayer, CachedBackdropGivesTheSamePixelsAsDrawingAfresh) {
         EXPECT_EQ(draw(*stepping, 64, 48), draw(*fresh, 64, 48));
         stepping->nextFrame(false);
     }
+}
+
+// A host that keeps its frame and draws only the rectangles renderChanges
+// names must see what drawing each frame whole shows, and every pixel that
+// changed must lie in a rectangle named.
+void expectChangesGiveTheWholeFrames(const std::vector<uint8_t>& bytes, uint32_t frames) {
+    auto host = swf::MoviePlayer::load(bytes);
+    auto whole = swf::MoviePlayer::load(bytes);
+    constexpr int kW = 80, kH = 60;
+    std::vector<uint8_t> held(kW * kH * 4), expected(held.size());
+    const swf::PixelTarget target{held.data(), kW, kH, kW * 4};
+    for (uint32_t frame = 0; frame < frames; ++frame) {
+        SCOPED_TRACE(frame);
+        const std::vector<uint8_t> before = held;
+        const std::vector<swf::PixelBounds> changed =
+            host->renderChanges(target, swf::ScaleMode::ShowAll, swf::Quality::High);
+        // A frame of another size first makes the next one drawn whole.
+        uint8_t tiny[4];
+        whole->render({tiny, 1, 1, 4}, swf::ScaleMode::ShowAll, swf::Quality::High);
+        whole->render({expected.data(), kW, kH, kW * 4}, swf::ScaleMode::ShowAll,
+                      swf::Quality::High);
+        ASSERT_TRUE(held == expected);
+        if (frame == 0) {
+            EXPECT_EQ(changed, (std::vector<swf::PixelBounds>{{0, 0, kW, kH}}));
+        }
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const size_t i = size_t(y * kW + x) * 4;
+                if (std::equal(&held[i], &held[i + 4], &before[i])) continue;
+                EXPECT_TRUE(std::any_of(changed.begin(), changed.end(),
+                                        [&](const auto& r) {
+                                            return x >= r.left && x < r.right && y >= r.top &&
+                                                   y < r.bottom;
+                                        }))
+                    << x << "," << y;
+            }
+        host->nextFrame(true);
+        whole->nextFrame(true);
+    }
+}
+
+Tag sky(uint16_t id) {
+    ShapeBuilder b;
+    b.fill(b.addFill(FillStyle::linear(gradientBox(px(40), px(30), px(20), px(15), 30),
+                                       Gradient{{{0, rgb(0x80C0FF)}, {255, rgb(0xFFF0C0)}}})));
+    b.rect(0, 0, px(40), px(30));
+    DefineShape d;
+    d.id = id;
+    d.version = 3;
+    d.shape = b.build();
+    return defineShape(d);
+}
+
+// A sprite animates under still objects, a square moves over them, one
+// comes and goes, and a clip layer cuts another.
+TEST(MoviePlayer, DrawingOnlyTheChangesGivesTheWholeFrames) {
+    Movie movie(8, Rect{0, px(40), 0, px(30)}, 12);
+    movie.add(sky(1)).add(square(2, kRed)).add(square(3, kBlue)).add(square(5, kGreen));
+    Timeline spin;
+    spin.add(placeObject2(place(2, 1, Matrix::scale(0.5, 0.5)))).showFrame();
+    for (int k = 1; k < 4; ++k)
+        spin.add(placeObject2(modify(1, Matrix::translate(px(2 * k), px(k))))).showFrame();
+    movie.add(defineSprite(4, spin));
+    Place clip = place(5, 7, Matrix::translate(px(25), px(2)));
+    clip.clipDepth = 8;
+    movie.add(placeObject2(place(1, 1)))
+        .add(placeObject2(place(4, 2, Matrix::translate(px(4), px(4)))))
+        .add(placeObject2(place(3, 3, Matrix::translate(px(8), px(8)))))
+        .add(placeObject2(place(2, 5, Matrix::translate(px(20), px(18)))))
+        .add(placeObject2(clip))
+        .add(placeObject2(place(3, 8, Matrix::translate(px(30), px(5)))))
+        .showFrame();
+    for (int f = 1; f < 8; ++f) {
+        if (f == 3) movie.add(removeObject2(3));
+        if (f == 5) movie.add(placeObject2(place(3, 3, Matrix::translate(px(9), px(8)))));
+        if (f == 6) movie.add(placeObject2(modify(7, Matrix::translate(px(24), px(3)))));
+        movie.add(placeObject2(modify(5, Matrix::translate(px(20 - 2 * f), px(18 - f)))))
+            .showFrame();
+    }
+    expectChangesGiveTheWholeFrames(movie.bytes(), 16);
+}
+
+// Objects drawn into layers of their own: a blurred square and one with a
+// shadow reach past their shapes, a blend mode mixes with what lies below
+// it (drawn again in parts, each part must be composited once), alpha and
+// erase act inside a sprite's layer while the sprite animates, and a
+// filter changed on a still object counts as a change.
+TEST(MoviePlayer, DrawingOnlyTheChangesGivesTheWholeFramesWithLayers) {
+    Movie movie(8, Rect{0, px(40), 0, px(30)}, 12);
+    movie.add(sky(1)).add(square(2, kRed)).add(square(3, kBlue)).add(square(5, kGreen));
+    Timeline cutout;
+    cutout.add(placeObject2(place(3, 1, Matrix::scale(0.8, 0.8))));
+    for (int k = 0; k < 3; ++k) {
+        Place hole = k == 0 ? place(2, 2, Matrix::scale(0.3, 0.3))
+                            : modify(2, Matrix::scale(0.3, 0.3, px(2 * k), px(k)));
+        hole.blendMode = k == 2 ? 11 : 12;  // erase, then alpha
+        cutout.add(placeObject3(hole)).showFrame();
+    }
+    movie.add(defineSprite(4, cutout));
+
+    Place multiply = place(3, 2, Matrix::scale(1.5, 1.5, px(3), px(3)));
+    multiply.blendMode = 3;
+    multiply.cxform = CxForm::alpha(0.7);
+    Place blurred = place(2, 3, Matrix::scale(0.6, 0.6, px(2), px(14)));
+    blurred.filters = {BlurFilter{3, 3, 2}};
+    Place layered = place(4, 4, Matrix::translate(px(24), px(4)));
+    layered.blendMode = 2;
+    Place shadowed = place(5, 5, Matrix::scale(0.5, 0.5, px(26), px(18)));
+    shadowed.filters = {DropShadowFilter{}};
+    shadowed.cacheAsBitmap = true;
+    movie.add(placeObject2(place(1, 1)))
+        .add(placeObject3(multiply))
+        .add(placeObject3(blurred))
+        .add(placeObject3(layered))
+        .add(placeObject3(shadowed))
+        .showFrame();
+    for (int f = 1; f < 8; ++f) {
+        // The blurred square crosses the multiplied one, by fractions of a
+        // pixel too.
+        movie.add(
+            placeObject2(modify(3, Matrix::scale(0.6, 0.6, px(2) + 37 * f, px(14) - 13 * f))));
+        if (f == 4) {
+            Place glow;
+            glow.depth = 5;
+            glow.move = true;
+            glow.filters = {GlowFilter{}};
+            movie.add(placeObject3(glow));
+        }
+        movie.showFrame();
+    }
+    expectChangesGiveTheWholeFrames(movie.bytes(), 16);
+}
+
+TEST(MoviePlayer, RenderChangesNamesNothingForAStillFrameAndAllForAnotherTarget) {
+    Movie movie = tinyMovie();
+    movie.add(placeObject2(place(1, 1, Matrix::translate(px(2), px(3))))).showFrame();
+    auto player = load(movie);
+    std::vector<uint8_t> a(10 * 10 * 4), b(a.size());
+    const swf::PixelTarget first{a.data(), 10, 10, 40}, second{b.data(), 10, 10, 40};
+    const auto all = std::vector<swf::PixelBounds>{{0, 0, 10, 10}};
+    EXPECT_EQ(player->renderChanges(first, swf::ScaleMode::ShowAll, swf::Quality::High), all);
+    EXPECT_TRUE(player->renderChanges(first, swf::ScaleMode::ShowAll, swf::Quality::High).empty());
+    EXPECT_EQ(player->renderChanges(second, swf::ScaleMode::ShowAll, swf::Quality::High), all);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(player->renderChanges(first, swf::ScaleMode::ExactFit, swf::Quality::High), all);
 }
 
 }  // namespace

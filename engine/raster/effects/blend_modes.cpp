@@ -105,8 +105,15 @@ void blendSpan(BlendMode mode, uint32_t* dst, const uint32_t* src, const uint8_t
 }
 
 void compositeSurface(const Surface& src, const PixelImage& dst, BlendMode mode, const Mask* mask) {
-    const int x0 = std::max(src.x, dst.x), x1 = std::min(src.x + src.width, dst.x + dst.width);
-    const int y0 = std::max(src.y, dst.y), y1 = std::min(src.y + src.height, dst.y + dst.height);
+    compositeSurface(src, dst, mode, mask,
+                     IntRect{dst.x, dst.y, dst.x + dst.width, dst.y + dst.height});
+}
+
+void compositeSurface(const Surface& src, const PixelImage& dst, BlendMode mode, const Mask* mask,
+                      IntRect within) {
+    within = intersection(within, IntRect{dst.x, dst.y, dst.x + dst.width, dst.y + dst.height});
+    const int x0 = std::max(src.x, within.x0), x1 = std::min(src.x + src.width, within.x1);
+    const int y0 = std::max(src.y, within.y0), y1 = std::min(src.y + src.height, within.y1);
     if (x0 >= x1 || y0 >= y1) return;
     for (int y = y0; y < y1; ++y) {
         uint32_t* out =

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "raster/effects/surface.h"
+#include "raster/int_rect.h"
 #include "raster/mask.h"
 
 namespace raster {
@@ -50,6 +51,10 @@ struct PixelImage {
 };
 void compositeSurface(const Surface& src, const PixelImage& dst, BlendMode mode,
                       const Mask* mask = nullptr);
+// The same, changing only the pixels inside `within` (device pixels): a
+// picture drawn again in parts composites each part once.
+void compositeSurface(const Surface& src, const PixelImage& dst, BlendMode mode, const Mask* mask,
+                      IntRect within);
 
 // One pixel, for tests.
 uint32_t blendPixel(BlendMode mode, uint32_t src, uint32_t dst);

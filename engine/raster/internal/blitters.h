@@ -2,6 +2,7 @@
 // that multiplies coverage by a mask before handing it on.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "raster/internal/composite.h"
@@ -12,12 +13,22 @@
 
 namespace raster {
 
-// Where pixels go: a premultiplied BGRA32 buffer.
+// Where pixels go: a premultiplied BGRA32 buffer, of which only columns
+// [x0, x1) may be written (the canvas's draw area).
 struct PixelRows {
     uint8_t* pixels;
     int stride;
+    int x0, x1;
     uint32_t* at(int x, int y) const {
         return reinterpret_cast<uint32_t*>(pixels + size_t(y) * size_t(stride)) + x;
+    }
+    // Cuts len pixels from x to the writable columns; returns how many of
+    // the first ones it dropped (len becomes 0 or less when none are left).
+    int cut(int& x, int& len) const {
+        const int dropped = x < x0 ? x0 - x : 0;
+        len = std::min(x + len, x1) - (x + dropped);
+        x += dropped;
+        return dropped;
     }
 };
 
@@ -37,10 +48,12 @@ public:
     SolidBlitter(PixelRows rows, uint32_t color) : rows_(rows), color_(color) {}
     // Inline: the rasterizer calls these directly for every span of a fill.
     void span(int x, int y, int len, uint8_t alpha) override {
-        composite::solidSpan(rows_.at(x, y), len, color_, alpha);
+        rows_.cut(x, len);
+        if (len > 0) composite::solidSpan(rows_.at(x, y), len, color_, alpha);
     }
     void mask(int x, int y, int len, const uint8_t* alphas) override {
-        composite::solidMask(rows_.at(x, y), len, color_, alphas);
+        alphas += rows_.cut(x, len);
+        if (len > 0) composite::solidMask(rows_.at(x, y), len, color_, alphas);
     }
     uint32_t color() const { return color_; }
     uint32_t* pixelsAt(int x, int y) const { return rows_.at(x, y); }

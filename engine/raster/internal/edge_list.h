@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "raster/int_rect.h"
 #include "raster/internal/curve_flattening.h"
-#include "raster/internal/int_rect.h"
 #include "raster/internal/raster_only.h"
 #include "raster/path.h"
 
@@ -21,6 +21,11 @@ struct Line {
 struct LocalBox {
     int originX = 0, originY = 0, width = 0, height = 0;
 };
+
+// The whole pixels that the points of `path` span, within `clip`: all that a
+// fill of the path can change, since control points bound their curves. Empty
+// for an empty path or one with a non-finite coordinate.
+IntRect pathReach(const Path& path, IntRect clip);
 
 class EdgeList {
 public:

@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "raster/int_rect.h"
 #include "raster/internal/cell_band.h"
 #include "raster/internal/edge_list.h"
-#include "raster/internal/int_rect.h"
 #include "raster/internal/raster_only.h"
 #include "raster/path.h"
 
@@ -30,14 +30,25 @@ public:
 
 class Rasterizer {
 public:
-    // Scan converts `path` clipped to `clip` and sends the coverage to `out`.
-    // Paths with non-finite coordinates produce nothing.
-    void fill(const Path& path, FillRule rule, AntiAlias aa, IntRect clip, Blitter& out);
+    // Scan converts `path` clipped to `clip` and sends the coverage of the
+    // rows of `area` (within clip) to `out`. Only the rows depend on area, so
+    // coverage comes out the same whatever rows are asked for; out must
+    // clip the columns itself. Paths with non-finite coordinates produce
+    // nothing.
+    void fill(const Path& path, FillRule rule, AntiAlias aa, IntRect clip, IntRect area,
+              Blitter& out);
+
+    // fill() in two steps, for a path drawn in several areas: the lines are
+    // found once. prepare() returns false when the path draws nothing.
+    bool prepare(const Path& path, IntRect clip);
+    void sweepArea(FillRule rule, AntiAlias aa, IntRect area, Blitter& out);
 
 private:
     // Out is Blitter, or SolidBlitter, whose sweep composites from the cells.
+    // Rows [rowFrom, rowTo) of the local box are swept; the cells from
+    // neededCells on cannot show.
     template <class Out>
-    void sweep(FillRule rule, AntiAlias aa, Out& out);
+    void sweep(FillRule rule, AntiAlias aa, int rowFrom, int rowTo, int neededCells, Out& out);
     void bucketLinesByBand(int bands);
 
     EdgeList edges_;

@@ -23,6 +23,7 @@ struct SweepRow {
     int originX;  // device x of cell 0
     int y;        // device row
     int width;    // pixels of the local box; later cells only carry the sum
+    int needed;   // cells from needed on cannot show: the draw area ends there
 };
 
 // A cell's running sum (the signed area wound up to it) as 8-bit coverage.
