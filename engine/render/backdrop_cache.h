@@ -30,7 +30,7 @@ struct BackdropKey {
     swf::Depth depth = 0;
     uint16_t characterId = 0;
     uint16_t ratio = 0;
-    uint16_t clipDepth = 0;
+    swf::Depth clipDepth = 0;
     bool visible = true;
     bool animated = false;  // changes by itself from frame to frame
     swf::Matrix matrix;
