@@ -5,6 +5,7 @@
 
 #include "avm1/builtins.h"
 #include "avm1/clip_geometry.h"
+#include "avm1/hit_test.h"
 #include "avm1/stage.h"
 
 namespace avm1 {
@@ -220,7 +221,8 @@ Value get_bounds(Vm& vm, const Value& self, Args args) {
     return o;
 }
 
-// hitTest(x, y[, shapeFlag]) against the bounds; hitTest(clip) bounds to bounds.
+// hitTest(x, y) against the bounds, hitTest(x, y, true) against what the clip
+// shows; hitTest(clip) bounds to bounds.
 Value hit_test(Vm& vm, const Value& self, Args args) {
     ClipObject* c = this_clip(self);
     if (!c) return Value::boolean(false);
@@ -232,6 +234,10 @@ Value hit_test(Vm& vm, const Value& self, Args args) {
                               mine.y_min <= theirs.y_max && theirs.y_min <= mine.y_max);
     }
     double x = vm.to_number(arg(args, 0)) * 20, y = vm.to_number(arg(args, 1)) * 20;
+    if (vm.to_boolean(arg(args, 2))) {
+        swf::Point local = to_local(c->global_matrix(), x, y);
+        return Value::boolean(instance_contains(c->stage.movie(), *c->instance, local.x, local.y));
+    }
     return Value::boolean(x >= mine.x_min && x <= mine.x_max && y >= mine.y_min && y <= mine.y_max);
 }
 

@@ -14,11 +14,15 @@ Stage* stage_of(Vm& vm) {
 }
 
 Value key_is_down(Vm& vm, const Value&, Args args) {
-    return Value::boolean(stage_of(vm)->key_down(vm.to_uint32(arg(args, 0))));
+    return Value::boolean(stage_of(vm)->is_key_down(vm.to_uint32(arg(args, 0))));
 }
 
 Value key_get_code(Vm& vm, const Value&, Args) {
     return double(stage_of(vm)->last_key());
+}
+
+Value key_get_ascii(Vm& vm, const Value&, Args) {
+    return double(stage_of(vm)->last_character());
 }
 
 // Listeners are kept in an array member, as AsBroadcaster does.
@@ -144,7 +148,7 @@ void install_stage_builtins(Stage& stage) {
     Object* key = vm.new_object();
     vm.define_method(key, "isDown", key_is_down);
     vm.define_method(key, "getCode", key_get_code);
-    vm.define_method(key, "getAscii", key_get_code);
+    vm.define_method(key, "getAscii", key_get_ascii);
     vm.define_method(key, "addListener", add_listener);
     vm.define_method(key, "removeListener", remove_listener);
     const std::pair<const char*, int> codes[] = {

@@ -25,6 +25,14 @@ constexpr const char* kDisplayProperties[] = {
     "_xmouse",      "_ymouse",      "_parent",
 };
 
+bool has_button_actions(const swf::Movie& movie) {
+    for (const auto& [id, character] : movie.characters)
+        if (auto* button = std::get_if<swf::Button>(&character))
+            for (const swf::ButtonAction& action : button->actions)
+                if (!action.actions.empty()) return true;
+    return false;
+}
+
 bool has_scripts(const swf::Timeline& timeline) {
     for (const swf::Frame& frame : timeline.frames)
         for (const swf::ControlTag& tag : frame.tags) {
@@ -55,6 +63,7 @@ Stage::Stage(const swf::Movie& movie, Options options)
     for (const auto& [id, character] : movie.characters)
         if (auto* sprite = std::get_if<swf::Sprite>(&character))
             scripted_ |= has_scripts(sprite->timeline);
+    scripted_ |= has_button_actions(movie);
     scripted_ &= run_scripts_;
     for (const swf::Frame& frame : movie.timeline.frames)
         for (const swf::ControlTag& tag : frame.tags) {
@@ -219,6 +228,11 @@ void Stage::advance(bool loop) {
     run_queue();
     for (const std::string& error : vm_.run_timers(time_ms_)) report(error);
     run_queue();
+    // What moved under a still pointer is rolled over or out as well.
+    if (pointer_inside_ || hovered_ || pressed_) {
+        update_pointer();
+        run_queue();
+    }
     if (vm_.heap.wants_collection()) vm_.collect();
 }
 
@@ -233,20 +247,6 @@ void Stage::goto_root(uint32_t frame) {
 
 void Stage::report(const std::string& message) {
     if (messages_.size() < kMaxMessages) messages_.push_back(message);
-}
-
-void Stage::set_mouse(double x, double y) {
-    mouse_x_ = x;
-    mouse_y_ = y;
-}
-
-void Stage::set_key(uint32_t code, bool down) {
-    if (down) {
-        keys_down_.insert(code);
-        last_key_ = code;
-    } else {
-        keys_down_.erase(code);
-    }
 }
 
 int Stage::display_property(String* key) {
@@ -290,6 +290,8 @@ void Stage::mark_roots(Tracer& t) {
         t.mark(q.method);
     }
     for (const auto& [key, id] : property_ids_) t.mark(key);
+    for (const auto* target : {&hovered_, &pressed_})
+        if (*target) t.mark((*target)->clip);
 }
 
 }  // namespace avm1

@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -22,6 +23,8 @@
 #include "swf/movie.h"
 
 namespace avm1 {
+
+struct PointerTransition;
 
 class Stage final : public Host, public swf::TimelineObserver {
 public:
@@ -60,11 +63,21 @@ public:
     std::function<void(const std::string&)> trace_output;
     bool run_scripts() const { return run_scripts_; }
 
-    // Input, in stage twips and key codes, for Key, Mouse and _xmouse.
-    void set_mouse(double x_twips, double y_twips);
-    void set_key(uint32_t code, bool down);
-    bool key_down(uint32_t code) const { return keys_down_.count(code) > 0; }
+    // Input (stage_input.cpp): the pointer in stage twips, key codes as
+    // Key.getCode gives them with the character typed (0 for none). Each
+    // runs the scripts it sets off before it returns.
+    void mouse_move(double x_twips, double y_twips);
+    void mouse_down();
+    void mouse_up();
+    void mouse_leave();
+    void key_down(uint32_t code, uint32_t character);
+    void key_up(uint32_t code, uint32_t character);
+    // Whether the pointer shows the hand: over a button, or a clip acting as
+    // one whose useHandCursor is not false.
+    bool hand_cursor() const { return hand_cursor_; }
+    bool is_key_down(uint32_t code) const { return keys_down_.count(code) > 0; }
     uint32_t last_key() const { return last_key_; }
+    uint32_t last_character() const { return last_character_; }
     double mouse_x() const { return mouse_x_; }
     double mouse_y() const { return mouse_y_; }
 
@@ -97,6 +110,25 @@ public:
     const swf::Sprite* exported_sprite(const std::string& name) const;
 
 private:
+    // What the pointer can be over: a clip acting as a button, or a button
+    // (at button_depth in clip's list).
+    struct PointerTarget {
+        ClipObject* clip = nullptr;
+        swf::Depth button_depth = -1;
+        bool operator==(const PointerTarget&) const = default;
+    };
+    swf::DisplayObject* button_object(const PointerTarget& target);
+    bool target_alive(const PointerTarget& target);
+    bool acts_as_button(ClipObject* clip);
+    std::optional<PointerTarget> pick(swf::TimelineInstance& instance, double x, double y,
+                                      int depth);
+    void send(const PointerTarget& target, const PointerTransition& transition);
+    void update_pointer();  // follow_pointer, then update_cursor
+    void follow_pointer();
+    void update_cursor();
+    void broadcast(const char* object_name, const char* method);
+    void every_clip(uint32_t clip_event, const char* method);
+
     struct Queued {
         ClipObject* clip;
         std::span<const uint8_t> code;  // or, when empty, a method to call
@@ -121,8 +153,15 @@ private:
     std::unordered_map<std::string, uint16_t> exports_;  // lower-cased export name to id
     double time_ms_ = 0;
     double mouse_x_ = 0, mouse_y_ = 0;
+    bool pointer_inside_ = false;
+    bool mouse_pressed_ = false;
+    std::optional<PointerTarget> hovered_;
+    std::optional<PointerTarget> pressed_;  // what the press went to, until released
+    bool pressed_over_ = false;             // the pointer is over pressed_
+    bool hand_cursor_ = false;
     std::set<uint32_t> keys_down_;
     uint32_t last_key_ = 0;
+    uint32_t last_character_ = 0;
 };
 
 // Installs MovieClip, Key, Mouse, Stage and Color on a stage's VM.

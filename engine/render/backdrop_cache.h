@@ -38,6 +38,7 @@ struct BackdropKey {
     uint8_t blendMode = 0;  // as stored
     std::vector<swf::Filter> filters;
     bool cacheAsBitmap = false;
+    swf::ButtonState buttonState = swf::ButtonState::Up;
     bool operator==(const BackdropKey&) const = default;
 };
 

@@ -64,14 +64,13 @@ public:
     }
     std::vector<std::string> scriptMessages() const override { return stage_.messages(); }
 
-    void mouseMove(double x, double y) override { stage_.set_mouse(x, y); }
-    // FIXME: buttons' states and actions and clips' mouse events are not
-    // dispatched yet; Key.isDown and _xmouse/_ymouse see the input.
-    void mouseDown() override {}
-    void mouseUp() override {}
-    void keyDown(uint32_t code) override { stage_.set_key(code, true); }
-    void keyUp(uint32_t code) override { stage_.set_key(code, false); }
-    Cursor cursor() const override { return Cursor::Arrow; }
+    void mouseMove(double x, double y) override { stage_.mouse_move(x, y); }
+    void mouseLeave() override { stage_.mouse_leave(); }
+    void mouseDown() override { stage_.mouse_down(); }
+    void mouseUp() override { stage_.mouse_up(); }
+    void keyDown(uint32_t code, uint32_t character) override { stage_.key_down(code, character); }
+    void keyUp(uint32_t code, uint32_t character) override { stage_.key_up(code, character); }
+    Cursor cursor() const override { return stage_.hand_cursor() ? Cursor::Hand : Cursor::Arrow; }
 
     void render(const PixelTarget& target, ScaleMode scale, Quality quality) const override {
         renderer_.render(root_.display_list(), target, scale, quality);

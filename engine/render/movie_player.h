@@ -118,13 +118,17 @@ public:
     // Why scripts were stopped (too long, too deep, malformed), oldest first.
     virtual std::vector<std::string> scriptMessages() const { return {}; }
 
-    // Input, for hosts that pass it on: the pointer in stage twips, buttons
-    // and keys (key codes as Key.getCode gives them).
+    // Input, for hosts that pass it on: the pointer in stage twips (and
+    // when it leaves the movie), the main mouse button, and keys by their
+    // code as Key.getCode gives it with the character typed (0 for none).
+    // Buttons change state and scripts run before these return.
     virtual void mouseMove(double /*xTwips*/, double /*yTwips*/) {}
+    virtual void mouseLeave() {}
     virtual void mouseDown() {}
     virtual void mouseUp() {}
-    virtual void keyDown(uint32_t /*code*/) {}
-    virtual void keyUp(uint32_t /*code*/) {}
+    virtual void keyDown(uint32_t /*code*/, uint32_t /*character*/) {}
+    virtual void keyUp(uint32_t /*code*/, uint32_t /*character*/) {}
+    // The pointer to show over the movie where the last input left it.
     virtual Cursor cursor() const { return Cursor::Arrow; }
 
     // Draws the current frame, background included, into target.

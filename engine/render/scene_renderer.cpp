@@ -91,6 +91,7 @@ ObjectExtent SceneRenderer::extentOf(const swf::DisplayObject& object, const Con
     // Drawn as drawList draws it, but with no clip layer over it, and a clip
     // layer as the mask it adds to (fills only).
     Context child = childContext(ctx, object.matrix, object.color_transform);
+    child.buttonState = object.button_state;
     if (object.clip_depth != 0) child.maskOut = &unusedMask_;
     measuring_ = true;
     reach_ = {};
@@ -144,6 +145,7 @@ void SceneRenderer::drawList(const swf::DisplayList& list, const Context& ctx, s
         if (!clips.empty() && !clips.back().mask) continue;
         if (ctx.nesting == 0 && skipsRootObject(index - 1, object)) continue;
         Context child = childContext(ctx, object.matrix, object.color_transform);
+        child.buttonState = object.button_state;
         // The newest clip already holds the intersection with the ones before.
         child.clip = clips.empty() ? ctx.clip : clips.back().mask;
         if (object.clip_depth != 0) {
@@ -325,14 +327,18 @@ void SceneRenderer::drawText(const TextDrawing& drawing, const Context& ctx) {
 }
 
 void SceneRenderer::drawButton(const swf::Button& button, const Context& ctx) {
-    // Until buttons react to the mouse they show their up state.
     std::vector<const swf::ButtonRecord*> records;
-    for (const swf::ButtonRecord& record : button.records)
-        if (record.state_up) records.push_back(&record);
+    for (const swf::ButtonRecord& record : button.records) {
+        const bool shown = ctx.buttonState == swf::ButtonState::Down   ? record.state_down
+                           : ctx.buttonState == swf::ButtonState::Over ? record.state_over
+                                                                       : record.state_up;
+        if (shown) records.push_back(&record);
+    }
     std::stable_sort(records.begin(), records.end(),
                      [](auto* x, auto* y) { return x->depth < y->depth; });
     for (const swf::ButtonRecord* record : records) {
         Context child = childContext(ctx, record->matrix, record->color_transform);
+        child.buttonState = swf::ButtonState::Up;
         const swf::TimelineInstance* sprite = nullptr;
         if (const swf::Character* c = movie_.character(record->character_id))
             if (auto* s = std::get_if<swf::Sprite>(c)) {

@@ -56,6 +56,8 @@ private:
         // alpha and erase objects have something of their own to act on.
         bool inLayer = false;
         FilterScale filterScale;  // device pixels per stage pixel
+        // The state of the button being drawn.
+        swf::ButtonState buttonState = swf::ButtonState::Up;
     };
 
     // What a placed object asks for beyond plain drawing (PlaceObject3 and

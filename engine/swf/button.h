@@ -11,6 +11,9 @@
 
 namespace swf {
 
+// The state a button shows: the pointer away, over it, or pressing it.
+enum class ButtonState : uint8_t { Up, Over, Down };
+
 struct ButtonRecord {
     bool state_up = false;
     bool state_over = false;

@@ -60,6 +60,8 @@ struct DisplayObject {
     std::vector<Filter> filters;
     bool cache_as_bitmap = false;
     bool visible = true;
+    // For a button, the state the pointer left it in (drawn by the renderer).
+    ButtonState button_state = ButtonState::Up;
     // The frame whose tags placed this object: going back to a frame keeps
     // the objects placed at or before it, nested state and all.
     uint32_t placed_frame = 0;

@@ -6,6 +6,7 @@
 
 #include "avm1/action_code.h"
 #include "render/movie_player.h"
+#include "stage_test_util.h"
 #include "swf/control_tags.h"
 #include "swfwriter/actions.h"
 #include "swfwriter/display.h"
@@ -18,72 +19,6 @@ namespace {
 using namespace swfw;
 using S = std::string;
 namespace ce = swf::clip_event;
-
-Movie small_movie(uint8_t version = 8) {
-    Movie movie(version, Rect{0, px(100), 0, px(100)}, 10);
-    movie.add(setBackgroundColor(rgb(0xFFFFFF)));
-    return movie;
-}
-
-// A 10 x 10 pixel red square at the origin, character 1.
-Tag red_square() {
-    ShapeBuilder b;
-    b.fill(b.addFill(FillStyle::solid(rgb(0xFF0000)))).rect(0, 0, px(10), px(10));
-    DefineShape d;
-    d.id = 1;
-    d.version = 3;
-    d.shape = b.build();
-    return defineShape(d);
-}
-
-Actions trace(const S& text) {
-    Actions a;
-    a.push({text}).op(Op::Trace);
-    return a;
-}
-
-// Stop and trace; then more code.
-Actions then(Actions a, const Actions& b) {
-    auto bytes = b.body();
-    size_t i = 0;
-    while (i < bytes.size()) {
-        uint8_t code = bytes[i];
-        if (code < 0x80) {
-            a.op(code);
-            ++i;
-        } else {
-            size_t length = bytes[i + 1] | bytes[i + 2] << 8;
-            a.withPayload(
-                code, std::vector<uint8_t>(bytes.begin() + i + 3, bytes.begin() + i + 3 + length));
-            i += 3 + length;
-        }
-    }
-    return a;
-}
-
-struct Played {
-    std::vector<std::string> trace;
-    std::unique_ptr<swf::MoviePlayer> player;
-};
-
-Played play(const Movie& movie, int frames) {
-    Played p;
-    std::vector<uint8_t> bytes = movie.bytes();
-    p.player = swf::MoviePlayer::load(
-        bytes, nullptr, nullptr,
-        {.traceOutput = [&p](const std::string& line) { p.trace.push_back(line); }});
-    for (int i = 0; i < frames; ++i) p.player->nextFrame(true);
-    EXPECT_EQ(p.player->scriptMessages(), std::vector<std::string>{});
-    return p;
-}
-
-// The colour of one pixel of the frame shown, as 0xRRGGBB.
-uint32_t pixel(swf::MoviePlayer& player, int x, int y) {
-    std::vector<uint8_t> pixels(100 * 100 * 4);
-    player.render({pixels.data(), 100, 100, 400}, swf::ScaleMode::ShowAll, swf::Quality::High);
-    const uint8_t* p = &pixels[(size_t(y) * 100 + size_t(x)) * 4];
-    return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-}
 
 TEST(Stage, StopOnTheLastFrameStopsTheLoop) {
     Movie movie = small_movie();

@@ -1,0 +1,342 @@
+// The mouse and the keyboard on the stage: which button or clip the pointer
+// is over, the button states and events that follow from it as the Flash
+// Player has them for push buttons, and the mouse and key events every clip
+// and listener hears.
+#include <algorithm>
+#include <optional>
+
+#include "avm1/hit_test.h"
+#include "avm1/stage.h"
+
+namespace avm1 {
+
+// What one pointer transition does to a push button or a clip acting as one.
+struct PointerTransition {
+    uint16_t condition;
+    uint32_t clip_event;
+    const char* method;
+    swf::ButtonState state;  // the state the button shows afterwards
+};
+
+namespace {
+
+// The condition bits of DefineButton2's actions (the first byte high).
+namespace button_condition {
+constexpr uint16_t kIdleToOverUp = 0x0100;
+constexpr uint16_t kOverUpToIdle = 0x0200;
+constexpr uint16_t kOverUpToOverDown = 0x0400;
+constexpr uint16_t kOverDownToOverUp = 0x0800;
+constexpr uint16_t kOverDownToOutDown = 0x1000;
+constexpr uint16_t kOutDownToOverDown = 0x2000;
+constexpr uint16_t kOutDownToIdle = 0x4000;
+constexpr uint16_t kKeyPressMask = 0x00FE;
+}  // namespace button_condition
+
+constexpr PointerTransition kRollOver{button_condition::kIdleToOverUp, swf::clip_event::kRollOver,
+                                      "onRollOver", swf::ButtonState::Over};
+constexpr PointerTransition kRollOut{button_condition::kOverUpToIdle, swf::clip_event::kRollOut,
+                                     "onRollOut", swf::ButtonState::Up};
+constexpr PointerTransition kPress{button_condition::kOverUpToOverDown, swf::clip_event::kPress,
+                                   "onPress", swf::ButtonState::Down};
+constexpr PointerTransition kRelease{button_condition::kOverDownToOverUp, swf::clip_event::kRelease,
+                                     "onRelease", swf::ButtonState::Over};
+// Dragged off while pressed, a push button shows its over state.
+constexpr PointerTransition kDragOut{button_condition::kOverDownToOutDown,
+                                     swf::clip_event::kDragOut, "onDragOut",
+                                     swf::ButtonState::Over};
+constexpr PointerTransition kDragOver{button_condition::kOutDownToOverDown,
+                                      swf::clip_event::kDragOver, "onDragOver",
+                                      swf::ButtonState::Down};
+constexpr PointerTransition kReleaseOutside{button_condition::kOutDownToIdle,
+                                            swf::clip_event::kReleaseOutside, "onReleaseOutside",
+                                            swf::ButtonState::Up};
+
+constexpr uint32_t kButtonClipEvents = swf::clip_event::kPress | swf::clip_event::kRelease |
+                                       swf::clip_event::kReleaseOutside |
+                                       swf::clip_event::kRollOver | swf::clip_event::kRollOut |
+                                       swf::clip_event::kDragOver | swf::clip_event::kDragOut;
+
+constexpr const char* kButtonMethods[] = {"onPress",    "onRelease", "onReleaseOutside",
+                                          "onRollOver", "onRollOut", "onDragOver",
+                                          "onDragOut"};
+
+// The key code a DefineButton2 key condition names for a key: printable
+// characters by their code, the other keys by a small table of their own.
+uint32_t button_key_of(uint32_t code, uint32_t character) {
+    if (character >= 32 && character <= 126) return character;
+    switch (code) {
+        case 37:
+            return 1;  // left
+        case 39:
+            return 2;  // right
+        case 36:
+            return 3;  // home
+        case 35:
+            return 4;  // end
+        case 45:
+            return 5;  // insert
+        case 46:
+            return 6;  // delete
+        case 8:
+            return 8;  // backspace
+        case 13:
+            return 13;  // enter
+        case 38:
+            return 14;  // up
+        case 40:
+            return 15;  // down
+        case 33:
+            return 16;  // page up
+        case 34:
+            return 17;  // page down
+        case 9:
+            return 18;  // tab
+        case 27:
+            return 19;  // escape
+        default:
+            return 0;
+    }
+}
+
+std::optional<std::pair<double, double>> to_local(const swf::Matrix& m, double x, double y) {
+    const double det = m.a * m.d - m.b * m.c;
+    if (det == 0) return std::nullopt;
+    const double dx = x - m.tx, dy = y - m.ty;
+    return std::pair{(m.d * dx - m.c * dy) / det, (-m.b * dx + m.a * dy) / det};
+}
+
+}  // namespace
+
+swf::DisplayObject* Stage::button_object(const PointerTarget& target) {
+    if (!target.clip || !target.clip->instance || target.button_depth < 0) return nullptr;
+    auto& list = target.clip->instance->display_list();
+    auto found = list.find(target.button_depth);
+    if (found == list.end()) return nullptr;
+    const swf::Character* c = movie_.character(found->second.character_id);
+    return c && std::holds_alternative<swf::Button>(*c) ? &found->second : nullptr;
+}
+
+bool Stage::acts_as_button(ClipObject* clip) {
+    if (!clip->instance || !scripted_) return false;
+    Value enabled = vm_.get(clip, "enabled");
+    if (enabled.is_boolean() && !enabled.as_boolean()) return false;
+    if (clip->handlers)
+        for (const swf::ClipAction& handler : *clip->handlers)
+            if (handler.events & kButtonClipEvents) return true;
+    for (const char* method : kButtonMethods)
+        if (vm_.get(clip, method).is_object()) return true;
+    return false;
+}
+
+std::optional<Stage::PointerTarget> Stage::pick(swf::TimelineInstance& instance, double x, double y,
+                                                int depth) {
+    if (depth > swf::TimelineInstance::kMaxNesting) return std::nullopt;
+    auto& list = instance.display_list();
+    // The topmost object that answers the mouse takes it; shapes over a
+    // button do not hide it from the pointer.
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        swf::DisplayObject& object = it->second;
+        if (!object.visible || object.clip_depth != 0) continue;
+        auto local = to_local(object.matrix, x, y);
+        if (!local) continue;
+        if (object.sprite) {
+            ClipObject* clip = object_for(*object.sprite);
+            if (acts_as_button(clip)) {
+                if (instance_contains(movie_, *object.sprite, local->first, local->second))
+                    return PointerTarget{clip, -1};
+                continue;
+            }
+            if (auto found = pick(*object.sprite, local->first, local->second, depth + 1))
+                return found;
+            continue;
+        }
+        const swf::Character* c = movie_.character(object.character_id);
+        if (c && std::holds_alternative<swf::Button>(*c) &&
+            character_contains(movie_, object.character_id, local->first, local->second))
+            return PointerTarget{object_for(instance), it->first};
+    }
+    return std::nullopt;
+}
+
+bool Stage::target_alive(const PointerTarget& target) {
+    if (!target.clip || !target.clip->instance) return false;
+    return target.button_depth < 0 ? true : button_object(target) != nullptr;
+}
+
+void Stage::send(const PointerTarget& target, const PointerTransition& transition) {
+    if (swf::DisplayObject* button = button_object(target)) {
+        button->button_state = transition.state;
+        const auto& b = std::get<swf::Button>(*movie_.character(button->character_id));
+        if (scripted_)
+            for (const swf::ButtonAction& action : b.actions)
+                if (action.conditions & transition.condition)
+                    queue_.push_back({target.clip, action.actions});
+    } else if (target.clip && target.clip->instance) {
+        queue_event(target.clip, transition.clip_event, transition.method);
+    }
+}
+
+void Stage::broadcast(const char* object_name, const char* method) {
+    if (!scripted_) return;
+    Object* broadcaster = vm_.get(vm_.global, object_name).as_object();
+    if (!broadcaster) return;
+    auto* listeners = dynamic_cast<ArrayObject*>(vm_.get(broadcaster, "_listeners").as_object());
+    if (!listeners) return;
+    // A listener may remove itself or others while the event goes round.
+    const std::vector<Value> snapshot = listeners->elements;
+    for (const Value& listener : snapshot) {
+        Value fn = vm_.get(listener, method);
+        if (!fn.is_object()) continue;
+        std::string error = vm_.call_from_host(fn, listener, {});
+        if (!error.empty()) report(error);
+        flush_created();
+    }
+}
+
+void Stage::every_clip(uint32_t clip_event, const char* method) {
+    if (!scripted_) return;
+    const std::vector<ClipObject*> clips = exec_list_;
+    for (ClipObject* clip : clips)
+        if (clip->instance) queue_event(clip, clip_event, method ? method : "");
+}
+
+void Stage::update_pointer() {
+    follow_pointer();
+    update_cursor();
+}
+
+void Stage::follow_pointer() {
+    if (!pointer_inside_) {
+        if (hovered_ && !pressed_) send(*hovered_, kRollOut);
+        hovered_.reset();
+        if (pressed_) pressed_over_ = false;
+        return;
+    }
+    std::optional<PointerTarget> now = pick(*root_, mouse_x_, mouse_y_, 0);
+    if (pressed_) {
+        // While pressed, only the pressed one hears of the pointer.
+        if (!target_alive(*pressed_)) {
+            pressed_.reset();
+        } else {
+            const bool over = now && *now == *pressed_;
+            if (over != pressed_over_) send(*pressed_, over ? kDragOver : kDragOut);
+            pressed_over_ = over;
+            return;
+        }
+    }
+    if (hovered_ && !target_alive(*hovered_)) hovered_.reset();
+    // Pressed over nothing, the pointer rolls over nothing until released.
+    if (mouse_pressed_) return;
+    if (now == hovered_) return;
+    if (hovered_) send(*hovered_, kRollOut);
+    hovered_ = now;
+    if (hovered_) send(*hovered_, kRollOver);
+}
+
+void Stage::mouse_move(double x, double y) {
+    const bool moved = !pointer_inside_ || x != mouse_x_ || y != mouse_y_;
+    mouse_x_ = x;
+    mouse_y_ = y;
+    pointer_inside_ = true;
+    if (moved) {
+        every_clip(swf::clip_event::kMouseMove, "onMouseMove");
+        run_queue();
+        broadcast("Mouse", "onMouseMove");
+    }
+    update_pointer();
+    run_queue();
+}
+
+void Stage::mouse_leave() {
+    pointer_inside_ = false;
+    update_pointer();
+    run_queue();
+}
+
+void Stage::mouse_down() {
+    if (mouse_pressed_) return;
+    mouse_pressed_ = true;
+    every_clip(swf::clip_event::kMouseDown, "onMouseDown");
+    run_queue();
+    broadcast("Mouse", "onMouseDown");
+    update_pointer();
+    if (hovered_ && target_alive(*hovered_)) {
+        pressed_ = hovered_;
+        pressed_over_ = true;
+        send(*pressed_, kPress);
+    }
+    run_queue();
+    update_cursor();
+}
+
+void Stage::mouse_up() {
+    if (!mouse_pressed_) return;
+    mouse_pressed_ = false;
+    every_clip(swf::clip_event::kMouseUp, "onMouseUp");
+    run_queue();
+    broadcast("Mouse", "onMouseUp");
+    if (pressed_) {
+        PointerTarget released = *pressed_;
+        const bool over = pressed_over_;
+        pressed_.reset();
+        if (target_alive(released)) send(released, over ? kRelease : kReleaseOutside);
+        // Released elsewhere, the pointer may now be over something else.
+        hovered_ = over ? std::optional(released) : std::nullopt;
+    }
+    run_queue();
+    update_pointer();
+    run_queue();
+}
+
+void Stage::key_down(uint32_t code, uint32_t character) {
+    keys_down_.insert(code);
+    last_key_ = code;
+    last_character_ = character;
+    every_clip(swf::clip_event::kKeyDown, nullptr);
+    run_queue();
+    broadcast("Key", "onKeyDown");
+    // Handlers for this key, of buttons and of clips.
+    const uint32_t key = button_key_of(code, character);
+    if (key == 0 || !scripted_) return;
+    const std::vector<ClipObject*> clips = exec_list_;
+    for (ClipObject* clip : clips) {
+        if (!clip->instance) continue;
+        if (clip->handlers)
+            for (const swf::ClipAction& handler : *clip->handlers)
+                if ((handler.events & swf::clip_event::kKeyPress) && handler.key_code == key)
+                    queue_.push_back({clip, handler.actions});
+        for (const auto& [depth, object] : clip->instance->display_list()) {
+            const swf::Character* c = movie_.character(object.character_id);
+            const auto* button = c ? std::get_if<swf::Button>(c) : nullptr;
+            if (!button || !object.visible) continue;
+            for (const swf::ButtonAction& action : button->actions)
+                if (((action.conditions & button_condition::kKeyPressMask) >> 1) == key)
+                    queue_.push_back({clip, action.actions});
+        }
+    }
+    run_queue();
+}
+
+void Stage::key_up(uint32_t code, uint32_t character) {
+    keys_down_.erase(code);
+    last_key_ = code;
+    last_character_ = character;
+    every_clip(swf::clip_event::kKeyUp, nullptr);
+    run_queue();
+    broadcast("Key", "onKeyUp");
+    run_queue();
+}
+
+void Stage::update_cursor() {
+    std::optional<PointerTarget> target = pressed_ ? pressed_ : hovered_;
+    hand_cursor_ = false;
+    if (!target || !target_alive(*target) || (pressed_ && !pressed_over_)) return;
+    if (target->button_depth >= 0) {
+        hand_cursor_ = true;
+        return;
+    }
+    Value hand = vm_.get(target->clip, "useHandCursor");
+    hand_cursor_ = !(hand.is_boolean() && !hand.as_boolean());
+}
+
+}  // namespace avm1

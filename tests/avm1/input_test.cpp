@@ -1,0 +1,256 @@
+// The mouse and the keyboard on the stage: button states seen in the pixels
+// drawn, the events of buttons and of clips acting as buttons, mouse and key
+// events for every clip and for listeners, and the cursor to show. What is
+// traced is what the Flash Player prints for the same input, reasoned from
+// the documented button transitions and events.
+#include <gtest/gtest.h>
+
+#include "avm1/action_code.h"
+#include "stage_test_util.h"
+#include "swf/control_tags.h"
+#include "swfwriter/button.h"
+#include "swfwriter/display.h"
+
+namespace avm1::test {
+namespace {
+
+using namespace swfw;
+using S = std::string;
+using Lines = std::vector<std::string>;
+namespace ce = swf::clip_event;
+
+constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
+
+// DefineButton2's condition bits, as stored.
+constexpr uint16_t kIdleToOverUp = 0x0100, kOverUpToIdle = 0x0200, kOverUpToOverDown = 0x0400,
+                   kOverDownToOverUp = 0x0800, kOverDownToOutDown = 0x1000,
+                   kOutDownToOverDown = 0x2000, kOutDownToIdle = 0x4000;
+constexpr uint16_t key_condition(uint8_t key) {
+    return uint16_t(key << 1);
+}
+
+// Input in stage pixels.
+enum class Do { Move, Down, Up, Leave };
+struct Step {
+    Do what;
+    int x = 0, y = 0;
+};
+void apply(swf::MoviePlayer& player, const Step& step) {
+    switch (step.what) {
+        case Do::Move:
+            player.mouseMove(step.x * 20.0, step.y * 20.0);
+            break;
+        case Do::Down:
+            player.mouseDown();
+            break;
+        case Do::Up:
+            player.mouseUp();
+            break;
+        case Do::Leave:
+            player.mouseLeave();
+            break;
+    }
+}
+
+// Button 10 at (40, 40): up red, over green, down blue, each 20 pixels
+// square; its hit area is only the top left 10 x 10 pixels of that. Each
+// transition traces its name; frame 1 stops.
+Movie button_movie(std::vector<ButtonCondAction> actions) {
+    Movie movie = small_movie(6);
+    movie.add(square(1, kRed, 20)).add(square(2, kGreen, 20)).add(square(3, kBlue, 20));
+    movie.add(square(4, 0x808080, 10));
+    DefineButton2 b;
+    b.id = 10;
+    const Matrix at = Matrix::translate(px(40), px(40));
+    b.records = {{.up = true, .characterId = 1, .depth = 1, .matrix = at},
+                 {.over = true, .characterId = 2, .depth = 1, .matrix = at},
+                 {.down = true, .characterId = 3, .depth = 1, .matrix = at},
+                 {.hitTest = true, .characterId = 4, .depth = 1, .matrix = at}};
+    b.actions = std::move(actions);
+    movie.add(defineButton2(b));
+    movie.add(placeObject2(place(10, 1)));
+    movie.add(doAction(Actions().op(Op::Stop))).showFrame();
+    return movie;
+}
+
+TEST(Input, PushButtonStatesEventsAndCursor) {
+    std::vector<ButtonCondAction> actions;
+    for (auto [condition, name] : {std::pair{kIdleToOverUp, "rollOver"},
+                                   {kOverUpToIdle, "rollOut"},
+                                   {kOverUpToOverDown, "press"},
+                                   {kOverDownToOverUp, "release"},
+                                   {kOverDownToOutDown, "dragOut"},
+                                   {kOutDownToOverDown, "dragOver"},
+                                   {kOutDownToIdle, "releaseOutside"}})
+        actions.push_back({condition, trace(name).body()});
+    Played p = play(button_movie(actions), 0);
+
+    struct Case {
+        Step step;
+        uint32_t shown;  // at (45, 45), in the hit area
+        const char* traced;
+        swf::Cursor cursor;
+    };
+    const Case cases[] = {
+        {{Do::Move, 30, 30}, kRed, nullptr, swf::Cursor::Arrow},
+        // Drawn there, but outside the hit area.
+        {{Do::Move, 55, 55}, kRed, nullptr, swf::Cursor::Arrow},
+        {{Do::Move, 45, 45}, kGreen, "rollOver", swf::Cursor::Hand},
+        {{Do::Move, 46, 45}, kGreen, nullptr, swf::Cursor::Hand},
+        {{Do::Down}, kBlue, "press", swf::Cursor::Hand},
+        // Dragged off while pressed: the over state, until it comes back.
+        {{Do::Move, 80, 80}, kGreen, "dragOut", swf::Cursor::Arrow},
+        {{Do::Move, 45, 45}, kBlue, "dragOver", swf::Cursor::Hand},
+        {{Do::Up}, kGreen, "release", swf::Cursor::Hand},
+        {{Do::Down}, kBlue, "press", swf::Cursor::Hand},
+        {{Do::Move, 80, 80}, kGreen, "dragOut", swf::Cursor::Arrow},
+        {{Do::Up}, kRed, "releaseOutside", swf::Cursor::Arrow},
+        // Pressed elsewhere and moved over: no roll over until released.
+        {{Do::Down}, kRed, nullptr, swf::Cursor::Arrow},
+        {{Do::Move, 45, 45}, kRed, nullptr, swf::Cursor::Arrow},
+        {{Do::Up}, kGreen, "rollOver", swf::Cursor::Hand},
+        {{Do::Move, 80, 80}, kRed, "rollOut", swf::Cursor::Arrow},
+        {{Do::Move, 45, 45}, kGreen, "rollOver", swf::Cursor::Hand},
+        {{Do::Leave}, kRed, "rollOut", swf::Cursor::Arrow},
+    };
+    Lines expected;
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("step " + std::to_string(index++));
+        apply(*p.player, c.step);
+        if (c.traced) expected.push_back(c.traced);
+        EXPECT_EQ(p.trace, expected);
+        EXPECT_EQ(pixel(*p.player, 45, 45), c.shown);
+        EXPECT_EQ(p.player->cursor(), c.cursor);
+    }
+}
+
+TEST(Input, ButtonKeyPressConditions) {
+    // 'a' by its character, the left arrow by the button's own code 1.
+    Played p = play(button_movie({{key_condition('a'), trace("key a").body()},
+                                  {key_condition(1), trace("key left").body()}}),
+                    0);
+    p.player->keyDown(65, 'a');
+    p.player->keyUp(65, 'a');
+    p.player->keyDown(66, 'b');
+    p.player->keyDown(37, 0);
+    EXPECT_EQ(p.trace, (Lines{"key a", "key left"}));
+}
+
+TEST(Input, AButtonClickGoesToAnotherFrame) {
+    // on (release) { gotoAndStop(2); } with frame 2 tracing where it is.
+    Movie movie = small_movie(6);
+    movie.add(square(1, kRed, 20));
+    DefineButton2 b;
+    b.id = 10;
+    b.records = {{.up = true, .over = true, .down = true, .hitTest = true, .characterId = 1}};
+    b.actions = {{kOverDownToOverUp, Actions().gotoFrame(1).op(Op::Stop).body()}};
+    movie.add(defineButton2(b));
+    movie.add(placeObject2(place(10, 1)));
+    movie.add(doAction(Actions().op(Op::Stop))).showFrame();
+    movie.add(doAction(trace("frame 2"))).showFrame();
+    Played p = play(movie, 3);
+    EXPECT_EQ(p.player->currentFrame(), 0u);
+    for (Step s : {Step{Do::Move, 5, 5}, Step{Do::Down}, Step{Do::Up}}) apply(*p.player, s);
+    EXPECT_EQ(p.player->currentFrame(), 1u);
+    EXPECT_EQ(p.trace, Lines{"frame 2"});
+}
+
+// A clip "box" (a red square at (40, 40), 20 pixels) whose handlers the
+// script of frame 1 sets, and the handlers of its PlaceObject.
+Movie clip_movie(const Actions& script, std::vector<ClipHandler> handlers = {}) {
+    Movie movie = small_movie(6);
+    movie.add(square(1, kRed, 20));
+    Timeline holder;
+    holder.add(placeObject2(place(1, 1))).showFrame();
+    movie.add(defineSprite(2, holder));
+    Place placed = place(2, 1, Matrix::translate(px(40), px(40)));
+    placed.name = "box";
+    placed.clipActions = clipActions(6, handlers);
+    movie.add(placeObject2(placed));
+    movie.add(doAction(then(script, Actions().op(Op::Stop)))).showFrame();
+    return movie;
+}
+
+// box.<name> = function () { trace(name); }
+Actions handler(const char* name) {
+    Actions a;
+    a.push({S("box")}).op(Op::GetVariable).push({S(name)});
+    a.defineFunction("", {}, trace(name)).op(Op::SetMember);
+    return a;
+}
+
+TEST(Input, ClipsWithButtonHandlersActAsButtons) {
+    Actions script = then(then(handler("onPress"), handler("onRelease")), handler("onRollOut"));
+    Played p = play(clip_movie(script, {{ce::kRollOver, 0, trace("clip event rollOver")}}), 0);
+    for (Step s : {Step{Do::Move, 10, 10}, Step{Do::Move, 50, 50}}) apply(*p.player, s);
+    EXPECT_EQ(p.player->cursor(), swf::Cursor::Hand);
+    for (Step s : {Step{Do::Down}, Step{Do::Up}, Step{Do::Move, 90, 90}}) apply(*p.player, s);
+    EXPECT_EQ(p.trace, (Lines{"clip event rollOver", "onPress", "onRelease", "onRollOut"}));
+    EXPECT_EQ(p.player->cursor(), swf::Cursor::Arrow);
+}
+
+TEST(Input, UseHandCursorFalseKeepsTheArrow) {
+    Actions script = handler("onPress");
+    script.push({S("box")}).op(Op::GetVariable).push({S("useHandCursor"), false});
+    script.op(Op::SetMember);
+    Played p = play(clip_movie(script), 0);
+    apply(*p.player, {Do::Move, 50, 50});
+    EXPECT_EQ(p.player->cursor(), swf::Cursor::Arrow);
+    apply(*p.player, {Do::Down});
+    EXPECT_EQ(p.trace, Lines{"onPress"});
+}
+
+TEST(Input, MouseEventsReachEveryClipWhereverThePointerIs) {
+    // onClipEvent(mouseDown/mouseUp/mouseMove) and onMouseDown, with the
+    // pointer away from the clip.
+    Played p = play(clip_movie(handler("onMouseDown"), {{ce::kMouseDown, 0, trace("mouseDown")},
+                                                        {ce::kMouseUp, 0, trace("mouseUp")},
+                                                        {ce::kMouseMove, 0, trace("mouseMove")}}),
+                    0);
+    for (Step s : {Step{Do::Move, 5, 5}, Step{Do::Move, 5, 5}, Step{Do::Down}, Step{Do::Up}})
+        apply(*p.player, s);
+    EXPECT_EQ(p.trace, (Lines{"mouseMove", "mouseDown", "onMouseDown", "mouseUp"}));
+    // A clip with only mouse events is no button.
+    EXPECT_EQ(p.player->cursor(), swf::Cursor::Arrow);
+}
+
+// o = {}; o.<method> = function () { trace("<method> " + <object>.<query>()); };
+// <object>.addListener(o);
+Actions listener(const char* object, const char* method, const char* query) {
+    Actions body;
+    body.push({S(method) + " "});
+    body.push({0, S(object)}).op(Op::GetVariable).push({S(query)}).op(Op::CallMethod);
+    body.op(Op::Add2).op(Op::Trace);
+    Actions a;
+    a.push({S("o")}).push({0}).op(Op::InitObject).op(Op::SetVariable);
+    a.push({S("o")}).op(Op::GetVariable).push({S(method)});
+    a.defineFunction("", {}, body).op(Op::SetMember);
+    a.push({S("o")}).op(Op::GetVariable).push({1, S(object)}).op(Op::GetVariable);
+    a.push({S("addListener")});
+    a.op(Op::CallMethod).op(Op::Pop);
+    return a;
+}
+
+TEST(Input, KeyListenersAndKeyClipEvents) {
+    Actions script =
+        then(listener("Key", "onKeyDown", "getCode"), listener("Key", "onKeyUp", "getAscii"));
+    Played p = play(clip_movie(script, {{ce::kKeyDown, 0, trace("keyDown")},
+                                        {ce::kKeyPress, 'x', trace("keyPress x")}}),
+                    0);
+    p.player->keyDown(88, 'x');
+    p.player->keyUp(88, 'x');
+    EXPECT_EQ(p.trace, (Lines{"keyDown", "onKeyDown 88", "keyPress x", "onKeyUp 120"}));
+}
+
+TEST(Input, MouseListenersHearTheButtons) {
+    Played p = play(clip_movie(then(listener("Mouse", "onMouseDown", "toString"),
+                                    listener("Mouse", "onMouseUp", "toString"))),
+                    0);
+    apply(*p.player, {Do::Down});
+    apply(*p.player, {Do::Up});
+    EXPECT_EQ(p.trace, (Lines{"onMouseDown [object Object]", "onMouseUp [object Object]"}));
+}
+
+}  // namespace
+}  // namespace avm1::test
