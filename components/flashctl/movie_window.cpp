@@ -108,7 +108,7 @@ void MovieWindow::stateChanged() {
 }
 
 void MovieWindow::updateTimer() {
-    const bool wanted = session_.playback().playing();
+    const bool wanted = session_.playback().running();
     if (wanted == timerRunning_) return;
     if (wanted) {
         // Frames are counted from the moment playing (re)starts.

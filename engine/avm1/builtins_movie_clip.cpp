@@ -437,6 +437,23 @@ Value clear(Vm&, const Value& self, Args) {
     return Value();
 }
 
+// startDrag([lockCenter[, left, top, right, bottom]])
+Value startDrag(Vm& vm, const Value& self, Args args) {
+    ClipObject* c = this_clip(self);
+    if (!c) return Value();
+    std::optional<DragBounds> bounds;
+    if (args.size() >= 5)
+        bounds = DragBounds{vm.to_number(args[1]), vm.to_number(args[2]), vm.to_number(args[3]),
+                            vm.to_number(args[4])};
+    c->start_drag(vm.to_boolean(arg(args, 0)), bounds);
+    return Value();
+}
+
+Value stopDrag(Vm&, const Value& self, Args) {
+    if (ClipObject* c = this_clip(self)) c->stop_drag();
+    return Value();
+}
+
 Value nothing(Vm&, const Value&, Args) {
     return Value();
 }
@@ -475,9 +492,10 @@ void install_movie_clip(Stage& stage) {
     vm.define_method(p, "lineTo", line_to);
     vm.define_method(p, "curveTo", curve_to);
     vm.define_method(p, "clear", clear);
-    // No file or network access, and dragging waits for input.
-    for (const char* name : {"loadMovie", "unloadMovie", "loadVariables", "getURL", "startDrag",
-                             "stopDrag", "setMask"})
+    vm.define_method(p, "startDrag", startDrag);
+    vm.define_method(p, "stopDrag", stopDrag);
+    // No file or network access.
+    for (const char* name : {"loadMovie", "unloadMovie", "loadVariables", "getURL", "setMask"})
         vm.define_method(p, name, nothing);
 }
 

@@ -133,7 +133,7 @@ bool ClipObject::get_special(Vm& vm, String* key, Value& out) {
             out = vm.names.empty;
             return true;
         case kDropTarget:
-            out = vm.names.empty;
+            out = vm.heap.intern(dropTarget);
             return true;
         case kHighQuality:
             out = 1.0;
@@ -328,10 +328,12 @@ Object* ClipObject::duplicate(Vm&, const std::string& new_name, int32_t depth) {
     return copy;
 }
 
-void ClipObject::start_drag(bool) {
-    // Dragging follows the mouse, which reaches the engine with input.
+void ClipObject::start_drag(bool lock_center, std::optional<DragBounds> bounds) {
+    stage.startDrag(this, lock_center, bounds);
 }
 
-void ClipObject::stop_drag() {}
+void ClipObject::stop_drag() {
+    stage.stopDrag();
+}
 
 }  // namespace avm1

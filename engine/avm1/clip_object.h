@@ -26,6 +26,9 @@ public:
     // The event handlers its PlaceObject gave it (the movie owns them).
     const std::vector<swf::ClipAction>* handlers = nullptr;
     bool loaded = false;  // the load event was sent
+    // Where the pointer let it go last time it was dragged: the slash path of
+    // the clip under it then (_droptarget).
+    std::string dropTarget;
 
     // The drawing API's pen.
     struct Pen {
@@ -55,7 +58,7 @@ public:
     std::string path(bool slashes) override;
     void remove() override;
     Object* duplicate(Vm& vm, const std::string& name, int32_t depth) override;
-    void start_drag(bool lock_center) override;
+    void start_drag(bool lock_center, std::optional<DragBounds> bounds) override;
     void stop_drag() override;
 
     // The child sprite instance with this instance name.

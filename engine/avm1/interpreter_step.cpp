@@ -311,9 +311,16 @@ size_t Interpreter::step(size_t pc, size_t end, const uint8_t* bytes, std::vecto
         case Op::StartDrag: {
             Object* clip = target_for(pop());
             bool lock = vm.to_boolean(pop());
-            if (vm.to_boolean(pop()))
-                for (int i = 0; i < 4; ++i) pop();  // the constraint rectangle
-            if (clip) clip->clip()->start_drag(lock);
+            std::optional<DragBounds> bounds;
+            if (vm.to_boolean(pop())) {
+                DragBounds b;
+                b.bottom = vm.to_number(pop());
+                b.right = vm.to_number(pop());
+                b.top = vm.to_number(pop());
+                b.left = vm.to_number(pop());
+                bounds = b;
+            }
+            if (clip && clip->clip()) clip->clip()->start_drag(lock, bounds);
             break;
         }
         case Op::EndDrag:

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -182,6 +183,12 @@ public:
     void trace(Tracer& t) override;
 };
 
+// Where a dragged clip may go: its position (_x, _y) stays within these, in
+// pixels of its parent's space.
+struct DragBounds {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
 // What timeline actions need from a movie clip; the stage implements it.
 class ClipControl {
 public:
@@ -199,7 +206,7 @@ public:
     virtual std::string path(bool slashes) = 0;
     virtual void remove() = 0;
     virtual Object* duplicate(Vm& vm, const std::string& name, int32_t depth) = 0;
-    virtual void start_drag(bool lock_center) = 0;
+    virtual void start_drag(bool lock_center, std::optional<DragBounds> bounds) = 0;
     virtual void stop_drag() = 0;
 
 protected:

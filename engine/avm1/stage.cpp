@@ -228,6 +228,7 @@ void Stage::advance(bool loop) {
     run_queue();
     for (const std::string& error : vm_.run_timers(time_ms_)) report(error);
     run_queue();
+    followDrag();
     // What moved under a still pointer is rolled over or out as well.
     if (pointer_inside_ || hovered_ || pressed_) {
         update_pointer();
@@ -292,6 +293,7 @@ void Stage::mark_roots(Tracer& t) {
     for (const auto& [key, id] : property_ids_) t.mark(key);
     for (const auto* target : {&hovered_, &pressed_})
         if (*target) t.mark((*target)->clip);
+    if (drag_) t.mark(drag_->clip);
 }
 
 }  // namespace avm1

@@ -81,6 +81,12 @@ public:
     double mouse_x() const { return mouse_x_; }
     double mouse_y() const { return mouse_y_; }
 
+    // Dragging (stage_drag.cpp): one clip at a time follows the pointer,
+    // from where it was or with its origin under the pointer, within bounds
+    // when given; stopping tells it what it was dropped on.
+    void startDrag(ClipObject* clip, bool lockCenter, std::optional<DragBounds> bounds);
+    void stopDrag();
+
     // Host
     Object* root_clip() override;
     Object* level(int number) override;
@@ -127,6 +133,19 @@ private:
     void follow_pointer();
     void update_cursor();
     void broadcast(const char* object_name, const char* method);
+    void followDrag();
+    // The innermost clip under the pointer other than the one dragged (and
+    // what it holds), as a slash path; "" over none.
+    std::string dropTargetPath();
+    ClipObject* clipUnder(swf::TimelineInstance& instance, double x, double y, int depth);
+
+    struct Drag {
+        ClipObject* clip = nullptr;
+        // The pointer minus the clip's position at the start, in its
+        // parent's twips (zero with the centre locked).
+        double offsetX = 0, offsetY = 0;
+        std::optional<DragBounds> bounds;
+    };
     void every_clip(uint32_t clip_event, const char* method);
 
     struct Queued {
@@ -159,6 +178,7 @@ private:
     std::optional<PointerTarget> pressed_;  // what the press went to, until released
     bool pressed_over_ = false;             // the pointer is over pressed_
     bool hand_cursor_ = false;
+    std::optional<Drag> drag_;
     std::set<uint32_t> keys_down_;
     uint32_t last_key_ = 0;
     uint32_t last_character_ = 0;

@@ -239,6 +239,7 @@ void Stage::mouse_move(double x, double y) {
     mouse_y_ = y;
     pointer_inside_ = true;
     if (moved) {
+        followDrag();
         every_clip(swf::clip_event::kMouseMove, "onMouseMove");
         run_queue();
         broadcast("Mouse", "onMouseMove");

@@ -215,6 +215,87 @@ TEST(Input, MouseEventsReachEveryClipWhereverThePointerIs) {
     EXPECT_EQ(p.player->cursor(), swf::Cursor::Arrow);
 }
 
+// Dragging: "box" (red, 20 pixels, at (40, 40)) over "target" (blue, 30
+// pixels, at the origin). Pressing the box starts dragging it with the
+// given arguments of startDrag; releasing it (over it or outside) stops it
+// and traces where the box is and what it was dropped on.
+Movie drag_movie(const std::vector<PushValue>& startDragArgs) {
+    Movie movie = small_movie(6);
+    movie.add(square(1, kRed, 20)).add(square(3, kBlue, 30));
+    Timeline holder;
+    holder.add(placeObject2(place(1, 1))).showFrame();
+    movie.add(defineSprite(2, holder));
+    Timeline target;
+    target.add(placeObject2(place(3, 1))).showFrame();
+    movie.add(defineSprite(4, target));
+    Place under = place(4, 1);
+    under.name = "target";
+    movie.add(placeObject2(under));
+
+    Actions press;
+    std::vector<PushValue> args(startDragArgs.rbegin(), startDragArgs.rend());
+    args.push_back(int32_t(startDragArgs.size()));
+    args.push_back(S("this"));
+    press.push(args).op(Op::GetVariable).push({S("startDrag")}).op(Op::CallMethod).op(Op::Pop);
+    Actions release;
+    release.push({0, S("this")}).op(Op::GetVariable).push({S("stopDrag")});
+    release.op(Op::CallMethod).op(Op::Pop);
+    for (const char* property : {"_x", "_y", "_droptarget"})
+        release.push({S("this")})
+            .op(Op::GetVariable)
+            .push({S(property)})
+            .op(Op::GetMember)
+            .op(Op::Trace);
+    Place box = place(2, 2, Matrix::translate(px(40), px(40)));
+    box.name = "box";
+    box.clipActions =
+        clipActions(6, {{ce::kPress, 0, press}, {ce::kRelease | ce::kReleaseOutside, 0, release}});
+    movie.add(placeObject2(box));
+    movie.add(doAction(Actions().op(Op::Stop))).showFrame();
+    return movie;
+}
+
+TEST(Input, StartDragFollowsThePointerUntilStopDrag) {
+    struct Case {
+        const char* what;
+        std::vector<PushValue> args;
+        Step to;       // pressed at (50, 50), then moved here and released
+        Lines traced;  // _x, _y, _droptarget
+    };
+    const Case cases[] = {
+        {"keeps the offset", {}, {Do::Move, 70, 60}, {"60", "50", ""}},
+        {"centre locked", {true}, {Do::Move, 70, 60}, {"70", "60", ""}},
+        {"within bounds", {true, 45, 0, 55, 52}, {Do::Move, 70, 60}, {"55", "52", ""}},
+        {"bounds given backwards", {true, 55, 52, 45, 0}, {Do::Move, 30, 10}, {"45", "10", ""}},
+        // The box's corner under the pointer, over the target clip.
+        {"dropped on a clip", {true}, {Do::Move, 10, 12}, {"10", "12", "/target"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Played p = play(drag_movie(c.args), 0);
+        for (Step s : {Step{Do::Move, 50, 50}, Step{Do::Down}, c.to, Step{Do::Up}})
+            apply(*p.player, s);
+        EXPECT_EQ(p.trace, c.traced);
+        // The box stays where it was let go.
+        apply(*p.player, {Do::Move, 90, 90});
+        EXPECT_EQ(pixel(*p.player, std::stoi(c.traced[0]) + 1, std::stoi(c.traced[1]) + 1), kRed);
+    }
+}
+
+TEST(Input, StartDragActionWithItsConstraint) {
+    // startDrag("box", true, 0, 0, 60, 30) as the SWF 4 action, from frame 1.
+    Actions drag;
+    drag.push({0, 0, 60, 30, true, true, S("box")}).op(Op::StartDrag);
+    Played p = play(clip_movie(drag), 0);
+    const std::pair<Step, std::pair<int, int>> moves[] = {{{Do::Move, 70, 50}, {60, 30}},
+                                                          {{Do::Move, 10, 10}, {10, 10}}};
+    for (const auto& [step, at] : moves) {
+        apply(*p.player, step);
+        EXPECT_EQ(pixel(*p.player, at.first + 1, at.second + 1), kRed);
+        EXPECT_EQ(pixel(*p.player, at.first - 1, at.second - 1), kWhite);
+    }
+}
+
 // o = {}; o.<method> = function () { trace("<method> " + <object>.<query>()); };
 // <object>.addListener(o);
 Actions listener(const char* object, const char* method, const char* query) {

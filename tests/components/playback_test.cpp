@@ -196,6 +196,82 @@ TEST(Playback, WithoutAMovieTheSoundIsSilenceAndTheTimerDrives) {
     EXPECT_FALSE(p.hasStreamSound());
 }
 
+// A movie with scripts: it runs every tick (events, clips, timers) whatever
+// its root timeline does, and the root steps only while it plays.
+class Scripted : public TimelineOnly {
+public:
+    explicit Scripted(uint32_t frames, bool rootStartsPlaying = true)
+        : TimelineOnly(frames), rootPlaying_(rootStartsPlaying) {}
+    bool runsScripts() const override { return true; }
+    bool rootPlaying() const override { return rootPlaying_; }
+    void setRootPlaying(bool playing) override { rootPlaying_ = playing; }
+    bool nextFrame(bool loop) override {
+        ++ticks;
+        if (rootPlaying_) TimelineOnly::nextFrame(loop);
+        return true;
+    }
+    int ticks = 0;
+
+private:
+    bool rootPlaying_;
+};
+
+TEST(Playback, AScriptedMovieRunsOnWhileTheMenuStopsOnlyItsRoot) {
+    Playback shown;
+    shown.reset(std::make_unique<Scripted>(4), true);
+    auto& movie = static_cast<const Scripted&>(*shown.movie());
+    EXPECT_TRUE(shown.tick(true));
+    EXPECT_EQ(shown.currentFrame(), 1u);
+
+    struct Step {
+        const char* what;
+        void (*command)(Playback&);
+        uint32_t frame;  // after the command and one tick
+        bool playing;
+    };
+    const Step steps[] = {
+        {"stop", [](Playback& p) { p.stop(); }, 1, false},
+        {"play", [](Playback& p) { p.play(); }, 2, true},
+        {"forward", [](Playback& p) { p.forward(); }, 3, false},
+        {"back", [](Playback& p) { p.back(); }, 2, false},
+        {"goto keeps the root stopped", [](Playback& p) { p.gotoFrame(1); }, 1, false},
+        {"play", [](Playback& p) { p.play(); }, 2, true},
+        {"goto keeps it playing", [](Playback& p) { p.gotoFrame(0); }, 1, true},
+        {"rewind", [](Playback& p) { p.rewind(); }, 0, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.command(shown);
+        const int ticks = movie.ticks;
+        EXPECT_TRUE(shown.running());
+        EXPECT_TRUE(shown.tick(true));
+        EXPECT_EQ(movie.ticks, ticks + 1) << "scripts run on every tick";
+        EXPECT_EQ(shown.currentFrame(), s.frame);
+        EXPECT_EQ(shown.playing(), s.playing);
+    }
+}
+
+TEST(Playback, AScriptedRootStopsAtItsEndWithoutLoopAndMayStartStopped) {
+    Playback p;
+    p.reset(std::make_unique<Scripted>(2), true);
+    p.tick(false);
+    EXPECT_TRUE(p.playing());
+    p.tick(false);
+    EXPECT_EQ(p.currentFrame(), 1u);
+    EXPECT_FALSE(p.playing());
+    EXPECT_TRUE(p.running());
+
+    // stop() in the first frame's script, or the Play setting off.
+    for (const auto& [rootPlays, play] : {std::pair{false, true}, std::pair{true, false}}) {
+        Playback q;
+        q.reset(std::make_unique<Scripted>(3, rootPlays), play);
+        EXPECT_FALSE(q.playing());
+        EXPECT_TRUE(q.running());
+        q.tick(true);
+        EXPECT_EQ(q.currentFrame(), 0u);
+    }
+}
+
 TEST(Playback, OneFrameMovieNeverRepaintsOnTicks) {
     Playback p = playing(1);
     EXPECT_FALSE(p.tick(true));

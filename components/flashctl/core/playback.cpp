@@ -7,14 +7,36 @@ namespace flashctl {
 
 void Playback::reset(std::unique_ptr<swf::MoviePlayer> movie, bool playing) {
     movie_ = std::move(movie);
-    playing_ = movie_ != nullptr && playing;
+    scripted_ = movie_ && movie_->runsScripts();
+    playing_ = false;
     if (movie_ && movie_->currentFrame() != 0) movie_->gotoFrame(0);
+    setPlaying(movie_ != nullptr && playing && (!scripted_ || movie_->rootPlaying()));
     // The engine starts the first frame's sounds as it loads.
-    if (movie_ && !playing_) movie_->stopSounds();
+    if (movie_ && !this->playing()) movie_->stopSounds();
+}
+
+bool Playback::playing() const {
+    if (!movie_) return false;
+    return scripted_ ? movie_->rootPlaying() : playing_;
+}
+
+void Playback::setPlaying(bool playing) {
+    if (scripted_)
+        movie_->setRootPlaying(playing);
+    else
+        playing_ = playing;
 }
 
 bool Playback::tick(bool loop) {
-    if (!movie_ || !playing_) return false;
+    if (!running()) return false;
+    if (scripted_) {
+        // The root stays on its last frame when not looping, and stops there.
+        const bool wasAtEnd = movie_->currentFrame() + 1 >= movie_->frameCount();
+        const uint32_t before = movie_->currentFrame();
+        const bool changed = movie_->nextFrame(loop);
+        if (!loop && wasAtEnd && movie_->currentFrame() == before) movie_->setRootPlaying(false);
+        return changed;
+    }
     if (movie_->frameCount() <= 1) {
         // A one-frame movie has nothing to advance to; it stays "playing" only
         // while looping, like a longer movie would.
@@ -29,41 +51,48 @@ bool Playback::tick(bool loop) {
 }
 
 void Playback::play() {
-    if (!movie_ || playing_) return;
+    if (!movie_ || playing()) return;
     // Playing again from the last frame of a movie that stopped there starts
     // over; from any other frame, that frame is entered anew for its sounds.
     if (movie_->frameCount() > 1 && movie_->currentFrame() + 1 >= movie_->frameCount())
         movie_->gotoFrame(0);
     else
         movie_->gotoFrame(movie_->currentFrame());
-    playing_ = true;
+    setPlaying(true);
 }
 
 void Playback::stop() {
-    playing_ = false;
+    if (!movie_) return;
+    setPlaying(false);
     goSilent();
 }
 
 void Playback::rewind() {
-    playing_ = false;
+    if (!movie_) return;
+    setPlaying(false);
     gotoFrame(0);
 }
 
 void Playback::forward() {
-    playing_ = false;
-    if (movie_) gotoFrame(int64_t(movie_->currentFrame()) + 1);
+    if (!movie_) return;
+    setPlaying(false);
+    gotoFrame(int64_t(movie_->currentFrame()) + 1);
 }
 
 void Playback::back() {
-    playing_ = false;
-    if (movie_) gotoFrame(int64_t(movie_->currentFrame()) - 1);
+    if (!movie_) return;
+    setPlaying(false);
+    gotoFrame(int64_t(movie_->currentFrame()) - 1);
 }
 
 void Playback::gotoFrame(int64_t frame) {
     if (!movie_) return;
     const int64_t last = int64_t(movie_->frameCount()) - 1;
+    // A scripted root keeps playing or not as the frame's scripts leave it.
+    const bool wasPlaying = playing();
     movie_->gotoFrame(uint32_t(std::clamp<int64_t>(frame, 0, std::max<int64_t>(last, 0))));
-    if (!playing_) goSilent();
+    if (scripted_ && !wasPlaying) movie_->setRootPlaying(false);
+    if (!playing()) goSilent();
 }
 
 void Playback::goSilent() {
@@ -78,7 +107,7 @@ void Playback::renderAudio(int16_t* out, size_t frames) {
 }
 
 std::optional<uint32_t> Playback::streamFramesDue(uint64_t heardPosition) const {
-    if (!movie_ || !playing_) return std::nullopt;
+    if (!movie_ || !playing()) return std::nullopt;
     return movie_->streamFramesDue(heardPosition);
 }
 

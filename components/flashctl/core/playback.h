@@ -1,7 +1,9 @@
 // The control's playing state over a loaded movie: the timer's tick and the
 // commands of the dispatch interface and the context menu. A movie that is
 // not playing is silent: every command that leaves it stopped stops its
-// sounds.
+// sounds. A scripted movie runs on whatever its root timeline does (its
+// clips, events and timers go on, as in the Flash Player): the commands then
+// act on the root timeline alone, as a script's play() and stop() would.
 #pragma once
 
 #include <cstddef>
@@ -18,10 +20,12 @@ public:
     // Takes a freshly loaded movie (or none) and starts from its first frame.
     void reset(std::unique_ptr<swf::MoviePlayer> movie, bool playing);
 
-    // One timer tick: advances a frame while playing. At the last frame it
-    // wraps when loop is true and stops playing otherwise. Returns true when
-    // the picture may have changed.
+    // One timer tick: advances a frame while the movie runs. At the last frame
+    // the root timeline wraps when loop is true and stops playing otherwise.
+    // Returns true when the picture may have changed.
     bool tick(bool loop);
+    // Whether ticks are wanted: a movie playing, or any scripted movie.
+    bool running() const { return movie_ && (scripted_ || playing_); }
 
     // Plays from the frame shown; from a stop, that frame's sounds start
     // again, so that a stream sound starts with the picture.
@@ -40,7 +44,8 @@ public:
     std::optional<uint32_t> streamFramesDue(uint64_t heardPosition) const;
     bool hasStreamSound() const { return movie_ && movie_->hasStreamSound(); }
 
-    bool playing() const { return playing_; }
+    // Whether the root timeline plays.
+    bool playing() const;
     bool hasMovie() const { return movie_ != nullptr; }
     uint32_t currentFrame() const { return movie_ ? movie_->currentFrame() : 0; }
     uint32_t frameCount() const { return movie_ ? movie_->frameCount() : 0; }
@@ -48,9 +53,11 @@ public:
 
 private:
     void goSilent();  // stopped where it is
+    void setPlaying(bool playing);
 
     std::unique_ptr<swf::MoviePlayer> movie_;
-    bool playing_ = false;
+    bool scripted_ = false;
+    bool playing_ = false;  // a movie without scripts: whether it plays
 };
 
 }  // namespace flashctl
