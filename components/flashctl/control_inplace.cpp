@@ -112,8 +112,16 @@ HRESULT FlashControl::ReactivateAndUndo() {
     return INPLACE_E_NOTUNDOABLE;
 }
 
-HRESULT FlashControl::TranslateAccelerator(LPMSG) {
-    return S_FALSE;
+HRESULT FlashControl::TranslateAccelerator(LPMSG msg) {
+    // Keys typed into the movie are the movie's, Tab and Enter included (it
+    // moves its own focus between buttons): they are not the container's
+    // to navigate with. System keys (Alt) stay the container's.
+    if (!msg || !window_.hwnd() || msg->hwnd != window_.hwnd()) return S_FALSE;
+    if (msg->message != WM_KEYDOWN && msg->message != WM_KEYUP && msg->message != WM_CHAR)
+        return S_FALSE;
+    TranslateMessage(msg);
+    DispatchMessageW(msg);
+    return S_OK;
 }
 HRESULT FlashControl::OnFrameWindowActivate(BOOL) {
     return S_OK;

@@ -90,6 +90,56 @@ bool MovieSession::hasStreamSound() noexcept {
     return playback_.hasStreamSound();
 }
 
+bool MovieSession::pointerMoved(int x, int y, int width, int height) noexcept {
+    return change([&](Playback& p) {
+        swf::MoviePlayer* movie = p.movie();
+        if (!movie) return false;
+        const swf::Cursor before = movie->cursor();
+        const swf::StagePoint at =
+            movie->stagePoint(x + 0.5, y + 0.5, width, height, settings.scale);
+        movie->mouseMove(at.x, at.y);
+        // Buttons change their look where the cursor changes; scripts may
+        // change anything.
+        return movie->runsScripts() || movie->cursor() != before;
+    });
+}
+
+bool MovieSession::pointerLeft() noexcept {
+    return change([](Playback& p) {
+        if (swf::MoviePlayer* movie = p.movie()) movie->mouseLeave();
+        return p.movie() != nullptr;
+    });
+}
+
+bool MovieSession::mouseButton(bool down) noexcept {
+    return change([down](Playback& p) {
+        swf::MoviePlayer* movie = p.movie();
+        if (!movie) return false;
+        if (down)
+            movie->mouseDown();
+        else
+            movie->mouseUp();
+        return true;
+    });
+}
+
+bool MovieSession::key(bool down, uint32_t code, uint32_t character) noexcept {
+    return change([=](Playback& p) {
+        swf::MoviePlayer* movie = p.movie();
+        if (!movie) return false;
+        if (down)
+            movie->keyDown(code, character);
+        else
+            movie->keyUp(code, character);
+        return movie->runsScripts();
+    });
+}
+
+bool MovieSession::handCursor() const noexcept {
+    const swf::MoviePlayer* movie = playback_.movie();
+    return movie && movie->cursor() == swf::Cursor::Hand;
+}
+
 double MovieSession::frameRate() const {
     return playback_.movie() ? playback_.movie()->frameRate() : 12.0;
 }

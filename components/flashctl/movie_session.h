@@ -37,6 +37,18 @@ public:
         }
     }
 
+    // Input from the window, each guarded as change() is; they return true
+    // when the picture may have changed. The pointer is at pixel (x, y) of
+    // the window's width x height client area.
+    bool pointerMoved(int x, int y, int width, int height) noexcept;
+    bool pointerLeft() noexcept;
+    bool mouseButton(bool down) noexcept;
+    // code: the virtual key (Key.getCode's codes are the same); character:
+    // what it types, 0 for none.
+    bool key(bool down, uint32_t code, uint32_t character) noexcept;
+    // The pointer to show over the movie: the hand over its buttons.
+    bool handCursor() const noexcept;
+
     // Draws the current frame (or the background alone) into a 32-bit
     // premultiplied BGRA image.
     void render(uint8_t* pixels, int width, int height, int stride) noexcept;

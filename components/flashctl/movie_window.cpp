@@ -147,6 +147,34 @@ LRESULT MovieWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_CONTEXTMENU:
             onContextMenu(lparam);
             return 0;
+        case WM_MOUSEMOVE:
+            onMouseMove(lparam);
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            onLeftButton(true, lparam);
+            return 0;
+        case WM_LBUTTONUP:
+            onLeftButton(false, lparam);
+            return 0;
+        case WM_MOUSELEAVE:
+            onMouseLeave();
+            return 0;
+        case WM_CAPTURECHANGED:
+            onCaptureLost();
+            return 0;
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+            onKey(message == WM_KEYDOWN, wparam);
+            return 0;
+        case WM_CHAR:
+            return 0;  // taken with its key (onKey)
+        case WM_SETCURSOR:
+            if (onSetCursor(lparam)) return TRUE;
+            return DefWindowProcW(hwnd_, message, wparam, lparam);
+        case WM_GETDLGCODE:
+            // Tab, Enter and the arrows are the movie's, as the Flash Player has them.
+            return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTTAB;
         case WM_COMMAND:
             onCommand(LOWORD(wparam));
             return 0;
@@ -185,6 +213,97 @@ void MovieWindow::onTimer() {
     if (changed || !session_.playback().hasMovie()) surface_.invalidate();
     if (changed) InvalidateRect(hwnd_, nullptr, FALSE);
     updateTimer();
+}
+
+void MovieWindow::inputDone(bool changed) {
+    if (changed) {
+        surface_.invalidate();
+        InvalidateRect(hwnd_, nullptr, FALSE);
+    }
+    // A script may have stopped or started the root, or dropped the movie.
+    updateTimer();
+}
+
+void MovieWindow::onMouseMove(LPARAM lparam) {
+    if (!leaveTracked_) {
+        TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, hwnd_, 0};
+        leaveTracked_ = TrackMouseEvent(&track) != FALSE;
+    }
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    inputDone(session_.pointerMoved(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam), client.right,
+                                    client.bottom));
+}
+
+void MovieWindow::onLeftButton(bool down, LPARAM lparam) {
+    if (down == buttonDown_) return;
+    buttonDown_ = down;
+    onMouseMove(lparam);
+    if (down) {
+        SetCapture(hwnd_);
+    } else if (GetCapture() == hwnd_) {
+        releasing_ = true;
+        ReleaseCapture();
+        releasing_ = false;
+    }
+    inputDone(session_.mouseButton(down));
+    if (down) takeFocus();  // last: the container may act on it
+}
+
+void MovieWindow::onMouseLeave() {
+    leaveTracked_ = false;
+    // While the button is down the window holds the pointer and still
+    // follows it outside.
+    if (!buttonDown_) inputDone(session_.pointerLeft());
+}
+
+void MovieWindow::onCaptureLost() {
+    // Another window took the pointer (a menu, a dialog): the press ends
+    // there, as a release outside.
+    if (releasing_ || !buttonDown_) return;
+    buttonDown_ = false;
+    inputDone(session_.mouseButton(false));
+    inputDone(session_.pointerLeft());
+}
+
+void MovieWindow::onKey(bool down, WPARAM virtualKey) {
+    const UINT code = UINT(virtualKey) & 0xFF;
+    wchar_t character = 0;
+    if (down) {
+        // TranslateMessage queued what the key types just before this
+        // message was dispatched: it goes to the movie with the key.
+        MSG typed;
+        if (PeekMessageW(&typed, hwnd_, WM_CHAR, WM_CHAR, PM_REMOVE))
+            character = wchar_t(typed.wParam);
+        keyCharacters_[code] = character;
+    } else {
+        character = keyCharacters_[code];
+        keyCharacters_[code] = 0;
+    }
+    inputDone(session_.key(down, code, character));
+}
+
+bool MovieWindow::onSetCursor(LPARAM lparam) {
+    if (LOWORD(lparam) != HTCLIENT) return false;
+    SetCursor(LoadCursorW(nullptr, session_.handCursor() ? IDC_HAND : IDC_ARROW));
+    return true;
+}
+
+void MovieWindow::takeFocus() {
+    if (GetFocus() != hwnd_) SetFocus(hwnd_);
+    // The container makes the control its active object: keys reach it
+    // through TranslateAccelerator too.
+    IUnknown& owner = owner_;
+    owner.AddRef();
+    IOleObject* object = nullptr;
+    if (SUCCEEDED(owner.QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&object)))) {
+        RECT pos;
+        GetWindowRect(hwnd_, &pos);
+        MapWindowPoints(nullptr, GetParent(hwnd_), reinterpret_cast<POINT*>(&pos), 2);
+        object->DoVerb(OLEIVERB_UIACTIVATE, nullptr, nullptr, 0, GetParent(hwnd_), &pos);
+        object->Release();
+    }
+    owner.Release();  // may delete the control and this window object: nothing after it
 }
 
 void MovieWindow::onContextMenu(LPARAM lparam) {

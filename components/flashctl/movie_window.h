@@ -1,6 +1,7 @@
 // The control's child window: plays the movie on a timer, paints frames from
-// a DIB section and offers the right-click menu. While a stream sound plays
-// the picture follows the sound heard; otherwise the movie's frame rate.
+// a DIB section, passes the mouse and the keyboard on to the movie and
+// offers the right-click menu. While a stream sound plays the picture
+// follows the sound heard; otherwise the movie's frame rate.
 #pragma once
 
 #include <unknwn.h>
@@ -48,6 +49,18 @@ private:
     void showContextMenu(LPARAM lparam);
     void onCommand(UINT command);
     void updateTimer();
+    // Input: the left button is the movie's mouse button (the window keeps
+    // the pointer while it is down, so that a release outside reaches the
+    // movie); keys go to the movie while the window has the focus.
+    void onMouseMove(LPARAM lparam);
+    void onLeftButton(bool down, LPARAM lparam);
+    void onMouseLeave();
+    void onCaptureLost();
+    void onKey(bool down, WPARAM virtualKey);
+    bool onSetCursor(LPARAM lparam);
+    void takeFocus();
+    // Draws again after input that may have changed the picture.
+    void inputDone(bool changed);
     // Frames to advance now: as the stream sound heard asks, or by the clock.
     int framesDue();
 
@@ -58,6 +71,10 @@ private:
     FrameClock clock_;
     HWND hwnd_ = nullptr;
     bool timerRunning_ = false;
+    bool leaveTracked_ = false;     // TrackMouseEvent asked for WM_MOUSELEAVE
+    bool buttonDown_ = false;       // the left button went down in this window
+    bool releasing_ = false;        // the window lets the capture go itself
+    wchar_t keyCharacters_[256]{};  // what each key typed when it went down
 };
 
 }  // namespace flashctl

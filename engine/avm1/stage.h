@@ -126,6 +126,7 @@ private:
     swf::DisplayObject* button_object(const PointerTarget& target);
     bool target_alive(const PointerTarget& target);
     bool acts_as_button(ClipObject* clip);
+    bool tracksAsMenu(const PointerTarget& target);
     std::optional<PointerTarget> pick(swf::TimelineInstance& instance, double x, double y,
                                       int depth);
     void send(const PointerTarget& target, const PointerTransition& transition);

@@ -29,6 +29,8 @@ constexpr uint16_t kOverDownToOverUp = 0x0800;
 constexpr uint16_t kOverDownToOutDown = 0x1000;
 constexpr uint16_t kOutDownToOverDown = 0x2000;
 constexpr uint16_t kOutDownToIdle = 0x4000;
+constexpr uint16_t kIdleToOverDown = 0x8000;
+constexpr uint16_t kOverDownToIdle = 0x0001;
 constexpr uint16_t kKeyPressMask = 0x00FE;
 }  // namespace button_condition
 
@@ -47,6 +49,14 @@ constexpr PointerTransition kDragOut{button_condition::kOverDownToOutDown,
 constexpr PointerTransition kDragOver{button_condition::kOutDownToOverDown,
                                       swf::clip_event::kDragOver, "onDragOver",
                                       swf::ButtonState::Down};
+// Menu items (trackAsMenu) do not keep the press: the pointer leaving one
+// lets it go, and one it comes to with the button down takes the press.
+constexpr PointerTransition kMenuDragOut{button_condition::kOverDownToIdle,
+                                         swf::clip_event::kDragOut, "onDragOut",
+                                         swf::ButtonState::Up};
+constexpr PointerTransition kMenuDragOver{button_condition::kIdleToOverDown,
+                                          swf::clip_event::kDragOver, "onDragOver",
+                                          swf::ButtonState::Down};
 constexpr PointerTransition kReleaseOutside{button_condition::kOutDownToIdle,
                                             swf::clip_event::kReleaseOutside, "onReleaseOutside",
                                             swf::ButtonState::Up};
@@ -158,6 +168,12 @@ std::optional<Stage::PointerTarget> Stage::pick(swf::TimelineInstance& instance,
     return std::nullopt;
 }
 
+bool Stage::tracksAsMenu(const PointerTarget& target) {
+    if (swf::DisplayObject* button = button_object(target))
+        return std::get<swf::Button>(*movie_.character(button->character_id)).track_as_menu;
+    return target.clip && vm_.to_boolean(vm_.get(target.clip, "trackAsMenu"));
+}
+
 bool Stage::target_alive(const PointerTarget& target) {
     if (!target.clip || !target.clip->instance) return false;
     return target.button_depth < 0 ? true : button_object(target) != nullptr;
@@ -219,14 +235,29 @@ void Stage::follow_pointer() {
             pressed_.reset();
         } else {
             const bool over = now && *now == *pressed_;
-            if (over != pressed_over_) send(*pressed_, over ? kDragOver : kDragOut);
-            pressed_over_ = over;
-            return;
+            if (!over && tracksAsMenu(*pressed_)) {
+                send(*pressed_, kMenuDragOut);
+                pressed_.reset();
+                hovered_.reset();
+                pressed_over_ = false;
+            } else {
+                if (over != pressed_over_) send(*pressed_, over ? kDragOver : kDragOut);
+                pressed_over_ = over;
+                return;
+            }
         }
     }
     if (hovered_ && !target_alive(*hovered_)) hovered_.reset();
-    // Pressed over nothing, the pointer rolls over nothing until released.
-    if (mouse_pressed_) return;
+    if (mouse_pressed_) {
+        // Pressed over nothing, the pointer rolls over nothing until
+        // released, but a menu item it comes to takes the press.
+        if (now && now != hovered_ && tracksAsMenu(*now)) {
+            hovered_ = pressed_ = now;
+            pressed_over_ = true;
+            send(*now, kMenuDragOver);
+        }
+        return;
+    }
     if (now == hovered_) return;
     if (hovered_) send(*hovered_, kRollOut);
     hovered_ = now;

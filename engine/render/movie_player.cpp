@@ -78,6 +78,14 @@ public:
     PixelBounds stageBounds(int width, int height, ScaleMode scale) const override {
         return render::stagePixelBounds(movie_.header.stage, width, height, scale);
     }
+    StagePoint stagePoint(double x, double y, int width, int height,
+                          ScaleMode scale) const override {
+        const Matrix m = render::stageToDevice(movie_.header.stage, width, height, scale);
+        const double det = m.a * m.d - m.b * m.c;
+        if (det == 0) return {};
+        const double dx = x - m.tx, dy = y - m.ty;
+        return {(m.d * dx - m.c * dy) / det, (-m.b * dx + m.a * dy) / det};
+    }
 
     std::vector<PixelBounds> renderChanges(const PixelTarget& target, ScaleMode scale,
                                            Quality quality) const override {

@@ -37,6 +37,12 @@ struct PixelBounds {
 // The mouse pointer a host should show over the movie.
 enum class Cursor { Arrow, Hand };
 
+// A point on the stage, in twips.
+struct StagePoint {
+    double x = 0, y = 0;
+    bool operator==(const StagePoint&) const = default;
+};
+
 // A 32-bit premultiplied BGRA image owned by the caller (a DIB section, a PNG
 // buffer). stride is in bytes.
 struct PixelTarget {
@@ -136,6 +142,11 @@ public:
     // The pixels the stage touches in a width x height output drawn with
     // scale: what a host paints around when it shows another colour there.
     virtual PixelBounds stageBounds(int width, int height, ScaleMode scale) const = 0;
+    // The stage point shown at device position (x, y) of that output (a
+    // pixel's centre is at +0.5), through the transform drawing uses: where
+    // a host's pointer is, for mouseMove. Points off the stage map beyond it.
+    virtual StagePoint stagePoint(double x, double y, int width, int height,
+                                  ScaleMode scale) const = 0;
 
     // Draws the current frame into a target that still holds the last frame
     // this player drew (by render or renderChanges) into that same buffer, at

@@ -24,7 +24,8 @@ constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite 
 // DefineButton2's condition bits, as stored.
 constexpr uint16_t kIdleToOverUp = 0x0100, kOverUpToIdle = 0x0200, kOverUpToOverDown = 0x0400,
                    kOverDownToOverUp = 0x0800, kOverDownToOutDown = 0x1000,
-                   kOutDownToOverDown = 0x2000, kOutDownToIdle = 0x4000;
+                   kOutDownToOverDown = 0x2000, kOutDownToIdle = 0x4000, kIdleToOverDown = 0x8000,
+                   kOverDownToIdle = 0x0001;
 constexpr uint16_t key_condition(uint8_t key) {
     return uint16_t(key << 1);
 }
@@ -122,6 +123,83 @@ TEST(Input, PushButtonStatesEventsAndCursor) {
         EXPECT_EQ(p.trace, expected);
         EXPECT_EQ(pixel(*p.player, 45, 45), c.shown);
         EXPECT_EQ(p.player->cursor(), c.cursor);
+    }
+}
+
+TEST(Input, HostPixelsMapToTheStageAsTheFrameIsDrawn) {
+    // The 100 x 100 pixel stage fitted into outputs of other shapes: each
+    // device position here shows the stage point (45, 45) pixels.
+    Played p = play(button_movie({}), 0);
+    using enum swf::ScaleMode;
+    const struct {
+        swf::ScaleMode scale;
+        int width, height;
+        double x, y;
+    } cases[] = {
+        {ShowAll, 300, 200, 50 + 90, 90},  // twice as large, centred across
+        {NoBorder, 300, 200, 90 * 1.5, 45 * 3 - 50},
+        {ExactFit, 300, 200, 135, 90},
+        {NoScale, 300, 200, 100 + 45, 50 + 45},
+    };
+    for (const auto& c : cases) {
+        const swf::StagePoint at = p.player->stagePoint(c.x, c.y, c.width, c.height, c.scale);
+        EXPECT_NEAR(at.x, 900, 1e-6) << int(c.scale);
+        EXPECT_NEAR(at.y, 900, 1e-6) << int(c.scale);
+    }
+}
+
+TEST(Input, MenuButtonsPassThePressAlong) {
+    // Two menu buttons side by side, each 20 pixels square: "a" at (20, 40)
+    // and "b" at (60, 40), up red, over green, down blue.
+    Movie movie = small_movie(6);
+    movie.add(square(1, kRed, 20)).add(square(2, kGreen, 20)).add(square(3, kBlue, 20));
+    for (uint16_t id : {10, 11}) {
+        const std::string name = id == 10 ? "a " : "b ";
+        DefineButton2 b;
+        b.id = id;
+        b.trackAsMenu = true;
+        b.records = {{.up = true, .hitTest = true, .characterId = 1},
+                     {.over = true, .characterId = 2},
+                     {.down = true, .characterId = 3}};
+        for (auto [condition, event] : {std::pair{kOverUpToOverDown, "press"},
+                                        {kOverDownToOverUp, "release"},
+                                        {kOverDownToIdle, "dragOut"},
+                                        {kIdleToOverDown, "dragOver"},
+                                        {kOverDownToOutDown, "never dragOut"},
+                                        {kOutDownToIdle, "never releaseOutside"}})
+            b.actions.push_back({condition, trace(name + event).body()});
+        movie.add(defineButton2(b));
+        movie.add(
+            placeObject2(place(id, id - 9, Matrix::translate(px(id == 10 ? 20 : 60), px(40)))));
+    }
+    movie.add(doAction(Actions().op(Op::Stop))).showFrame();
+    Played p = play(movie, 0);
+    struct Case {
+        Step step;
+        uint32_t a, b;  // what each shows
+        Lines traced;   // in this step
+    };
+    const Case cases[] = {
+        {{Do::Move, 25, 45}, kGreen, kRed, {}},
+        {{Do::Down}, kBlue, kRed, {"a press"}},
+        {{Do::Move, 45, 45}, kRed, kRed, {"a dragOut"}},
+        {{Do::Move, 65, 45}, kRed, kBlue, {"b dragOver"}},
+        {{Do::Up}, kRed, kGreen, {"b release"}},
+        // Pressed off both, then onto one: it takes the press.
+        {{Do::Move, 45, 90}, kRed, kRed, {}},
+        {{Do::Down}, kRed, kRed, {}},
+        {{Do::Move, 25, 45}, kBlue, kRed, {"a dragOver"}},
+        {{Do::Move, 45, 90}, kRed, kRed, {"a dragOut"}},
+        {{Do::Up}, kRed, kRed, {}},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("step " + std::to_string(index++));
+        p.trace.clear();
+        apply(*p.player, c.step);
+        EXPECT_EQ(p.trace, c.traced);
+        EXPECT_EQ(pixel(*p.player, 25, 45), c.a);
+        EXPECT_EQ(pixel(*p.player, 65, 45), c.b);
     }
 }
 

@@ -34,6 +34,9 @@ public:
     }
     void render(const swf::PixelTarget&, swf::ScaleMode, swf::Quality) const override {}
     swf::PixelBounds stageBounds(int, int, swf::ScaleMode) const override { return {}; }
+    swf::StagePoint stagePoint(double, double, int, int, swf::ScaleMode) const override {
+        return {};
+    }
     std::vector<swf::PixelBounds> renderChanges(const swf::PixelTarget&, swf::ScaleMode,
                                                 swf::Quality) const override {
         return {};

@@ -50,6 +50,8 @@ public:
     uint32_t currentFrame() const { return movie_ ? movie_->currentFrame() : 0; }
     uint32_t frameCount() const { return movie_ ? movie_->frameCount() : 0; }
     const swf::MoviePlayer* movie() const { return movie_.get(); }
+    // For input, which runs the movie's scripts.
+    swf::MoviePlayer* movie() { return movie_.get(); }
 
 private:
     void goSilent();  // stopped where it is

@@ -19,6 +19,7 @@
 #include "checks.h"
 #include "control_client.h"
 #include "fixture_movie.h"
+#include "input_checks.h"
 #include "sound_checks.h"
 #include "test_container.h"
 
@@ -261,6 +262,7 @@ int wmain(int argc, wchar_t** argv) {
     } else if (argc == 2) {
         checkProgIds();
         runHostedChecks();
+        host::checkInput();
         host::checkSoundlessPlayback(argv[1]);
     } else {
         std::fprintf(stderr, "usage: %ls SOUND.swf | --listen SOUND.swf CAPTURE\n", argv[0]);

@@ -23,13 +23,106 @@ public:
         u8(uint8_t(v >> 8));
     }
     void tag(int code, int length) { u16(uint16_t(code << 6 | length)); }
+    // A tag whose body another writer holds (short form: under 63 bytes).
+    void tag(int code, const BitWriter& body) {
+        tag(code, int(body.bytes.size()));
+        bytes.insert(bytes.end(), body.bytes.begin(), body.bytes.end());
+    }
     std::vector<uint8_t> bytes;
 
 private:
     int used_ = 0;
 };
 
+// The file around a stage's tags: header, stage rectangle, frame rate and count.
+std::vector<uint8_t> movieFile(int widthPx, int heightPx, int frames, int framesPerSecond,
+                               const BitWriter& tags) {
+    BitWriter w;
+    // Stage rectangle: 16 bits per field holds any stage up to 1638 pixels.
+    w.bits(16, 5);
+    w.bits(0, 16);
+    w.bits(uint32_t(widthPx * 20), 16);
+    w.bits(0, 16);
+    w.bits(uint32_t(heightPx * 20), 16);
+    w.u16(uint16_t(framesPerSecond << 8));  // 8.8 fixed point
+    w.u16(uint16_t(frames));
+    w.bytes.insert(w.bytes.end(), tags.bytes.begin(), tags.bytes.end());
+    std::vector<uint8_t> file;
+    for (int b : {int('F'), int('W'), int('S'), 9, 0, 0, 0, 0}) file.push_back(uint8_t(b));
+    file.insert(file.end(), w.bytes.begin(), w.bytes.end());
+    const uint32_t size = uint32_t(file.size());
+    for (int i = 0; i < 4; ++i) file[4 + i] = uint8_t(size >> (8 * i));
+    return file;
+}
+
+// DefineShape: a rectangle from the origin, filled with one colour.
+BitWriter rectangleShape(uint16_t id, int widthPx, int heightPx, uint32_t rgb) {
+    const int w = widthPx * 20, h = heightPx * 20;
+    BitWriter s;
+    s.u16(id);
+    s.bits(16, 5);
+    for (int v : {0, w, 0, h}) s.bits(uint32_t(v), 16);
+    s.u8(1);  // one fill style: solid
+    s.u8(0);
+    s.u8(uint8_t(rgb >> 16));
+    s.u8(uint8_t(rgb >> 8));
+    s.u8(uint8_t(rgb));
+    s.u8(0);       // no line style
+    s.bits(1, 4);  // fill index bits
+    s.bits(0, 4);  // line index bits
+    // Move to the origin with fill 1 on the right of the edges.
+    s.bits(0b000101, 6);
+    s.bits(16, 5);
+    s.bits(0, 16);
+    s.bits(0, 16);
+    s.bits(1, 1);
+    // Straight edges of 16-bit deltas: right, down, left, up.
+    for (auto [vertical, delta] : {std::pair{0, w}, {1, h}, {0, -w}, {1, -h}}) {
+        s.bits(0b11, 2);
+        s.bits(14, 4);
+        s.bits(0, 1);
+        s.bits(uint32_t(vertical), 1);
+        s.bits(uint32_t(delta), 16);
+    }
+    s.bits(0, 6);  // end of shape
+    return s;
+}
+
 }  // namespace
+
+std::vector<uint8_t> buttonMovie() {
+    BitWriter tags;
+    tags.tag(9, 3);  // SetBackgroundColor: white
+    for (int i = 0; i < 3; ++i) tags.u8(0xFF);
+    tags.tag(2, rectangleShape(1, 100, 100, 0xFF0000));
+    tags.tag(2, rectangleShape(2, 100, 100, 0x00FF00));
+    tags.tag(2, rectangleShape(3, 100, 100, 0x0000FF));
+    BitWriter button;  // DefineButton2
+    button.u16(10);
+    button.u8(0);    // a push button
+    button.u16(31);  // from here to the first action: four records and their end
+    // Up, over and down states and the hit area, at depth 1 with no
+    // matrix or colour transform.
+    for (auto [state, character] : {std::pair{1, 1}, {2, 2}, {4, 3}, {8, 1}}) {
+        button.u8(uint8_t(state));
+        button.u16(uint16_t(character));
+        button.u16(1);
+        button.u8(0);
+        button.u8(0);
+    }
+    button.u8(0);
+    // On release: Stop. Then, last, on the key 'p': Play.
+    for (uint8_t b : {6, 0, 0x08, 0x00, 0x07, 0x00}) button.u8(b);
+    for (int b : {0, 0, 0x00, 'p' << 1, 0x06, 0x00}) button.u8(uint8_t(b));
+    tags.tag(34, button);
+    tags.tag(26, 5);  // PlaceObject2: the button at depth 1
+    tags.u8(0x02);
+    tags.u16(1);
+    tags.u16(10);
+    for (int i = 0; i < 10; ++i) tags.tag(1, 0);  // ShowFrame
+    tags.tag(0, 0);
+    return movieFile(200, 100, 10, 12, tags);
+}
 
 std::vector<uint8_t> backgroundMovie(int widthPx, int heightPx, int frames, uint32_t rgb,
                                      int framesPerSecond) {

@@ -12,6 +12,12 @@ namespace host {
 std::vector<uint8_t> backgroundMovie(int widthPx, int heightPx, int frames, uint32_t rgb,
                                      int framesPerSecond);
 
+// A 200 x 100 white stage, ten frames at 12 frames a second, with one push
+// button over its left half (100 x 100): red when up, green with the pointer
+// over it, blue while pressed. Releasing it stops the movie; the key 'p'
+// plays it again.
+std::vector<uint8_t> buttonMovie();
+
 bool writeFile(const std::wstring& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace host

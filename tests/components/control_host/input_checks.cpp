@@ -1,0 +1,112 @@
+#include "input_checks.h"
+
+#include <ole2.h>
+#include <windows.h>
+#include <wrl/client.h>
+
+#include <string>
+
+#include "checks.h"
+#include "control_client.h"
+#include "fixture_movie.h"
+#include "test_container.h"
+
+namespace host {
+namespace {
+
+using Microsoft::WRL::ComPtr;
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kGreen = RGB(0, 255, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+
+// The 200 x 100 stage in a 400 x 300 window is drawn twice as large, from
+// y = 50: the button covers x 0..199, y 50..249 of the window.
+constexpr POINT kOnButton{100, 150};
+constexpr POINT kOffButton{300, 150};
+
+COLORREF shown(HWND hwnd, POINT at) {
+    pumpMessages(150);
+    HDC dc = GetDC(hwnd);
+    const COLORREF c = GetPixel(dc, at.x, at.y);
+    ReleaseDC(hwnd, dc);
+    return c;
+}
+
+void mouse(HWND hwnd, UINT message, POINT at) {
+    SendMessageW(hwnd, message, message == WM_LBUTTONDOWN ? MK_LBUTTON : 0, MAKELPARAM(at.x, at.y));
+}
+
+bool handShown(HWND hwnd) {
+    SendMessageW(hwnd, WM_SETCURSOR, WPARAM(hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    return GetCursor() == LoadCursorW(nullptr, IDC_HAND);
+}
+
+std::wstring tempPath(const wchar_t* name) {
+    wchar_t dir[MAX_PATH];
+    GetTempPathW(MAX_PATH, dir);
+    return std::wstring(dir) + name;
+}
+
+}  // namespace
+
+void checkInput() {
+    ComPtr<IOleObject> object;
+    if (FAILED(CoCreateInstance(kControlClsid, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
+                                &object))) {
+        check(false, "the control is created for the input checks");
+        return;
+    }
+    TestContainer container(400, 300);
+    object->SetClientSite(&container);
+    const RECT area = container.client();
+    object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, &container, 0, container.hwnd(), &area);
+    HWND child = nullptr;
+    ComPtr<IOleWindow> window;
+    object->QueryInterface(IID_IOleWindow, &window);
+    if (window) window->GetWindow(&child);
+    ComPtr<IDispatch> dispatch;
+    object->QueryInterface(IID_IDispatch, &dispatch);
+    const Control control(dispatch.Get());
+    const std::wstring movie = tempPath(L"mivo-button.swf");
+    writeFile(movie, buttonMovie());
+    check(child && SUCCEEDED(control.putText(L"Movie", movie)) &&
+              control.number(L"TotalFrames") == 10,
+          "the button movie plays in the control");
+
+    check(shown(child, kOnButton) == kRed && !handShown(child), "the button shows its up state");
+    mouse(child, WM_MOUSEMOVE, kOnButton);
+    check(shown(child, kOnButton) == kGreen && handShown(child),
+          "the pointer over the button shows its over state and the hand");
+    mouse(child, WM_LBUTTONDOWN, kOnButton);
+    check(shown(child, kOnButton) == kBlue && GetCapture() == child && GetFocus() == child,
+          "pressed, the button shows its down state; the window keeps the pointer and the focus");
+    mouse(child, WM_MOUSEMOVE, kOffButton);
+    check(shown(child, kOnButton) == kGreen && !handShown(child),
+          "dragged off while pressed, it shows its over state");
+    mouse(child, WM_MOUSEMOVE, kOnButton);
+    mouse(child, WM_LBUTTONUP, kOnButton);
+    check(shown(child, kOnButton) == kGreen && GetCapture() != child,
+          "released over it, it shows its over state and the pointer is let go");
+    check(control.number(L"IsPlaying") == 0, "its release action stopped the movie");
+
+    PostMessageW(child, WM_KEYDOWN, 'P', 1);
+    PostMessageW(child, WM_KEYUP, 'P', 0xC0000001);
+    pumpMessages(150);
+    check(control.number(L"IsPlaying") != 0, "the key p ran the button's key action: playing");
+
+    mouse(child, WM_LBUTTONDOWN, kOnButton);
+    mouse(child, WM_MOUSEMOVE, POINT{-40, 150});
+    mouse(child, WM_LBUTTONUP, POINT{-40, 150});
+    check(shown(child, kOnButton) == kRed && control.number(L"IsPlaying") != 0,
+          "released outside the control, the button is up again and its release did not run");
+    mouse(child, WM_MOUSEMOVE, kOnButton);
+    SendMessageW(child, WM_MOUSELEAVE, 0, 0);
+    check(shown(child, kOnButton) == kRed, "the pointer leaving the control rolls off the button");
+
+    object->Close(OLECLOSE_NOSAVE);
+    object->SetClientSite(nullptr);
+    DeleteFileW(movie.c_str());
+}
+
+}  // namespace host
