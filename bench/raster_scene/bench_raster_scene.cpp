@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -163,12 +164,73 @@ bool profileRun(const char* arg) {
     return true;
 }
 
+// This thread's CPU time in milliseconds: on a shared machine, time spent
+// waiting for a core would count against whichever side was waiting.
+double threadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+// The fastest of `draws` timed calls of draw(), in milliseconds of CPU time.
+template <class Draw>
+double fastestDraw(int draws, Draw draw) {
+    double best = 1e300;
+    for (int i = 0; i < draws; ++i) {
+        const double start = threadMs();
+        draw();
+        best = std::min(best, threadMs() - start);
+    }
+    return best;
+}
+
+// `--rounds=N` times ours and cairo in turns, N rounds at each size, and
+// prints cairo's time over ours for each round and their range. On a shared
+// machine, turns close together see the same load, which separate
+// benchmark runs do not.
+bool roundsRun(const char* arg) {
+    int rounds = 0;
+    if (std::sscanf(arg, "--rounds=%d", &rounds) != 1 || rounds <= 0) return false;
+    constexpr int kDraws = 5;  // per turn; the fastest counts
+    for (const auto& [w, h] : {std::pair{1920, 1080}, std::pair{745, 547}}) {
+        const std::vector<bench::ScenePath> scene = bench::makeScene(w, h);
+        OurTarget ours(w, h);
+        CairoTarget theirs(w, h);
+        double lo = 1e300, hi = 0;
+        for (int r = 0; r < rounds; ++r) {
+            const double oursMs = fastestDraw(kDraws, [&] {
+                drawOurs(ours.canvas, scene);
+                benchmark::DoNotOptimize(ours.pixels.data());
+                benchmark::ClobberMemory();
+            });
+            const double cairoMs = fastestDraw(kDraws, [&] {
+                drawCairo(theirs.cr, scene);
+                cairo_surface_flush(theirs.surface);
+                benchmark::DoNotOptimize(cairo_image_surface_get_data(theirs.surface));
+                benchmark::ClobberMemory();
+            });
+            const double ratio = cairoMs / oursMs;
+            lo = std::min(lo, ratio);
+            hi = std::max(hi, ratio);
+            std::printf("%dx%d round %d: ours %.2f ms, cairo %.2f ms, cairo/ours %.2f\n", w, h,
+                        r + 1, oursMs, cairoMs, ratio);
+        }
+        std::printf("%dx%d: cairo/ours %.2f-%.2f over %d rounds\n", w, h, lo, hi, rounds);
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::strncmp(argv[1], "--profile=", 10) == 0) {
         if (profileRun(argv[1])) return 0;
         std::fprintf(stderr, "usage: bench_raster_scene --profile=WIDTHxHEIGHT,COUNT\n");
+        return 1;
+    }
+    if (argc == 2 && std::strncmp(argv[1], "--rounds=", 9) == 0) {
+        if (roundsRun(argv[1])) return 0;
+        std::fprintf(stderr, "usage: bench_raster_scene --rounds=COUNT\n");
         return 1;
     }
     compareOutputs(1920, 1080);
