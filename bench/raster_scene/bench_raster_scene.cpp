@@ -4,10 +4,10 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "raster/canvas.h"

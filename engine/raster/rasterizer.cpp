@@ -1,6 +1,7 @@
 #include "raster/internal/rasterizer.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "raster/internal/blitters.h"
 #include "raster/internal/row_sweep.h"
@@ -9,15 +10,27 @@ namespace raster {
 
 namespace {
 
-template <FillRule Rule>
-void sweepBandRow(const SweepRow& row, Blitter& out, int) {
-    sweepCoverageRow<Rule>(row, out);
-}
+// Sweeps rows into a blitter as coverage.
+struct CoverageRows {
+    explicit CoverageRows(FillRule rule) : evenOdd(rule == FillRule::EvenOdd) {}
+    void operator()(const SweepRow& row, Blitter& out, int) const {
+        if (evenOdd) {
+            sweepCoverageRow<FillRule::EvenOdd>(row, out);
+        } else {
+            sweepCoverageRow<FillRule::NonZero>(row, out);
+        }
+    }
+    bool evenOdd;
+};
 
-template <FillRule Rule>
-void sweepBandRow(const SweepRow& row, SolidBlitter& out, int rowsBelow) {
-    sweepSolidRow<Rule>(row, out, rowsBelow);
-}
+// Sweeps rows straight into a solid colour's pixels.
+struct SolidRows {
+    explicit SolidRows(FillRule rule) : sweep(solidRowSweep(rule)) {}
+    void operator()(const SweepRow& row, SolidBlitter& out, int rowsBelow) const {
+        sweep(row, out, rowsBelow);
+    }
+    SolidRowSweep sweep;
+};
 
 }  // namespace
 
@@ -70,6 +83,8 @@ void Rasterizer::sweep(FillRule rule, AntiAlias aa, int rowFrom, int rowTo, int 
     const std::vector<Line>& lines = edges_.lines();
     const int bands = (box.height + CellBand::kRows - 1) / CellBand::kRows;
     band_.reserveFor(box.width);
+    using Rows = std::conditional_t<std::is_same_v<Out, SolidBlitter>, SolidRows, CoverageRows>;
+    const Rows sweepRow(rule);
 
     active_.clear();
     for (int b = rowFrom / CellBand::kRows; b < bands; ++b) {
@@ -96,12 +111,7 @@ void Rasterizer::sweep(FillRule rule, AntiAlias aa, int rowFrom, int rowTo, int 
                                  box.originY + bandTop + row,
                                  box.width,
                                  neededCells};
-            const int rowsBelow = box.height - (bandTop + row) - 1;
-            if (rule == FillRule::EvenOdd) {
-                sweepBandRow<FillRule::EvenOdd>(cells, out, rowsBelow);
-            } else {
-                sweepBandRow<FillRule::NonZero>(cells, out, rowsBelow);
-            }
+            sweepRow(cells, out, box.height - (bandTop + row) - 1);
         }
         std::erase_if(active_, [&](uint32_t i) { return lines[i].y1 <= float(bandBottom); });
     }

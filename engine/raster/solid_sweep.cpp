@@ -1,74 +1,52 @@
-#include <algorithm>
-
-#include "raster/internal/blitters.h"
+#include "raster/internal/avx2_kernels.h"
 #include "raster/internal/composite.h"
+#include "raster/internal/kernel_set.h"
 #include "raster/internal/row_sweep.h"
+#include "raster/internal/solid_row.h"
 #include "raster/internal/sse2_kernels.h"
-#include "raster/internal/touched_cells.h"
 
 namespace raster {
 
 namespace {
 
-// Solid fills sum gaps of untouched cells with the cells around them only
-// when they are this short: four pixels of span cost less than summing them.
-constexpr int kSolidMergeGap = 4;
-
-// Each row's first touch of a target larger than the cache misses it; a
-// shape's edges move little from row to row, so asking for the pixels
-// between this row's edges this many rows down hides most of that.
-constexpr int kRowsAhead = 2;
-
+// The baseline kernels, inline so that the cell kernel's constants stay in
+// registers across a row.
+struct BaselineKernels {
 #if defined(__SSE2__)
-using composite::sse2::solidCellsInline;
-constexpr auto solidSpan = composite::sse2::solidSpanInline;
+    static void span(uint32_t* dst, int n, uint32_t color, uint8_t alpha) {
+        composite::sse2::solidSpanInline(dst, n, color, alpha);
+    }
+    static float cells(uint32_t* dst, int pixels, int groups, uint32_t color, float* cells,
+                       float cover, bool evenOdd) {
+        return composite::sse2::solidCellsInline(dst, pixels, groups, color, cells, cover, evenOdd);
+    }
 #else
-constexpr auto solidCellsInline = composite::solidCells;
-constexpr auto solidSpan = composite::solidSpan;
+    static void span(uint32_t* dst, int n, uint32_t color, uint8_t alpha) {
+        composite::solidSpan(dst, n, color, alpha);
+    }
+    static float cells(uint32_t* dst, int pixels, int groups, uint32_t color, float* cells,
+                       float cover, bool evenOdd) {
+        return composite::solidCells(dst, pixels, groups, color, cells, cover, evenOdd);
+    }
 #endif
+};
+
+template <FillRule Rule>
+void sweepSolidRow(const SweepRow& row, SolidBlitter& out, int rowsBelow) {
+    sweepSolidRowWith<Rule, BaselineKernels>(row, out, rowsBelow);
+}
 
 }  // namespace
 
-// Short gaps of untouched cells (which are zero) simply go along with the
-// touched ones around them.
-template <FillRule Rule>
-void sweepSolidRow(const SweepRow& row, SolidBlitter& out, int rowsBelow) {
-    float* cells = row.cells;
-    const int width = row.width;
-    uint32_t* dst = out.pixelsAt(row.originX, row.y);
-    const bool evenOdd = Rule == FillRule::EvenOdd;
-    float cover = 0;
-    int x = 0;  // the first cell not yet summed
-    int firstCell = width, lastCell = -1;
-    takeTouchedRuns(row.bits, row.bitWords, [&](int start, int end) {
-        if (end <= x) return;  // summed already with the previous four
-        if (start - x > kSolidMergeGap) {
-            // A long gap shares one coverage: a span.
-            const uint8_t a = alphaOf<Rule>(cover);
-            const int spanEnd = std::min(start, width);
-            if (a != 0 && spanEnd > x) solidSpan(dst + x, spanEnd - x, out.color(), a);
-            x = start;
-        }
-        firstCell = std::min(firstCell, x);
-        const int groups = (end - x + 3) >> 2;  // end > x
-        // Cells past the box's right side only carry the running sum.
-        const int pixels = std::max(width - x, 0);
-        cover = solidCellsInline(pixels > 0 ? dst + x : dst, pixels, groups, out.color(), cells + x,
-                                 cover, evenOdd);
-        x += groups * 4;
-        lastCell = end - 1;
-    });
-    if (x < width) {
-        const uint8_t a = alphaOf<Rule>(cover);
-        if (a != 0) solidSpan(dst + x, width - x, out.color(), a);
+SolidRowSweep solidRowSweep(FillRule rule) {
+    const bool evenOdd = rule == FillRule::EvenOdd;
+#if MIVO_RASTER_AVX2_KERNELS
+    if (kernelSet() == KernelSet::Avx2) {
+        return evenOdd ? sweepSolidRowAvx2<FillRule::EvenOdd>
+                       : sweepSolidRowAvx2<FillRule::NonZero>;
     }
-    if (firstCell < width && firstCell <= lastCell && rowsBelow >= kRowsAhead) {
-        out.prefetch(row.originX + firstCell, row.originX + std::min(lastCell, width - 1),
-                     row.y + kRowsAhead);
-    }
+#endif
+    return evenOdd ? sweepSolidRow<FillRule::EvenOdd> : sweepSolidRow<FillRule::NonZero>;
 }
-
-template void sweepSolidRow<FillRule::NonZero>(const SweepRow&, SolidBlitter&, int);
-template void sweepSolidRow<FillRule::EvenOdd>(const SweepRow&, SolidBlitter&, int);
 
 }  // namespace raster

@@ -1,5 +1,6 @@
-// Compositing: the SSE2 kernels must give the same bytes as the plain ones,
-// and both must match source-over computed directly.
+// Compositing: the SSE2 kernels, and the AVX2 ones where the CPU has AVX2,
+// must give the same bytes as the plain ones, and all must match source-over
+// computed directly.
 #include "raster/internal/composite.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,9 @@
 #include <cmath>
 #include <random>
 #include <vector>
+
+#include "raster/internal/avx2_kernels.h"
+#include "raster/internal/kernel_set.h"
 
 namespace raster {
 namespace {
@@ -45,6 +49,13 @@ TEST(Composite, VectorAndPlainKernelsAgree) {
         };
         check([&](uint32_t* d) { composite::solidSpan(d, n, color, alpha); },
               [&](uint32_t* d) { composite::solidSpanScalar(d, n, color, alpha); }, "solidSpan");
+#if MIVO_RASTER_AVX2_KERNELS
+        if (bestKernelSet() == KernelSet::Avx2) {
+            check([&](uint32_t* d) { composite::avx2::solidSpan(d, n, color, alpha); },
+                  [&](uint32_t* d) { composite::solidSpanScalar(d, n, color, alpha); },
+                  "avx2::solidSpan");
+        }
+#endif
         check([&](uint32_t* d) { composite::solidMask(d, n, color, alphas.data()); },
               [&](uint32_t* d) { composite::solidMaskScalar(d, n, color, alphas.data()); },
               "solidMask");
@@ -58,10 +69,19 @@ TEST(Composite, VectorAndPlainKernelsAgree) {
 TEST(Composite, CellKernelsAgreeAndSumByGroups) {
     // Rows of cells as the rasterizer leaves them: small steps, runs that
     // wind past one, and sums far from zero for the even-odd fold.
+    using CellKernel = float (*)(uint32_t*, int, int, uint32_t, float*, float, bool);
+    std::vector<std::pair<const char*, CellKernel>> kernels = {
+        {"solidCells", composite::solidCells}};
+#if MIVO_RASTER_AVX2_KERNELS
+    if (bestKernelSet() == KernelSet::Avx2)
+        kernels.push_back({"avx2::solidCells", composite::avx2::solidCells});
+#endif
     std::mt19937 rng(99);
-    for (int round = 0; round < 300; ++round) {
-        const bool evenOdd = round % 2 == 1;
-        const int groups = 1 + int(rng() % 6);
+    for (int round = 0; round < 600; ++round) {
+        const auto [name, solidCells] = kernels[size_t(round) % kernels.size()];
+        SCOPED_TRACE(name);
+        const bool evenOdd = round / 2 % 2 == 1;
+        const int groups = 1 + int(rng() % 9);
         const int pixels = int(rng() % (groups * 4 + 1));
         std::vector<float> cells(size_t(groups) * 4);
         for (float& c : cells)
@@ -73,7 +93,7 @@ TEST(Composite, CellKernelsAgreeAndSumByGroups) {
         std::vector<float> cellsA = cells, cellsB = cells;
         std::vector<uint32_t> a = dst, b = dst;
         const float endA =
-            composite::solidCells(a.data(), pixels, groups, color, cellsA.data(), start, evenOdd);
+            solidCells(a.data(), pixels, groups, color, cellsA.data(), start, evenOdd);
         const float endB = composite::solidCellsScalar(b.data(), pixels, groups, color,
                                                        cellsB.data(), start, evenOdd);
         ASSERT_EQ(a, b) << "round " << round;

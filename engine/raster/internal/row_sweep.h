@@ -36,9 +36,12 @@ inline uint8_t alphaOf(float cover) {
 template <FillRule Rule>
 void sweepCoverageRow(const SweepRow& row, Blitter& out);
 
-// Composites out's colour straight from the cells, four pixels at a time: no
-// coverage bytes in between. rowsBelow: rows of the box after this one.
-template <FillRule Rule>
-void sweepSolidRow(const SweepRow& row, SolidBlitter& out, int rowsBelow);
+// Composites out's colour straight from the cells, four pixels at a time
+// (eight with AVX2): no coverage bytes in between. rowsBelow: rows of the box
+// after this one.
+using SolidRowSweep = void (*)(const SweepRow& row, SolidBlitter& out, int rowsBelow);
+// The solid row sweep for `rule` in the kernel set fills run now
+// (kernel_set.h); asked once per fill, not per row.
+SolidRowSweep solidRowSweep(FillRule rule);
 
 }  // namespace raster

@@ -1,0 +1,180 @@
+// The AVX2 kernels and the solid-fill row sweep built on them: the steps of
+// solid_row.h with kernels that take eight pixels at a time, doing the same
+// integer and float operations in the same order as the SSE2 ones, so the
+// pixels are the same.
+//
+// Only this file's own functions are compiled for AVX2. Every header is
+// included before the switch, so that the inline functions they define, which
+// other files share and the linker may take from any of them, stay baseline
+// code that every CPU runs.
+#include "raster/internal/kernel_set.h"
+
+#if MIVO_RASTER_AVX2_KERNELS
+
+#include <immintrin.h>
+
+#include <cstdint>
+
+#include "raster/internal/blitters.h"
+#include "raster/internal/composite.h"
+#include "raster/internal/row_sweep.h"
+#include "raster/internal/solid_row.h"
+#include "raster/internal/sse2_kernels.h"
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+#include "raster/internal/avx2_kernels.h"
+
+namespace raster {
+
+namespace {
+
+// composite::sse2's helpers for sixteen 16-bit lanes (four pixels).
+inline __m256i div255x16(__m256i x) {
+    return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+}
+
+inline __m256i over16x16(__m256i src16, __m256i dst16) {
+    const __m256i srcAlpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(src16, 0xff), 0xff);
+    const __m256i inv = _mm256_sub_epi16(_mm256_set1_epi16(255), srcAlpha);
+    return _mm256_add_epi16(src16, div255x16(_mm256_mullo_epi16(dst16, inv)));
+}
+
+inline __m256i load8(const uint32_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+inline void store8(uint32_t* p, __m256i v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+// The first n of eight 32-bit lanes (0 <= n <= 8), for the masked loads and
+// stores that take the last pixels of a run without touching those after it.
+inline __m256i firstLanes(int n) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+// Calls blend on the first n (1..8) pixels at p, loaded and stored through a
+// mask when there are fewer than eight.
+template <class Blend>
+inline void blendUpTo8(uint32_t* p, int n, Blend blend) {
+    if (n >= 8) {
+        store8(p, blend(load8(p)));
+        return;
+    }
+    int* q = reinterpret_cast<int*>(p);
+    const __m256i m = firstLanes(n);
+    _mm256_maskstore_epi32(q, m, blend(_mm256_maskload_epi32(q, m)));
+}
+
+struct Avx2Kernels {
+    // composite::sse2::solidSpanInline, eight pixels a turn.
+    static void span(uint32_t* dst, int n, uint32_t color, uint8_t alpha) {
+        const uint32_t src = alpha == 255 ? color : composite::scale(color, alpha);
+        if (src >> 24 == 255) {
+            for (int i = 0; i < n; ++i) dst[i] = src;
+            return;
+        }
+        if (src == 0) return;
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i srcPixels = _mm256_set1_epi32(int(src));
+        const __m256i inv = _mm256_set1_epi16(short(255 - (src >> 24)));
+        auto blend = [&](__m256i d) {
+            const __m256i lo = div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), inv));
+            const __m256i hi = div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), inv));
+            return _mm256_adds_epu8(_mm256_packus_epi16(lo, hi), srcPixels);
+        };
+        int i = 0;
+        for (; i + 8 <= n; i += 8) store8(dst + i, blend(load8(dst + i)));
+        if (i < n) blendUpTo8(dst + i, n - i, blend);
+    }
+
+    // composite::sse2::solidCellsInline, two groups of four cells a turn.
+    static float cells(uint32_t* dst, int pixels, int groups, uint32_t color, float* cells,
+                       float cover, bool evenOdd) {
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i color16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(color)), zero);
+        const __m256 one = _mm256_set1_ps(1.0f), two = _mm256_set1_ps(2.0f);
+        const __m256 half = _mm256_set1_ps(0.5f), scale255 = _mm256_set1_ps(255.0f);
+        const __m256 sign = _mm256_set1_ps(-0.0f), most = _mm256_set1_ps(16777216.0f);
+        __m128 coverLanes = _mm_set1_ps(cover);
+        int g = 0;
+        for (; g + 2 <= groups; g += 2) {
+            const int i = g * 4;
+            // Each group's prefix sum in its half of the register, as the
+            // SSE2 kernel makes it; then the sum before the first group, and
+            // the first group's last sum before the second, one at a time.
+            __m256 v = _mm256_loadu_ps(cells + i);
+            v = _mm256_add_ps(v, _mm256_castsi256_ps(_mm256_slli_si256(_mm256_castps_si256(v), 4)));
+            v = _mm256_add_ps(v, _mm256_castsi256_ps(_mm256_slli_si256(_mm256_castps_si256(v), 8)));
+            const __m128 sumsLo = _mm_add_ps(_mm256_castps256_ps128(v), coverLanes);
+            const __m128 between = _mm_shuffle_ps(sumsLo, sumsLo, 0xff);
+            const __m128 sumsHi = _mm_add_ps(_mm256_extractf128_ps(v, 1), between);
+            coverLanes = _mm_shuffle_ps(sumsHi, sumsHi, 0xff);
+            _mm256_storeu_ps(cells + i, _mm256_setzero_ps());
+            // coverageAlpha on eight sums at once.
+            __m256 c = _mm256_andnot_ps(sign, _mm256_set_m128(sumsHi, sumsLo));
+            if (evenOdd) {
+                c = _mm256_min_ps(c, most);
+                const __m256 whole =
+                    _mm256_cvtepi32_ps(_mm256_cvttps_epi32(_mm256_mul_ps(c, half)));
+                c = _mm256_sub_ps(c, _mm256_mul_ps(two, whole));
+                c = _mm256_min_ps(c, _mm256_sub_ps(two, c));
+            } else {
+                c = _mm256_min_ps(c, one);
+            }
+            const __m256i a32 =
+                _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(c, scale255), half));
+            const __m256i a16 = _mm256_packs_epi32(a32, a32);
+            // Each half: its group's four coverage bytes, repeated.
+            const __m256i a8 = _mm256_packus_epi16(a16, a16);
+            if (i >= pixels || _mm256_testz_si256(a8, a8)) continue;
+            // A group with no coverage beside one with some is blended too:
+            // colour times zero over a pixel leaves the pixel as it was.
+            __m256i spread = _mm256_unpacklo_epi8(a8, a8);
+            spread = _mm256_unpacklo_epi8(spread, spread);  // each byte for its four channels
+            const __m256i aLo = _mm256_unpacklo_epi8(spread, zero);
+            const __m256i aHi = _mm256_unpackhi_epi8(spread, zero);
+            const __m256i sLo = div255x16(_mm256_mullo_epi16(color16, aLo));
+            const __m256i sHi = div255x16(_mm256_mullo_epi16(color16, aHi));
+            blendUpTo8(dst + i, pixels - i, [&](__m256i d) {
+                const __m256i lo = over16x16(sLo, _mm256_unpacklo_epi8(d, zero));
+                const __m256i hi = over16x16(sHi, _mm256_unpackhi_epi8(d, zero));
+                return _mm256_packus_epi16(lo, hi);
+            });
+        }
+        const float coverNow = _mm_cvtss_f32(coverLanes);
+        if (g == groups) return coverNow;
+        // An odd group at the end.
+        const int i = g * 4;
+        return composite::sse2::solidCellsInline(pixels > i ? dst + i : dst, pixels - i, 1, color,
+                                                 cells + i, coverNow, evenOdd);
+    }
+};
+
+}  // namespace
+
+void composite::avx2::solidSpan(uint32_t* dst, int n, uint32_t color, uint8_t alpha) {
+    Avx2Kernels::span(dst, n, color, alpha);
+}
+
+float composite::avx2::solidCells(uint32_t* dst, int pixels, int groups, uint32_t color,
+                                  float* cells, float cover, bool evenOdd) {
+    return Avx2Kernels::cells(dst, pixels, groups, color, cells, cover, evenOdd);
+}
+
+// Flattened, so that the baseline-compiled row steps and the kernels are all
+// compiled into this AVX2 function.
+template <FillRule Rule>
+[[gnu::flatten]] void sweepSolidRowAvx2(const SweepRow& row, SolidBlitter& out, int rowsBelow) {
+    sweepSolidRowWith<Rule, Avx2Kernels>(row, out, rowsBelow);
+}
+
+template void sweepSolidRowAvx2<FillRule::NonZero>(const SweepRow&, SolidBlitter&, int);
+template void sweepSolidRowAvx2<FillRule::EvenOdd>(const SweepRow&, SolidBlitter&, int);
+
+}  // namespace raster
+
+#pragma GCC pop_options
+
+#endif

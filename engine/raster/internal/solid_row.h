@@ -1,0 +1,67 @@
+// The solid-fill row sweep, written once over its two pixel kernels so that
+// the baseline build and the AVX2 build of it (kernel_set.h) follow the same
+// steps and differ only in how many pixels a kernel takes at a time.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "raster/internal/blitters.h"
+#include "raster/internal/raster_only.h"
+#include "raster/internal/row_sweep.h"
+#include "raster/internal/touched_cells.h"
+
+namespace raster {
+
+// Solid fills sum gaps of untouched cells with the cells around them only
+// when they are this short: four pixels of span cost less than summing them.
+constexpr int kSolidMergeGap = 4;
+
+// Each row's first touch of a target larger than the cache misses it; a
+// shape's edges move little from row to row, so asking for the pixels
+// between this row's edges this many rows down hides most of that.
+constexpr int kRowsAhead = 2;
+
+// Kernels gives
+//   span(dst, n, color, alpha): composite::solidSpan, and
+//   cells(dst, pixels, groups, color, cells, cover, evenOdd): composite::solidCells.
+// Short gaps of untouched cells (which are zero) simply go along with the
+// touched ones around them.
+template <FillRule Rule, class Kernels>
+inline void sweepSolidRowWith(const SweepRow& row, SolidBlitter& out, int rowsBelow) {
+    float* cells = row.cells;
+    const int width = row.width;
+    uint32_t* dst = out.pixelsAt(row.originX, row.y);
+    const bool evenOdd = Rule == FillRule::EvenOdd;
+    float cover = 0;
+    int x = 0;  // the first cell not yet summed
+    int firstCell = width, lastCell = -1;
+    takeTouchedRuns(row.bits, row.bitWords, [&](int start, int end) {
+        if (end <= x) return;  // summed already with the previous four
+        if (start - x > kSolidMergeGap) {
+            // A long gap shares one coverage: a span.
+            const uint8_t a = alphaOf<Rule>(cover);
+            const int spanEnd = std::min(start, width);
+            if (a != 0 && spanEnd > x) Kernels::span(dst + x, spanEnd - x, out.color(), a);
+            x = start;
+        }
+        firstCell = std::min(firstCell, x);
+        const int groups = (end - x + 3) >> 2;  // end > x
+        // Cells past the box's right side only carry the running sum.
+        const int pixels = std::max(width - x, 0);
+        cover = Kernels::cells(pixels > 0 ? dst + x : dst, pixels, groups, out.color(), cells + x,
+                               cover, evenOdd);
+        x += groups * 4;
+        lastCell = end - 1;
+    });
+    if (x < width) {
+        const uint8_t a = alphaOf<Rule>(cover);
+        if (a != 0) Kernels::span(dst + x, width - x, out.color(), a);
+    }
+    if (firstCell < width && firstCell <= lastCell && rowsBelow >= kRowsAhead) {
+        out.prefetch(row.originX + firstCell, row.originX + std::min(lastCell, width - 1),
+                     row.y + kRowsAhead);
+    }
+}
+
+}  // namespace raster
