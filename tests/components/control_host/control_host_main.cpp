@@ -28,6 +28,7 @@ namespace {
 using host::check;
 using host::Control;
 using host::kControlClsid;
+using host::tempPath;
 using Microsoft::WRL::ComPtr;
 
 COLORREF pixel(HWND hwnd, int x, int y) {
@@ -40,12 +41,6 @@ COLORREF pixel(HWND hwnd, int x, int y) {
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kGreen = RGB(0, 255, 0);
-
-std::wstring tempPath(const wchar_t* name) {
-    wchar_t dir[MAX_PATH];
-    GetTempPathW(MAX_PATH, dir);
-    return std::wstring(dir) + name;
-}
 
 void checkProgIds() {
     CLSID clsid{};

@@ -126,29 +126,14 @@ std::vector<uint8_t> buttonMovie() {
 
 std::vector<uint8_t> backgroundMovie(int widthPx, int heightPx, int frames, uint32_t rgb,
                                      int framesPerSecond) {
-    BitWriter w;
-    // Stage rectangle: 16 bits per field holds any stage up to 1638 pixels.
-    w.bits(16, 5);
-    w.bits(0, 16);
-    w.bits(uint32_t(widthPx * 20), 16);
-    w.bits(0, 16);
-    w.bits(uint32_t(heightPx * 20), 16);
-    w.u16(uint16_t(framesPerSecond << 8));  // 8.8 fixed point
-    w.u16(uint16_t(frames));
-    w.tag(9, 3);  // SetBackgroundColor
-    w.u8(uint8_t(rgb >> 16));
-    w.u8(uint8_t(rgb >> 8));
-    w.u8(uint8_t(rgb));
-    for (int i = 0; i < frames; ++i) w.tag(1, 0);  // ShowFrame
-    w.tag(0, 0);                                   // End
-
-    std::vector<uint8_t> file;
-    file.reserve(8 + w.bytes.size());
-    for (int b : {int('F'), int('W'), int('S'), 9, 0, 0, 0, 0}) file.push_back(uint8_t(b));
-    for (uint8_t b : w.bytes) file.push_back(b);
-    const uint32_t size = uint32_t(file.size());
-    for (int i = 0; i < 4; ++i) file[4 + i] = uint8_t(size >> (8 * i));
-    return file;
+    BitWriter tags;
+    tags.tag(9, 3);  // SetBackgroundColor
+    tags.u8(uint8_t(rgb >> 16));
+    tags.u8(uint8_t(rgb >> 8));
+    tags.u8(uint8_t(rgb));
+    for (int i = 0; i < frames; ++i) tags.tag(1, 0);  // ShowFrame
+    tags.tag(0, 0);                                   // End
+    return movieFile(widthPx, heightPx, frames, framesPerSecond, tags);
 }
 
 bool writeFile(const std::wstring& path, const std::vector<uint8_t>& bytes) {
@@ -159,6 +144,12 @@ bool writeFile(const std::wstring& path, const std::vector<uint8_t>& bytes) {
                     written == bytes.size();
     CloseHandle(f);
     return ok;
+}
+
+std::wstring tempPath(const wchar_t* name) {
+    wchar_t dir[MAX_PATH];
+    GetTempPathW(MAX_PATH, dir);
+    return std::wstring(dir) + name;
 }
 
 }  // namespace host

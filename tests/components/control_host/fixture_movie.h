@@ -19,5 +19,7 @@ std::vector<uint8_t> backgroundMovie(int widthPx, int heightPx, int frames, uint
 std::vector<uint8_t> buttonMovie();
 
 bool writeFile(const std::wstring& path, const std::vector<uint8_t>& bytes);
+// A file of that name in the temporary folder.
+std::wstring tempPath(const wchar_t* name);
 
 }  // namespace host

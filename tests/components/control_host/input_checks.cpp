@@ -42,12 +42,6 @@ bool handShown(HWND hwnd) {
     return GetCursor() == LoadCursorW(nullptr, IDC_HAND);
 }
 
-std::wstring tempPath(const wchar_t* name) {
-    wchar_t dir[MAX_PATH];
-    GetTempPathW(MAX_PATH, dir);
-    return std::wstring(dir) + name;
-}
-
 }  // namespace
 
 void checkInput() {
