@@ -17,15 +17,21 @@ namespace {
 // of h in every pixel to its right. Cell i holds coverage(i) - coverage(i - 1),
 // so the piece adds h * (1 - f) to its column's cell and h * f to the next one.
 inline void accumulate(float* cells, uint64_t* bits, float xa, float xb, float height) {
-    if (xa > xb) std::swap(xa, xb);
+    // Ordered without a branch, which would often guess wrong: the lean
+    // changes from line to line along a curve. x is never NaN here, and -0
+    // and +0 give the same cells.
+    const float lo = std::min(xa, xb), hi = std::max(xa, xb);
+    xa = lo;
+    xb = hi;
     const int i0 = int(xa), i1 = int(xb);
     if (i0 == i1) {
         const float f = (xa + xb) * 0.5f - float(i0);
         cells[i0] += height - height * f;
         cells[i0 + 1] += height * f;
+        // Cell i0 + 1 mostly shares i0's group; marking both, rather than
+        // asking, costs less than the branch.
         markCell(bits, i0);
-        // Cell i0 + 1 shares i0's group unless i0 ends one.
-        if ((i0 & (kCellsPerBit - 1)) == kCellsPerBit - 1) markCell(bits, i0 + 1);
+        markCell(bits, i0 + 1);
         return;
     }
     // Across several columns the height splits in proportion to the width
@@ -82,21 +88,20 @@ void CellBand::addExact(const Line& line, int bandTop, int bandBottom) {
     float* rowCells = cells(r - bandTop);
     uint64_t* rowBits = bits(r - bandTop);
     float top = ya, xTop = xAt(ya);
-    for (;;) {
-        // The part of the line inside row r; only the last one can end on
-        // the line's own end.
-        const bool last = yb <= float(r + 1);
-        const float bottom = last ? yb : float(r + 1);
-        const float xBottom =
-            last ? xAt(bottom) : std::clamp(line.x0 + (bottom - line.y0) * slope, 0.0f, w);
+    // The line ends in row lastRow (yb <= lastRow + 1 < yb + 1); the rows
+    // before it are crossed from a row's top or the line's start down to
+    // the next row's top.
+    const int lastRow = float(int(yb)) == yb ? int(yb) - 1 : int(yb);
+    for (; r < lastRow; ++r) {
+        const float bottom = float(r + 1);
+        const float xBottom = std::clamp(line.x0 + (bottom - line.y0) * slope, 0.0f, w);
         accumulate(rowCells, rowBits, xTop, xBottom, (bottom - top) * line.dir);
-        if (last) break;
         top = bottom;
         xTop = xBottom;
-        ++r;
         rowCells += cellStride_;
         rowBits += bitStride_;
     }
+    accumulate(rowCells, rowBits, xTop, xAt(yb), (yb - top) * line.dir);
 }
 
 void CellBand::addCentres(const Line& line, int bandTop, int bandBottom) {
