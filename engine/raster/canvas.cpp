@@ -14,6 +14,11 @@ namespace raster {
 
 namespace {
 constexpr int kMaxSide = 1 << 15;
+// Targets up to this size stay in the cache from fill to fill, and asking
+// for their rows ahead gains nothing (measured at 745 x 547, 1.6 MB, where it
+// only added 5 % to the instructions; at 1920 x 1080, 8 MB, fills take
+// 10-25 % longer without it).
+constexpr size_t kCachedTargetBytes = size_t(4) << 20;
 }  // namespace
 
 Canvas::Canvas(uint8_t* pixels, int width, int height, int strideBytes)
@@ -87,7 +92,8 @@ void Canvas::fill(const Path& path, FillRule rule, const Paint& paint, const Mas
     if (const Rgba* solid = std::get_if<Rgba>(&paint.source)) {
         const uint32_t color = premultiply(paint.colorTransform.apply(*solid));
         if (color == 0) return;
-        run([&](PixelRows rows) { return SolidBlitter(rows, color); });
+        const bool prefetchRows = size_t(height_) * size_t(stride_) > kCachedTargetBytes;
+        run([&](PixelRows rows) { return SolidBlitter(rows, color, prefetchRows); });
         return;
     }
     std::unique_ptr<Shader> shader;

@@ -45,7 +45,10 @@ inline void prefetchLine(const char* p) {
 
 class SolidBlitter final : public Blitter {
 public:
-    SolidBlitter(PixelRows rows, uint32_t color) : rows_(rows), color_(color) {}
+    // prefetchRows: ask the cache for rows ahead (see prefetch()); worth it
+    // only for targets too large to stay in the cache between fills.
+    SolidBlitter(PixelRows rows, uint32_t color, bool prefetchRows = false)
+        : rows_(rows), color_(color), prefetchRows_(prefetchRows) {}
     // Inline: the rasterizer calls these directly for every span of a fill.
     void span(int x, int y, int len, uint8_t alpha) override {
         rows_.cut(x, len);
@@ -57,6 +60,7 @@ public:
     }
     uint32_t color() const { return color_; }
     uint32_t* pixelsAt(int x, int y) const { return rows_.at(x, y); }
+    bool prefetchesRows() const { return prefetchRows_; }
     // Asks the cache for pixels x0..x1 of row y, soon to be drawn.
     void prefetch(int x0, int x1, int y) const {
         const char* p = reinterpret_cast<const char*>(rows_.at(x0, y));
@@ -67,6 +71,7 @@ public:
 private:
     PixelRows rows_;
     uint32_t color_;
+    bool prefetchRows_;
 };
 
 class ShaderBlitter final : public Blitter {

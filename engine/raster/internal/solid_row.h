@@ -58,7 +58,8 @@ inline void sweepSolidRowWith(const SweepRow& row, SolidBlitter& out, int rowsBe
         const uint8_t a = alphaOf<Rule>(cover);
         if (a != 0) Kernels::span(dst + x, width - x, out.color(), a);
     }
-    if (firstCell < width && firstCell <= lastCell && rowsBelow >= kRowsAhead) {
+    if (out.prefetchesRows() && firstCell < width && firstCell <= lastCell &&
+        rowsBelow >= kRowsAhead) {
         out.prefetch(row.originX + firstCell, row.originX + std::min(lastCell, width - 1),
                      row.y + kRowsAhead);
     }
