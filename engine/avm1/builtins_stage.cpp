@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "avm1/builtins.h"
+#include "avm1/button_object.h"
 #include "avm1/stage.h"
 
 namespace avm1 {
@@ -132,6 +133,12 @@ Value movie_clip_construct(Vm&, const Value&, Args) {
     return Value();
 }
 
+Value buttonGetDepth(Vm&, const Value& self, Args) {
+    auto* b = dynamic_cast<ButtonObject*>(self.as_object());
+    swf::DisplayObject* d = b ? b->placed() : nullptr;
+    return d ? Value(double(d->depth - swf::kScriptDepths)) : Value();
+}
+
 Value get_version(Vm& vm, const Value&, Args) {
     return vm.heap.intern("WIN 8,0,0,0");
 }
@@ -144,6 +151,12 @@ void install_stage_builtins(Stage& stage) {
     vm.define(vm.global, "MovieClip",
               vm.new_class(movie_clip_construct, nullptr, vm.movie_clip_proto));
     install_movie_clip(stage);
+
+    stage.buttonProto = vm.new_object();
+    vm.define(stage.buttonProto, "enabled", Value::boolean(true));
+    vm.define(stage.buttonProto, "useHandCursor", Value::boolean(true));
+    vm.define_method(stage.buttonProto, "getDepth", buttonGetDepth);
+    vm.define(vm.global, "Button", vm.new_class(movie_clip_construct, nullptr, stage.buttonProto));
 
     Object* key = vm.new_object();
     vm.define_method(key, "isDown", key_is_down);

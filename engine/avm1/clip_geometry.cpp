@@ -103,6 +103,15 @@ std::optional<swf::Rect> character_bounds(const swf::Movie& movie, uint16_t id, 
 
 }  // namespace
 
+swf::Rect character_bounds_through(const swf::Movie& movie, uint16_t id, const swf::Matrix& m) {
+    Box box;
+    if (auto r = character_bounds(movie, id, 0)) box.add_rect(*r, m);
+    if (box.empty)
+        return swf::Rect{swf::Twips(m.tx), swf::Twips(m.tx), swf::Twips(m.ty), swf::Twips(m.ty)};
+    return swf::Rect{swf::Twips(std::floor(box.x0)), swf::Twips(std::ceil(box.x1)),
+                     swf::Twips(std::floor(box.y0)), swf::Twips(std::ceil(box.y1))};
+}
+
 swf::Rect transformed_bounds(const swf::Movie& movie, const swf::TimelineInstance& instance,
                              const swf::Matrix& m) {
     Box box;

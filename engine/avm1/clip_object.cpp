@@ -3,62 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "avm1/button_object.h"
 #include "avm1/clip_geometry.h"
+#include "avm1/display_properties.h"
 #include "avm1/stage.h"
 #include "avm1/vm.h"
 
 namespace avm1 {
-
-namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-// The display properties, by the ids Stage::display_property gives.
-enum Prop {
-    kX,
-    kY,
-    kXScale,
-    kYScale,
-    kCurrentFrame,
-    kTotalFrames,
-    kAlpha,
-    kVisible,
-    kWidth,
-    kHeight,
-    kRotation,
-    kTarget,
-    kFramesLoaded,
-    kName,
-    kDropTarget,
-    kUrl,
-    kHighQuality,
-    kFocusRect,
-    kSoundBufTime,
-    kQuality,
-    kXMouse,
-    kYMouse,
-    kParent,
-};
-
-double scale_x(const swf::Matrix& m) {
-    return std::sqrt(m.a * m.a + m.b * m.b);
-}
-double scale_y(const swf::Matrix& m) {
-    return std::sqrt(m.c * m.c + m.d * m.d);
-}
-double rotation(const swf::Matrix& m) {
-    return std::atan2(m.b, m.a);
-}
-
-// Rebuilds a matrix from scales (1.0 = 100%) and rotations of its axes.
-void compose(swf::Matrix& m, double sx, double sy, double rx, double ry) {
-    m.a = sx * std::cos(rx);
-    m.b = sx * std::sin(rx);
-    m.c = -sy * std::sin(ry);
-    m.d = sy * std::cos(ry);
-}
-
-}  // namespace
 
 ClipObject::ClipObject(Object* proto, Stage& s, swf::TimelineInstance* i)
     : Object(proto, ObjectKind::MovieClip), instance(i), stage(s) {}
@@ -68,17 +19,43 @@ std::string ClipObject::name() const {
     return instance->owner()->name;
 }
 
+namespace {
+
+// Instance names ignore case before SWF 7.
+bool sameName(Vm& vm, const std::string& name, const std::string& wanted) {
+    if (name.size() != wanted.size()) return false;
+    return vm.version >= 7
+               ? name == wanted
+               : vm.heap.folded(vm.heap.intern(name)) == vm.heap.folded(vm.heap.intern(wanted));
+}
+
+}  // namespace
+
 ClipObject* ClipObject::child(Vm& vm, String* name) {
     if (!instance) return nullptr;
-    const std::string& wanted = name->text();
+    for (auto& [depth, object] : instance->display_list())
+        if (object.sprite && sameName(vm, object.name, name->text()))
+            return stage.object_for(*object.sprite);
+    return nullptr;
+}
+
+Object* ClipObject::button(Vm& vm, String* name) {
+    if (!instance) return nullptr;
     for (auto& [depth, object] : instance->display_list()) {
-        if (!object.sprite || object.name.size() != wanted.size()) continue;
-        bool same = vm.version >= 7 ? object.name == wanted
-                                    : vm.heap.folded(vm.heap.intern(object.name)) ==
-                                          vm.heap.folded(vm.heap.intern(wanted));
-        if (same) return stage.object_for(*object.sprite);
+        if (object.sprite || object.name.empty() || !sameName(vm, object.name, name->text()))
+            continue;
+        if (Object* b = stage.buttonObject(this, object)) return b;
     }
     return nullptr;
+}
+
+void ClipObject::trace(Tracer& t) {
+    Object::trace(t);
+    // Buttons' objects live as long as the buttons stay placed.
+    if (instance)
+        for (auto& [depth, object] : instance->display_list())
+            if (object.script_object && !object.sprite)
+                t.mark(static_cast<Object*>(object.script_object));
 }
 
 swf::Matrix ClipObject::global_matrix() const {
@@ -92,39 +69,17 @@ bool ClipObject::get_special(Vm& vm, String* key, Value& out) {
     if (!instance) return false;
     int id = stage.display_property(key);
     swf::DisplayObject* d = instance->owner();
-    static const swf::Matrix identity;
-    const swf::Matrix& m = d ? d->matrix : identity;
+    const BoundsThrough bounds = [this](const swf::Matrix& m) {
+        return transformed_bounds(stage.movie(), *instance, m);
+    };
+    if (getPlacement(vm, id, d, bounds, out)) return true;
     switch (id) {
-        case kX:
-            out = m.tx / 20;
-            return true;
-        case kY:
-            out = m.ty / 20;
-            return true;
-        case kXScale:
-            out = scale_x(m) * 100;
-            return true;
-        case kYScale:
-            out = scale_y(m) * 100;
-            return true;
-        case kRotation:
-            out = rotation(m) * 180 / kPi;
-            return true;
-        case kAlpha:
-            out = d ? d->color_transform.a_mult / 256.0 * 100 : 100.0;
-            return true;
-        case kVisible:
-            out = Value::boolean(d ? d->visible : true);
-            return true;
         case kCurrentFrame:
             out = double(instance->current_frame() + 1);
             return true;
         case kTotalFrames:
         case kFramesLoaded:
             out = double(instance->frame_count());
-            return true;
-        case kName:
-            out = vm.str(name());
             return true;
         case kTarget:
             out = vm.str(path(true));
@@ -147,12 +102,6 @@ bool ClipObject::get_special(Vm& vm, String* key, Value& out) {
         case kSoundBufTime:
             out = 5.0;
             return true;
-        case kWidth:
-        case kHeight: {
-            swf::Rect r = transformed_bounds(stage.movie(), *instance, m);
-            out = (id == kWidth ? r.width() : r.height()) / 20.0;
-            return true;
-        }
         case kXMouse:
         case kYMouse: {
             swf::Point local = to_local(global_matrix(), stage.mouse_x(), stage.mouse_y());
@@ -171,6 +120,10 @@ bool ClipObject::get_special(Vm& vm, String* key, Value& out) {
         out = c;
         return true;
     }
+    if (Object* b = button(vm, key)) {
+        out = b;
+        return true;
+    }
     return false;
 }
 
@@ -179,65 +132,19 @@ bool ClipObject::set_special(Vm& vm, String* key, const Value& value) {
     if (id < 0) return false;
     swf::DisplayObject* d = instance ? instance->owner() : nullptr;
     if (!d) return id != kName ? true : false;
-    double n = vm.to_number(value);
-    auto finite = [&] { return std::isfinite(n); };
-    swf::Matrix& m = d->matrix;
-    switch (id) {
-        case kX:
-            if (finite()) m.tx = std::round(n * 20);
-            break;
-        case kY:
-            if (finite()) m.ty = std::round(n * 20);
-            break;
-        case kXScale:
-            if (finite()) compose(m, n / 100, scale_y(m), rotation(m), std::atan2(-m.c, m.d));
-            break;
-        case kYScale:
-            if (finite()) compose(m, scale_x(m), n / 100, rotation(m), std::atan2(-m.c, m.d));
-            break;
-        case kRotation:
-            if (finite()) {
-                double turn = std::fmod(n, 360.0) * kPi / 180 - rotation(m);
-                compose(m, scale_x(m), scale_y(m), rotation(m) + turn,
-                        std::atan2(-m.c, m.d) + turn);
-            }
-            break;
-        case kAlpha:
-            if (finite())
-                d->color_transform.a_mult =
-                    static_cast<swf::Fixed8>(std::clamp(n * 2.56, -32768.0, 32767.0));
-            break;
-        case kVisible:
-            d->visible = vm.to_boolean(value);
-            return true;
-        case kName:
-            d->name = vm.to_std_string(value);
-            return true;
-        case kWidth:
-        case kHeight: {
-            if (!finite() || n < 0) break;
-            swf::Rect r = transformed_bounds(stage.movie(), *instance, m);
-            double size = (id == kWidth ? r.width() : r.height()) / 20.0;
-            if (size <= 0) break;
-            double factor = n / size;
-            if (id == kWidth)
-                compose(m, scale_x(m) * factor, scale_y(m), rotation(m), std::atan2(-m.c, m.d));
-            else
-                compose(m, scale_x(m), scale_y(m) * factor, rotation(m), std::atan2(-m.c, m.d));
-            break;
-        }
-        default:
-            // The rest are read-only or have no effect here.
-            return true;
-    }
-    d->transformed_by_script = true;
+    const BoundsThrough bounds = [this](const swf::Matrix& m) {
+        return transformed_bounds(stage.movie(), *instance, m);
+    };
+    setPlacement(vm, id, *d, bounds, value);
+    // The rest are read-only or have no effect here.
     return true;
 }
 
 void ClipObject::special_names(Vm& vm, std::vector<Value>& out) {
     if (!instance) return;
     for (auto& [depth, object] : instance->display_list())
-        if (object.sprite && !object.name.empty()) out.push_back(vm.str(object.name));
+        if (!object.name.empty() && (object.sprite || stage.buttonObject(this, object)))
+            out.push_back(vm.str(object.name));
 }
 
 void ClipObject::play() {

@@ -44,6 +44,7 @@ public:
     bool set_special(Vm& vm, String* key, const Value& value) override;
     void special_names(Vm& vm, std::vector<Value>& out) override;
     ClipControl* clip() override { return instance ? this : nullptr; }
+    void trace(Tracer& t) override;
 
     // ClipControl
     void play() override;
@@ -63,6 +64,8 @@ public:
 
     // The child sprite instance with this instance name.
     ClipObject* child(Vm& vm, String* name);
+    // The object of the button with this instance name.
+    Object* button(Vm& vm, String* name);
     // From this clip's space to the stage's, in twips.
     swf::Matrix global_matrix() const;
     std::string name() const;

@@ -45,6 +45,7 @@ enum class ObjectKind : uint8_t {
     String,
     Date,
     MovieClip,
+    Button,
     Color,
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "avm1/button_object.h"
 #include "avm1/text.h"
 #include "swf/error.h"
 #include "swf/reader.h"
@@ -88,6 +89,16 @@ Stage::Stage(const swf::Movie& movie, Options options)
     root->loaded = true;
     queue_entered_frame(root);
     run_queue();
+}
+
+ButtonObject* Stage::buttonObject(ClipObject* parent, swf::DisplayObject& object) {
+    if (object.script_object) return static_cast<ButtonObject*>(object.script_object);
+    const swf::Character* c = movie_.character(object.character_id);
+    if (object.sprite || !c || !std::holds_alternative<swf::Button>(*c)) return nullptr;
+    auto* made = vm_.heap.make<ButtonObject>(buttonProto, *this, parent, object.depth);
+    object.script_object = made;
+    vm_.set(made, "trackAsMenu", Value::boolean(std::get<swf::Button>(*c).track_as_menu));
+    return made;
 }
 
 Stage::~Stage() {
@@ -192,8 +203,9 @@ void Stage::run_queue() {
         queue_.pop_front();
         std::string error;
         if (q.method) {
-            Value fn = vm_.get(q.clip, q.method);
-            if (fn.is_object()) error = vm_.call_from_host(fn, q.clip, {});
+            Object* self = q.receiver ? q.receiver : q.clip;
+            Value fn = vm_.get(self, q.method);
+            if (fn.is_object()) error = vm_.call_from_host(fn, self, {});
         } else {
             error = vm_.run(q.code, q.clip);
         }
@@ -289,7 +301,9 @@ void Stage::mark_roots(Tracer& t) {
     for (const Queued& q : queue_) {
         t.mark(q.clip);
         t.mark(q.method);
+        t.mark(q.receiver);
     }
+    t.mark(buttonProto);
     for (const auto& [key, id] : property_ids_) t.mark(key);
     for (const auto* target : {&hovered_, &pressed_})
         if (*target) t.mark((*target)->clip);

@@ -25,6 +25,7 @@
 namespace avm1 {
 
 struct PointerTransition;
+class ButtonObject;
 
 class Stage final : public Host, public swf::TimelineObserver {
 public:
@@ -100,6 +101,10 @@ public:
 
     // For movie clips.
     ClipObject* object_for(swf::TimelineInstance& instance);
+    // The script object of a button placed in parent's list (made when first
+    // asked for); null when object is no button.
+    ButtonObject* buttonObject(ClipObject* parent, swf::DisplayObject& object);
+    Object* buttonProto = nullptr;
     // Queues the scripts of the frame the clip is on now, and those of the
     // clips that came into being on the way.
     void queue_entered_frame(ClipObject* clip);
@@ -127,6 +132,9 @@ private:
     bool target_alive(const PointerTarget& target);
     bool acts_as_button(ClipObject* clip);
     bool tracksAsMenu(const PointerTarget& target);
+    // Whether a property is the boolean false (enabled, useHandCursor: any
+    // other value leaves them on).
+    bool isFalse(Object* object, const char* name);
     std::optional<PointerTarget> pick(swf::TimelineInstance& instance, double x, double y,
                                       int depth);
     void send(const PointerTarget& target, const PointerTransition& transition);
@@ -153,6 +161,7 @@ private:
         ClipObject* clip;
         std::span<const uint8_t> code;  // or, when empty, a method to call
         String* method = nullptr;
+        Object* receiver = nullptr;  // whose method it is, when not clip's
     };
     void flush_created();
     void queue_frame(ClipObject* clip);

@@ -126,10 +126,14 @@ swf::DisplayObject* Stage::button_object(const PointerTarget& target) {
     return c && std::holds_alternative<swf::Button>(*c) ? &found->second : nullptr;
 }
 
+bool Stage::isFalse(Object* object, const char* name) {
+    const Value v = vm_.get(object, name);
+    return v.is_boolean() && !v.as_boolean();
+}
+
 bool Stage::acts_as_button(ClipObject* clip) {
     if (!clip->instance || !scripted_) return false;
-    Value enabled = vm_.get(clip, "enabled");
-    if (enabled.is_boolean() && !enabled.as_boolean()) return false;
+    if (isFalse(clip, "enabled")) return false;
     if (clip->handlers)
         for (const swf::ClipAction& handler : *clip->handlers)
             if (handler.events & kButtonClipEvents) return true;
@@ -161,16 +165,23 @@ std::optional<Stage::PointerTarget> Stage::pick(swf::TimelineInstance& instance,
             continue;
         }
         const swf::Character* c = movie_.character(object.character_id);
-        if (c && std::holds_alternative<swf::Button>(*c) &&
-            character_contains(movie_, object.character_id, local->first, local->second))
+        if (!c || !std::holds_alternative<swf::Button>(*c)) continue;
+        // A script may have turned the button off.
+        if (object.script_object && isFalse(static_cast<Object*>(object.script_object), "enabled"))
+            continue;
+        if (character_contains(movie_, object.character_id, local->first, local->second))
             return PointerTarget{object_for(instance), it->first};
     }
     return std::nullopt;
 }
 
 bool Stage::tracksAsMenu(const PointerTarget& target) {
-    if (swf::DisplayObject* button = button_object(target))
+    if (swf::DisplayObject* button = button_object(target)) {
+        if (button->script_object)
+            return vm_.to_boolean(
+                vm_.get(static_cast<Object*>(button->script_object), "trackAsMenu"));
         return std::get<swf::Button>(*movie_.character(button->character_id)).track_as_menu;
+    }
     return target.clip && vm_.to_boolean(vm_.get(target.clip, "trackAsMenu"));
 }
 
@@ -183,10 +194,16 @@ void Stage::send(const PointerTarget& target, const PointerTransition& transitio
     if (swf::DisplayObject* button = button_object(target)) {
         button->button_state = transition.state;
         const auto& b = std::get<swf::Button>(*movie_.character(button->character_id));
-        if (scripted_)
-            for (const swf::ButtonAction& action : b.actions)
-                if (action.conditions & transition.condition)
-                    queue_.push_back({target.clip, action.actions});
+        if (!scripted_) return;
+        for (const swf::ButtonAction& action : b.actions)
+            if (action.conditions & transition.condition)
+                queue_.push_back({target.clip, action.actions});
+        // Handlers a script gave the button's object.
+        if (button->script_object)
+            queue_.push_back({target.clip,
+                              {},
+                              vm_.heap.intern(transition.method),
+                              static_cast<Object*>(button->script_object)});
     } else if (target.clip && target.clip->instance) {
         queue_event(target.clip, transition.clip_event, transition.method);
     }
@@ -363,12 +380,12 @@ void Stage::update_cursor() {
     std::optional<PointerTarget> target = pressed_ ? pressed_ : hovered_;
     hand_cursor_ = false;
     if (!target || !target_alive(*target) || (pressed_ && !pressed_over_)) return;
+    Object* object = target->clip;
     if (target->button_depth >= 0) {
-        hand_cursor_ = true;
-        return;
+        swf::DisplayObject* button = button_object(*target);
+        object = button ? static_cast<Object*>(button->script_object) : nullptr;
     }
-    Value hand = vm_.get(target->clip, "useHandCursor");
-    hand_cursor_ = !(hand.is_boolean() && !hand.as_boolean());
+    hand_cursor_ = !object || !isFalse(object, "useHandCursor");
 }
 
 }  // namespace avm1

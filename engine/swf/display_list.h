@@ -60,8 +60,10 @@ struct DisplayObject {
     std::vector<Filter> filters;
     bool cache_as_bitmap = false;
     bool visible = true;
-    // For a button, the state the pointer left it in (drawn by the renderer).
+    // For a button, the state the pointer left it in (drawn by the renderer),
+    // and the script layer's object for it once a script named it.
     ButtonState button_state = ButtonState::Up;
+    void* script_object = nullptr;
     // The frame whose tags placed this object: going back to a frame keeps
     // the objects placed at or before it, nested state and all.
     uint32_t placed_frame = 0;

@@ -36,6 +36,7 @@ struct Step {
     Do what;
     int x = 0, y = 0;
 };
+using Steps = std::vector<Step>;
 void apply(swf::MoviePlayer& player, const Step& step) {
     switch (step.what) {
         case Do::Move:
@@ -53,10 +54,10 @@ void apply(swf::MoviePlayer& player, const Step& step) {
     }
 }
 
-// Button 10 at (40, 40): up red, over green, down blue, each 20 pixels
-// square; its hit area is only the top left 10 x 10 pixels of that. Each
-// transition traces its name; frame 1 stops.
-Movie button_movie(std::vector<ButtonCondAction> actions) {
+// Button 10 at (40, 40), named "btn": up red, over green, down blue, each 20
+// pixels square; its hit area is only the top left 10 x 10 pixels of that.
+// Frame 1 runs script, then stops.
+Movie button_movie(std::vector<ButtonCondAction> actions, const Actions& script = {}) {
     Movie movie = small_movie(6);
     movie.add(square(1, kRed, 20)).add(square(2, kGreen, 20)).add(square(3, kBlue, 20));
     movie.add(square(4, 0x808080, 10));
@@ -69,8 +70,10 @@ Movie button_movie(std::vector<ButtonCondAction> actions) {
                  {.hitTest = true, .characterId = 4, .depth = 1, .matrix = at}};
     b.actions = std::move(actions);
     movie.add(defineButton2(b));
-    movie.add(placeObject2(place(10, 1)));
-    movie.add(doAction(Actions().op(Op::Stop))).showFrame();
+    Place placed = place(10, 1);
+    placed.name = "btn";
+    movie.add(placeObject2(placed));
+    movie.add(doAction(then(script, Actions().op(Op::Stop)))).showFrame();
     return movie;
 }
 
@@ -200,6 +203,65 @@ TEST(Input, MenuButtonsPassThePressAlong) {
         EXPECT_EQ(p.trace, c.traced);
         EXPECT_EQ(pixel(*p.player, 25, 45), c.a);
         EXPECT_EQ(pixel(*p.player, 65, 45), c.b);
+    }
+}
+
+// btn.<member> = <value>
+Actions setButton(const char* member, const PushValue& value) {
+    Actions a;
+    a.push({S("btn")}).op(Op::GetVariable).push({S(member), value}).op(Op::SetMember);
+    return a;
+}
+
+// trace(btn.<member>)
+Actions traceButton(const char* member) {
+    Actions a;
+    a.push({S("btn")}).op(Op::GetVariable).push({S(member)}).op(Op::GetMember).op(Op::Trace);
+    return a;
+}
+
+TEST(Input, NamedButtonsAreObjectsScriptsChange) {
+    // btn.onRelease = function () { trace("onRelease " + this._name); }
+    Actions onRelease;
+    onRelease.push({S("onRelease ")}).push({S("this")}).op(Op::GetVariable);
+    onRelease.push({S("_name")}).op(Op::GetMember).op(Op::Add2).op(Op::Trace);
+    Actions handler;
+    handler.push({S("btn")}).op(Op::GetVariable).push({S("onRelease")});
+    handler.defineFunction("", {}, onRelease).op(Op::SetMember);
+    Actions depth;
+    depth.push({0, S("btn")}).op(Op::GetVariable).push({S("getDepth")}).op(Op::CallMethod);
+    depth.op(Op::Trace);
+    Actions typeOf;
+    typeOf.push({S("btn")}).op(Op::GetVariable).op(Op::TypeOf).op(Op::Trace);
+    const Steps click = {{Do::Move, 55, 45}, {Do::Down}, {Do::Up}};
+    struct Case {
+        const char* what;
+        Actions script;
+        Lines traced;  // by the script, then by the clicks
+        swf::Cursor over;
+    };
+    const Case cases[] = {
+        {"its properties, and moved by one",
+         then(then(then(traceButton("_target"), traceButton("_width")), then(depth, typeOf)),
+              then(setButton("_x", 10), then(traceButton("_x"), handler))),
+         {"/btn", "20", "-16383", "object", "10", "onRelease btn"},
+         swf::Cursor::Hand},
+        {"turned off",
+         then(then(setButton("_x", 10), handler), setButton("enabled", false)),
+         {},
+         swf::Cursor::Arrow},
+        {"the arrow kept",
+         then(then(setButton("_x", 10), handler), setButton("useHandCursor", false)),
+         {"onRelease btn"},
+         swf::Cursor::Arrow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Played p = play(button_movie({}, c.script), 0);
+        apply(*p.player, click[0]);
+        EXPECT_EQ(p.player->cursor(), c.over);
+        for (size_t i = 1; i < click.size(); ++i) apply(*p.player, click[i]);
+        EXPECT_EQ(p.trace, c.traced);
     }
 }
 

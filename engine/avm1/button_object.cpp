@@ -1,0 +1,79 @@
+#include "avm1/button_object.h"
+
+#include "avm1/clip_geometry.h"
+#include "avm1/clip_object.h"
+#include "avm1/display_properties.h"
+#include "avm1/stage.h"
+#include "avm1/vm.h"
+
+namespace avm1 {
+
+ButtonObject::ButtonObject(Object* proto, Stage& s, ClipObject* p, swf::Depth d)
+    : Object(proto, ObjectKind::Button), stage(s), parent(p), depth(d) {}
+
+swf::DisplayObject* ButtonObject::placed() {
+    if (!parent || !parent->instance) return nullptr;
+    auto& list = parent->instance->display_list();
+    auto found = list.find(depth);
+    if (found != list.end() && found->second.script_object == this) return &found->second;
+    // Swapped to another depth by a clip's swapDepths.
+    for (auto& [at, object] : list)
+        if (object.script_object == this) {
+            depth = at;
+            return &object;
+        }
+    return nullptr;
+}
+
+swf::Matrix ButtonObject::globalMatrix() {
+    swf::DisplayObject* d = placed();
+    return d ? parent->global_matrix() * d->matrix : swf::Matrix{};
+}
+
+bool ButtonObject::get_special(Vm& vm, String* key, Value& out) {
+    swf::DisplayObject* d = placed();
+    if (!d) return false;
+    const int id = stage.display_property(key);
+    const uint16_t character = d->character_id;
+    const BoundsThrough bounds = [this, character](const swf::Matrix& m) {
+        return character_bounds_through(stage.movie(), character, m);
+    };
+    if (getPlacement(vm, id, d, bounds, out)) return true;
+    switch (id) {
+        case kTarget:
+            out = vm.str(parent->path(true) == "/" ? "/" + d->name
+                                                   : parent->path(true) + "/" + d->name);
+            return true;
+        case kParent:
+            out = parent;
+            return true;
+        case kXMouse:
+        case kYMouse: {
+            const swf::Point local = to_local(globalMatrix(), stage.mouse_x(), stage.mouse_y());
+            out = (id == kXMouse ? local.x : local.y) / 20.0;
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+bool ButtonObject::set_special(Vm& vm, String* key, const Value& value) {
+    const int id = stage.display_property(key);
+    if (id < 0) return false;
+    swf::DisplayObject* d = placed();
+    if (!d) return true;
+    const uint16_t character = d->character_id;
+    const BoundsThrough bounds = [this, character](const swf::Matrix& m) {
+        return character_bounds_through(stage.movie(), character, m);
+    };
+    setPlacement(vm, id, *d, bounds, value);
+    return true;
+}
+
+void ButtonObject::trace(Tracer& t) {
+    Object::trace(t);
+    t.mark(parent);
+}
+
+}  // namespace avm1
