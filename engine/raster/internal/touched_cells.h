@@ -43,9 +43,10 @@ struct BitRun {
 };
 inline BitRun takeRun(uint64_t& b) {
     const int s = std::countr_zero(b);
-    const uint64_t shifted = b >> s;
-    const int len = ~shifted == 0 ? 64 - s : std::countr_one(shifted);
-    b = s + len >= 64 ? 0 : b & ~(((uint64_t(1) << len) - 1) << s);
+    const int len = std::countr_one(b >> s);
+    // Adding the lowest set bit carries through the run and clears it (and
+    // past bit 63 leaves nothing); the bit it sets above was clear in b.
+    b &= b + (b & (0 - b));
     return {s, len};
 }
 
