@@ -21,8 +21,12 @@
 #include "raster/internal/solid_row.h"
 #include "raster/internal/sse2_kernels.h"
 
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 
 #include "raster/internal/avx2_kernels.h"
 
@@ -175,6 +179,10 @@ template void sweepSolidRowAvx2<FillRule::EvenOdd>(const SweepRow&, SolidBlitter
 
 }  // namespace raster
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 #endif
