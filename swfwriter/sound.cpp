@@ -110,6 +110,16 @@ Tag startSound(uint16_t soundId, const SoundInfo& info) {
     return {kStartSound, e.take()};
 }
 
+Tag defineButtonSound(uint16_t buttonId, const std::array<uint16_t, 4>& soundIds) {
+    Encoder e;
+    e.u16(buttonId);
+    for (uint16_t id : soundIds) {
+        e.u16(id);
+        if (id != 0) writeSoundInfo(e, {});
+    }
+    return {kDefineButtonSound, e.take()};
+}
+
 Tag startSound2(std::string_view soundClassName, const SoundInfo& info) {
     Encoder e;
     e.string(soundClassName);

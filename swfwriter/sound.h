@@ -3,6 +3,7 @@
 // sound cut from an MP3 file into one block per frame.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -69,6 +70,9 @@ struct SoundInfo {
 void writeSoundInfo(Encoder& e, const SoundInfo& info);
 
 Tag startSound(uint16_t soundId, const SoundInfo& info = {});
+// DefineButtonSound: the sound (0: none) a button plays as the pointer rolls
+// out, rolls over, presses and releases, in that order.
+Tag defineButtonSound(uint16_t buttonId, const std::array<uint16_t, 4>& soundIds);
 Tag startSound2(std::string_view soundClassName, const SoundInfo& info = {});
 
 struct SoundStreamHead {

@@ -24,6 +24,7 @@ enum TagCode : uint16_t {
     kDefineFontInfo = 13,
     kDefineSound = 14,
     kStartSound = 15,
+    kDefineButtonSound = 17,
     kSoundStreamHead = 18,
     kSoundStreamBlock = 19,
     kDefineBitsLossless = 20,

@@ -53,7 +53,8 @@ Stage::Stage(const swf::Movie& movie, Options options)
       movie_(movie),
       vm_(movie.header.version),
       run_scripts_(options.run_scripts),
-      timeline_observer_(options.timeline_observer) {
+      timeline_observer_(options.timeline_observer),
+      buttonSound_(std::move(options.buttonSound)) {
     vm_.host = this;
     vm_.max_steps = options.max_steps;
     vm_.trace_output = [this](const std::string& line) {

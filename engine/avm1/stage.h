@@ -21,6 +21,7 @@
 #include "avm1/vm.h"
 #include "swf/display_list.h"
 #include "swf/movie.h"
+#include "swf/sound.h"
 
 namespace avm1 {
 
@@ -38,6 +39,8 @@ public:
         // Also told of the stage's timelines (the movie's sound); must
         // outlive the stage.
         swf::TimelineObserver* timeline_observer = nullptr;
+        // Plays a button's sound for a pointer transition.
+        std::function<void(uint16_t buttonId, swf::ButtonSoundEvent event)> buttonSound;
     };
     // movie must outlive the stage. Runs the first frame's scripts.
     Stage(const swf::Movie& movie, Options options);
@@ -172,6 +175,7 @@ private:
     bool run_scripts_ = true;
     bool tearing_down_ = false;
     swf::TimelineObserver* timeline_observer_ = nullptr;
+    std::function<void(uint16_t, swf::ButtonSoundEvent)> buttonSound_;
     std::unique_ptr<swf::TimelineInstance> root_;
     std::deque<Queued> queue_;
     std::vector<ClipObject*> exec_list_;                 // oldest first

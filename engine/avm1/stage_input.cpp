@@ -16,6 +16,8 @@ struct PointerTransition {
     uint32_t clip_event;
     const char* method;
     swf::ButtonState state;  // the state the button shows afterwards
+    // The button's sound for it, if it has one.
+    std::optional<swf::ButtonSoundEvent> sound = std::nullopt;
 };
 
 namespace {
@@ -35,13 +37,16 @@ constexpr uint16_t kKeyPressMask = 0x00FE;
 }  // namespace button_condition
 
 constexpr PointerTransition kRollOver{button_condition::kIdleToOverUp, swf::clip_event::kRollOver,
-                                      "onRollOver", swf::ButtonState::Over};
+                                      "onRollOver", swf::ButtonState::Over,
+                                      swf::ButtonSoundEvent::RollOver};
 constexpr PointerTransition kRollOut{button_condition::kOverUpToIdle, swf::clip_event::kRollOut,
-                                     "onRollOut", swf::ButtonState::Up};
+                                     "onRollOut", swf::ButtonState::Up,
+                                     swf::ButtonSoundEvent::RollOut};
 constexpr PointerTransition kPress{button_condition::kOverUpToOverDown, swf::clip_event::kPress,
-                                   "onPress", swf::ButtonState::Down};
+                                   "onPress", swf::ButtonState::Down, swf::ButtonSoundEvent::Press};
 constexpr PointerTransition kRelease{button_condition::kOverDownToOverUp, swf::clip_event::kRelease,
-                                     "onRelease", swf::ButtonState::Over};
+                                     "onRelease", swf::ButtonState::Over,
+                                     swf::ButtonSoundEvent::Release};
 // Dragged off while pressed, a push button shows its over state.
 constexpr PointerTransition kDragOut{button_condition::kOverDownToOutDown,
                                      swf::clip_event::kDragOut, "onDragOut",
@@ -193,6 +198,7 @@ bool Stage::target_alive(const PointerTarget& target) {
 void Stage::send(const PointerTarget& target, const PointerTransition& transition) {
     if (swf::DisplayObject* button = button_object(target)) {
         button->button_state = transition.state;
+        if (transition.sound && buttonSound_) buttonSound_(button->character_id, *transition.sound);
         const auto& b = std::get<swf::Button>(*movie_.character(button->character_id));
         if (!scripted_) return;
         for (const swf::ButtonAction& action : b.actions)

@@ -18,13 +18,17 @@ namespace {
 // scripts, the sound its timelines play, and the renderer with its caches of
 // converted geometry.
 class ParsedMoviePlayer final : public MoviePlayer {
+    using SoundEvent = ButtonSoundEvent;
+
 public:
     ParsedMoviePlayer(Movie movie, audio::Mp3DecoderFactory mp3,
                       std::shared_ptr<text::FontSource> fonts, LoadOptions options)
         : movie_(std::move(movie)),
           sound_(movie_, mp3),
-          stage_(movie_, {options.runScripts, std::move(options.traceOutput),
-                          options.maxScriptSteps, &sound_}),
+          stage_(
+              movie_,
+              {options.runScripts, std::move(options.traceOutput), options.maxScriptSteps, &sound_,
+               [this](uint16_t button, SoundEvent event) { sound_.buttonSound(button, event); }}),
           root_(stage_.root()),
           renderer_(movie_, std::move(fonts)) {}
 

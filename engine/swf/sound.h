@@ -73,6 +73,14 @@ struct StartSound {
     SoundInfo info;
 };
 
+// DefineButtonSound: the sound each pointer transition of a button plays
+// (sound_id 0: none), in the tag's order.
+enum class ButtonSoundEvent { RollOut, RollOver, Press, Release };
+struct ButtonSounds {
+    uint16_t button_id = 0;
+    StartSound sounds[4];  // by ButtonSoundEvent
+};
+
 struct SoundStreamHead {
     SoundFormat playback;  // advisory
     SoundFormat stream;
@@ -92,7 +100,8 @@ struct Mp3StreamBlock {
 DefineSound read_define_sound(Reader& r);
 SoundInfo read_sound_info(Reader& r);
 StartSound read_start_sound(Reader& r, int start_version);  // StartSound, StartSound2
-SoundStreamHead read_sound_stream_head(Reader& r);          // SoundStreamHead and 2
+ButtonSounds read_define_button_sound(Reader& r);
+SoundStreamHead read_sound_stream_head(Reader& r);  // SoundStreamHead and 2
 Mp3StreamBlock read_mp3_stream_block(Reader& r);
 
 }  // namespace swf

@@ -87,6 +87,16 @@ SoundInfo read_sound_info(Reader& r) {
     return info;
 }
 
+ButtonSounds read_define_button_sound(Reader& r) {
+    ButtonSounds b;
+    b.button_id = r.u16();
+    for (StartSound& s : b.sounds) {
+        s.sound_id = r.u16();
+        if (s.sound_id != 0) s.info = read_sound_info(r);
+    }
+    return b;
+}
+
 StartSound read_start_sound(Reader& r, int start_version) {
     StartSound s;
     if (start_version == 2) {

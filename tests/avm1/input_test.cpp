@@ -10,6 +10,7 @@
 #include "swf/control_tags.h"
 #include "swfwriter/button.h"
 #include "swfwriter/display.h"
+#include "swfwriter/sound.h"
 
 namespace avm1::test {
 namespace {
@@ -263,6 +264,41 @@ TEST(Input, NamedButtonsAreObjectsScriptsChange) {
         for (size_t i = 1; i < click.size(); ++i) apply(*p.player, click[i]);
         EXPECT_EQ(p.trace, c.traced);
     }
+}
+
+// The loudest sample of the next tenth of a second the movie plays.
+int loudest(swf::MoviePlayer& player) {
+    std::vector<int16_t> out(4410 * 2);
+    player.renderAudio(out.data(), 4410);
+    int most = 0;
+    for (int16_t s : out) most = std::max(most, std::abs(int(s)));
+    return most;
+}
+
+TEST(Input, ButtonsPlayTheirSoundsForTransitions) {
+    // A tenth of a second of a loud square wave, played by the button when
+    // pressed and nothing else.
+    Movie movie = button_movie({});
+    DefineSound sound;
+    sound.id = 5;
+    sound.sampleCount = 4410;
+    for (uint32_t i = 0; i < sound.sampleCount; ++i) {
+        const int16_t v = (i / 50) % 2 ? 12000 : -12000;
+        sound.data.push_back(uint8_t(v));
+        sound.data.push_back(uint8_t(uint16_t(v) >> 8));
+    }
+    movie.add(defineSound(sound));
+    movie.add(defineButtonSound(10, {0, 0, 5, 0}));
+    Played p = play(movie, 0);
+    EXPECT_EQ(loudest(*p.player), 0);
+    for (Step s : {Step{Do::Move, 45, 45}, Step{Do::Down}}) {
+        apply(*p.player, s);
+        const bool pressed = s.what == Do::Down;
+        EXPECT_EQ(loudest(*p.player) > 6000, pressed) << (pressed ? "press" : "roll over");
+    }
+    apply(*p.player, {Do::Up});
+    loudest(*p.player);  // what was left of the press
+    EXPECT_EQ(loudest(*p.player), 0) << "release";
 }
 
 TEST(Input, ButtonKeyPressConditions) {

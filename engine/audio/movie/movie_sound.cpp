@@ -34,6 +34,19 @@ size_t toSoundFrames(uint64_t pos44, int rate) {
 MovieSound::MovieSound(const swf::Movie& movie, Mp3DecoderFactory mp3)
     : movie_(movie), mp3_(mp3), library_(movie, mp3) {
     rootHasStream_ = !track(movie_.timeline).empty();
+    // Definitions sit in the root's frames.
+    for (const swf::Frame& frame : movie_.timeline.frames)
+        for (const swf::ControlTag& tag : frame.tags) {
+            const auto* raw = std::get_if<swf::RawTag>(&tag);
+            if (!raw || raw->code != uint16_t(swf::TagCode::DefineButtonSound)) continue;
+            try {
+                swf::Reader r(raw->data, movie_.header.version, 0, raw->code);
+                swf::ButtonSounds sounds = swf::read_define_button_sound(r);
+                buttonSounds_[sounds.button_id] = std::move(sounds);
+            } catch (const swf::Error&) {
+                // A damaged list gives that button no sounds.
+            }
+        }
 }
 
 MovieSound::~MovieSound() = default;
@@ -100,6 +113,17 @@ void MovieSound::startSound(const swf::TimelineInstance&, const swf::RawTag& tag
     } catch (const swf::Error&) {
         return;  // a damaged start plays nothing
     }
+    startEventSound(std::move(start));
+}
+
+void MovieSound::buttonSound(uint16_t buttonId, swf::ButtonSoundEvent event) {
+    auto found = buttonSounds_.find(buttonId);
+    if (found == buttonSounds_.end()) return;
+    const swf::StartSound& start = found->second.sounds[size_t(event)];
+    if (start.sound_id != 0) startEventSound(start);
+}
+
+void MovieSound::startEventSound(swf::StartSound start) {
     if (start.class_name) {
         auto id = library_.idOfName(*start.class_name);
         if (!id) return;

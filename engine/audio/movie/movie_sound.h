@@ -34,6 +34,10 @@ public:
     // stream sound reads ahead the same way.
     void setRootLoops(bool loops) { rootLoops_ = loops; }
 
+    // A button's sound for a pointer transition, when its DefineButtonSound
+    // gives one.
+    void buttonSound(uint16_t buttonId, swf::ButtonSoundEvent event);
+
     // Mixes the next frames into out (44.1 kHz stereo).
     void render(int16_t* out, size_t frames);
     uint64_t position() const { return position_; }
@@ -52,6 +56,7 @@ private:
     };
 
     void startSound(const swf::TimelineInstance& timeline, const swf::RawTag& tag);
+    void startEventSound(swf::StartSound start);
     void startStream(const swf::TimelineInstance& timeline, uint32_t frame);
     void stopStream(const swf::TimelineInstance& timeline);
     Voice* voice(uint64_t key);
@@ -64,6 +69,7 @@ private:
     Mixer mixer_;
     std::map<const swf::Timeline*, std::unique_ptr<StreamTrack>> tracks_;
     std::map<int, std::shared_ptr<const ResamplingKernel>> kernels_;
+    std::map<uint16_t, swf::ButtonSounds> buttonSounds_;  // by button id
     std::map<const swf::TimelineInstance*, StreamRun> streams_;
     std::optional<StreamRun> rootStream_;  // kept after it ends, for the clock
     uint64_t rootSteps_ = 0;               // frames the root has stepped since its stream started
