@@ -10,13 +10,6 @@
 
 namespace avm1 {
 
-namespace {
-
-// Collection is considered every so many actions.
-constexpr uint64_t kCollectEvery = 4096;
-
-}  // namespace
-
 Vm::Vm(uint8_t swf_version) : version(swf_version) {
     stack_.reserve(kMaxStack);
     registers_.reserve(kMaxStack);
