@@ -135,9 +135,9 @@ bool MovieSession::key(bool down, uint32_t code, uint32_t character) noexcept {
     });
 }
 
-bool MovieSession::handCursor() const noexcept {
+swf::Cursor MovieSession::cursor() const noexcept {
     const swf::MoviePlayer* movie = playback_.movie();
-    return movie && movie->cursor() == swf::Cursor::Hand;
+    return movie ? movie->cursor() : swf::Cursor::Arrow;
 }
 
 double MovieSession::frameRate() const {

@@ -46,8 +46,9 @@ public:
     // code: the virtual key (Key.getCode's codes are the same); character:
     // what it types, 0 for none.
     bool key(bool down, uint32_t code, uint32_t character) noexcept;
-    // The pointer to show over the movie: the hand over its buttons.
-    bool handCursor() const noexcept;
+    // The pointer to show over the movie: the hand over its buttons, none
+    // when the movie hid it.
+    swf::Cursor cursor() const noexcept;
 
     // Draws the current frame (or the background alone) into a 32-bit
     // premultiplied BGRA image.

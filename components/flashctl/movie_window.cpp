@@ -285,7 +285,17 @@ void MovieWindow::onKey(bool down, WPARAM virtualKey) {
 
 bool MovieWindow::onSetCursor(LPARAM lparam) {
     if (LOWORD(lparam) != HTCLIENT) return false;
-    SetCursor(LoadCursorW(nullptr, session_.handCursor() ? IDC_HAND : IDC_ARROW));
+    switch (session_.cursor()) {
+        case swf::Cursor::Hand:
+            SetCursor(LoadCursorW(nullptr, IDC_HAND));
+            break;
+        case swf::Cursor::None:
+            SetCursor(nullptr);
+            break;
+        case swf::Cursor::Arrow:
+            SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+            break;
+    }
     return true;
 }
 

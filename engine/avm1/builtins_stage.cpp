@@ -50,8 +50,19 @@ Value remove_listener(Vm& vm, const Value& self, Args args) {
     return Value::boolean(list->elements.size() != before);
 }
 
-Value mouse_show(Vm&, const Value&, Args) {
-    return 1.0;
+// Mouse.show() and Mouse.hide(): 1 when the pointer was shown before, else 0.
+Value mouseShow(Vm& vm, const Value&, Args) {
+    Stage* stage = stage_of(vm);
+    const bool wasShown = !stage->pointerHidden;
+    stage->pointerHidden = false;
+    return wasShown ? 1.0 : 0.0;
+}
+
+Value mouseHide(Vm& vm, const Value&, Args) {
+    Stage* stage = stage_of(vm);
+    const bool wasShown = !stage->pointerHidden;
+    stage->pointerHidden = true;
+    return wasShown ? 1.0 : 0.0;
 }
 
 // Color(target): the target clip's colour transform.
@@ -174,8 +185,8 @@ void install_stage_builtins(Stage& stage) {
     vm.define(vm.global, "Key", key);
 
     Object* mouse = vm.new_object();
-    vm.define_method(mouse, "show", mouse_show);
-    vm.define_method(mouse, "hide", mouse_show);
+    vm.define_method(mouse, "show", mouseShow);
+    vm.define_method(mouse, "hide", mouseHide);
     vm.define_method(mouse, "addListener", add_listener);
     vm.define_method(mouse, "removeListener", remove_listener);
     vm.define(vm.global, "Mouse", mouse);

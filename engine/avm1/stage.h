@@ -79,6 +79,8 @@ public:
     // Whether the pointer shows the hand: over a button, or a clip acting as
     // one whose useHandCursor is not false.
     bool hand_cursor() const { return hand_cursor_; }
+    // Mouse.hide(): no pointer over the movie (it often draws its own).
+    bool pointerHidden = false;
     bool is_key_down(uint32_t code) const { return keys_down_.count(code) > 0; }
     uint32_t last_key() const { return last_key_; }
     uint32_t last_character() const { return last_character_; }

@@ -74,7 +74,10 @@ public:
     void mouseUp() override { stage_.mouse_up(); }
     void keyDown(uint32_t code, uint32_t character) override { stage_.key_down(code, character); }
     void keyUp(uint32_t code, uint32_t character) override { stage_.key_up(code, character); }
-    Cursor cursor() const override { return stage_.hand_cursor() ? Cursor::Hand : Cursor::Arrow; }
+    Cursor cursor() const override {
+        if (stage_.pointerHidden) return Cursor::None;
+        return stage_.hand_cursor() ? Cursor::Hand : Cursor::Arrow;
+    }
 
     void render(const PixelTarget& target, ScaleMode scale, Quality quality) const override {
         renderer_.render(root_.display_list(), target, scale, quality);

@@ -34,8 +34,9 @@ struct PixelBounds {
     bool operator==(const PixelBounds&) const = default;
 };
 
-// The mouse pointer a host should show over the movie.
-enum class Cursor { Arrow, Hand };
+// The mouse pointer a host should show over the movie (None: the movie hid
+// it, and often draws one of its own).
+enum class Cursor { Arrow, Hand, None };
 
 // A point on the stage, in twips.
 struct StagePoint {

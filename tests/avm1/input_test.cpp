@@ -301,6 +301,36 @@ TEST(Input, ButtonsPlayTheirSoundsForTransitions) {
     EXPECT_EQ(loudest(*p.player), 0) << "release";
 }
 
+TEST(Input, MouseHideTakesThePointerAwayOverTheMovie) {
+    // trace(Mouse.<first>()); trace(Mouse.<second>()); each says whether
+    // the pointer was shown before.
+    auto calls = [](const char* first, const char* second) {
+        Actions a;
+        for (const char* method : {first, second})
+            a.push({0, S("Mouse")})
+                .op(Op::GetVariable)
+                .push({S(method)})
+                .op(Op::CallMethod)
+                .op(Op::Trace);
+        return a;
+    };
+    const struct {
+        Actions script;
+        Lines traced;
+        swf::Cursor over;  // the cursor over the button
+    } cases[] = {
+        {calls("hide", "hide"), {"1", "0"}, swf::Cursor::None},
+        {calls("hide", "show"), {"1", "0"}, swf::Cursor::Hand},
+        {calls("show", "show"), {"1", "1"}, swf::Cursor::Hand},
+    };
+    for (const auto& c : cases) {
+        Played p = play(button_movie({}, c.script), 0);
+        apply(*p.player, {Do::Move, 45, 45});
+        EXPECT_EQ(p.trace, c.traced);
+        EXPECT_EQ(p.player->cursor(), c.over);
+    }
+}
+
 TEST(Input, ButtonKeyPressConditions) {
     // 'a' by its character, the left arrow by the button's own code 1.
     Played p = play(button_movie({{key_condition('a'), trace("key a").body()},
