@@ -52,6 +52,12 @@ Actions& Actions::withPayload(uint8_t code, const std::vector<uint8_t>& payload)
     return *this;
 }
 
+Actions& Actions::append(const Actions& more) {
+    const std::vector<uint8_t> bytes = more.body();
+    out_.insert(out_.end(), bytes.begin(), bytes.end());
+    return *this;
+}
+
 Actions& Actions::push(std::initializer_list<PushValue> values) {
     return push(std::vector<PushValue>(values));
 }

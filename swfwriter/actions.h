@@ -40,6 +40,8 @@ public:
     requires std::is_enum_v<E> Actions& op(E code) { return op(static_cast<uint8_t>(code)); }
     // Any action with a payload, written as given.
     Actions& withPayload(uint8_t code, const std::vector<uint8_t>& payload);
+    // The actions of `more` (its branches resolved) after these.
+    Actions& append(const Actions& more);
 
     Actions& push(std::initializer_list<PushValue> values);
     Actions& push(const std::vector<PushValue>& values);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,20 +19,25 @@ public:
     static constexpr size_t kMaxVoices = 64;
 
     // The owner's label for a voice, to find it again (a sound id, a
-    // timeline's stream).
+    // timeline's stream), and the owner's notes on it: whose transform
+    // shapes it, and a number for this one voice.
     struct Entry {
         uint64_t key = 0;
         std::unique_ptr<Voice> voice;
+        const void* source = nullptr;
+        uint64_t handle = 0;
     };
 
-    Voice& add(uint64_t key, std::unique_ptr<Voice> voice);
+    Entry& add(uint64_t key, std::unique_ptr<Voice> voice);
     std::vector<Entry>& voices() { return voices_; }
+    const std::vector<Entry>& voices() const { return voices_; }
     // Fades every voice out.
     void stopAll();
 
     // Writes `frames` frames of the mix to out (interleaved stereo) and drops
-    // the voices that ended.
-    void render(int16_t* out, size_t frames);
+    // the voices that ended, telling `ended` of each first (when given).
+    void render(int16_t* out, size_t frames,
+                const std::function<void(const Entry&)>& ended = nullptr);
 
 private:
     std::vector<Entry> voices_;

@@ -26,8 +26,10 @@ bool Voice::mixInto(float* mix, size_t frames) {
         const uint64_t at = played_ + i;
         if (at < uint64_t(kFadeFrames)) gain = float(at + 1) / (kFadeFrames + 1);
         if (fadeOutLeft_ >= 0) gain *= float(fadeOutLeft_ - int(i)) / (kFadeFrames + 1);
-        mix[2 * i] += buffer_[2 * i] * gain;
-        mix[2 * i + 1] += buffer_[2 * i + 1] * gain;
+        const float left = buffer_[2 * i] * gain, right = buffer_[2 * i + 1] * gain;
+        const ChannelMix& m = channelMix_;
+        mix[2 * i] += left * m.ll + right * m.rl;
+        mix[2 * i + 1] += left * m.lr + right * m.rr;
     }
     played_ += got;
     envelopePos_ += got;

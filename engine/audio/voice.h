@@ -28,6 +28,13 @@ public:
     // mix. Returns false once the voice has ended (its sound is over or its
     // fade-out done); it adds nothing after that.
     bool mixInto(float* mix, size_t frames);
+    // How much of the voice's left and right channels goes to each output
+    // (scripts' sound transforms); left to left and right to right by
+    // default.
+    struct ChannelMix {
+        float ll = 1, lr = 0, rl = 0, rr = 1;
+    };
+    void setChannelMix(const ChannelMix& mix) { channelMix_ = mix; }
     // Fades out over kFadeFrames, then ends.
     void stop();
     bool stopping() const { return fadeOutLeft_ >= 0; }
@@ -44,6 +51,7 @@ private:
     uint64_t played_ = 0;
     int fadeOutLeft_ = -1;  // frames of fade-out still to play; -1: not stopping
     bool ended_ = false;
+    ChannelMix channelMix_;
     std::vector<float> buffer_;
 };
 

@@ -2,6 +2,23 @@
 
 namespace avm1 {
 
+namespace {
+
+Value ignoreAssignment(Vm&, const Value&, Args) {
+    return Value();
+}
+
+}  // namespace
+
+void defineAccessor(Vm& vm, Object* object, std::string_view name, NativeFunction get,
+                    NativeFunction set) {
+    String* n = vm.heap.intern(name);
+    object->put(vm.key(n), n, Value(), prop_flag::kDontEnum);
+    Property* p = object->find_own(vm.key(n));
+    p->getter = vm.new_native(get);
+    p->setter = vm.new_native(set ? set : ignoreAssignment);
+}
+
 void install_builtins(Vm& vm) {
     // The two prototypes everything else hangs from come first.
     vm.object_proto = vm.heap.make<Object>(nullptr);

@@ -19,7 +19,13 @@ void install_string(Vm& vm);
 void install_date(Vm& vm);
 void install_timers(Vm& vm);
 
+// An accessor property of natives, as addProperty makes (hidden from
+// for..in); without a setter, assignments are ignored.
+void defineAccessor(Vm& vm, Object* object, std::string_view name, NativeFunction get,
+                    NativeFunction set = nullptr);
+
 class Stage;
 void install_movie_clip(Stage& stage);
+void installSound(Stage& stage);
 
 }  // namespace avm1

@@ -454,6 +454,25 @@ Value stopDrag(Vm&, const Value& self, Args) {
     return Value();
 }
 
+// setMask(clip) makes clip's shapes reveal this clip; setMask(null) ends
+// it. A timeline mask layer given a mask stops masking for good.
+Value setMask(Vm&, const Value& self, Args args) {
+    ClipObject* c = this_clip(self);
+    if (!c || args.empty()) return Value();
+    if (args[0].is_nullish()) {
+        c->instance->setScriptMask(nullptr);
+        return Value::boolean(true);
+    }
+    auto* mask = dynamic_cast<ClipObject*>(args[0].as_object());
+    if (!mask || !mask->instance) return Value::boolean(false);
+    if (swf::DisplayObject* d = c->instance->owner(); d && d->clip_depth != 0) {
+        d->clip_depth = 0;
+        c->instance->clipLayerDropped = true;
+    }
+    c->instance->setScriptMask(mask->instance);
+    return Value::boolean(true);
+}
+
 Value nothing(Vm&, const Value&, Args) {
     return Value();
 }
@@ -494,8 +513,9 @@ void install_movie_clip(Stage& stage) {
     vm.define_method(p, "clear", clear);
     vm.define_method(p, "startDrag", startDrag);
     vm.define_method(p, "stopDrag", stopDrag);
+    vm.define_method(p, "setMask", setMask);
     // No file or network access.
-    for (const char* name : {"loadMovie", "unloadMovie", "loadVariables", "getURL", "setMask"})
+    for (const char* name : {"loadMovie", "unloadMovie", "loadVariables", "getURL"})
         vm.define_method(p, name, nothing);
 }
 

@@ -162,6 +162,7 @@ void install_stage_builtins(Stage& stage) {
     vm.define(vm.global, "MovieClip",
               vm.new_class(movie_clip_construct, nullptr, vm.movie_clip_proto));
     install_movie_clip(stage);
+    installSound(stage);
 
     stage.buttonProto = vm.new_object();
     vm.define(stage.buttonProto, "enabled", Value::boolean(true));

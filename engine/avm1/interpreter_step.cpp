@@ -114,6 +114,7 @@ size_t Interpreter::step(size_t pc, size_t end, const uint8_t* bytes, std::vecto
             break;
         case Op::ToggleQuality:
         case Op::StopSounds:
+            if (vm.host) vm.host->stopSounds();
             break;
         case Op::GotoFrame:
             if (ClipControl* c = target_clip()) c->goto_frame(p.u16());

@@ -54,7 +54,8 @@ Stage::Stage(const swf::Movie& movie, Options options)
       vm_(movie.header.version),
       run_scripts_(options.run_scripts),
       timeline_observer_(options.timeline_observer),
-      buttonSound_(std::move(options.buttonSound)) {
+      buttonSound_(std::move(options.buttonSound)),
+      sounds_(options.sounds) {
     vm_.host = this;
     vm_.max_steps = options.max_steps;
     vm_.trace_output = [this](const std::string& line) {
@@ -240,6 +241,8 @@ void Stage::advance(bool loop) {
     }
     run_queue();
     for (const std::string& error : vm_.run_timers(time_ms_)) report(error);
+    if (sounds_)
+        for (const std::string& error : soundWatch_.poll(vm_, *sounds_)) report(error);
     run_queue();
     followDrag();
     // What moved under a still pointer is rolled over or out as well.
@@ -290,6 +293,11 @@ std::string Stage::export_name_of(uint16_t sprite_id) const {
     return "";
 }
 
+uint16_t Stage::exportedId(const std::string& name) const {
+    auto found = exports_.find(text::to_lower(name));
+    return found == exports_.end() ? 0 : found->second;
+}
+
 const swf::Sprite* Stage::exported_sprite(const std::string& name) const {
     auto found = exports_.find(text::to_lower(name));
     if (found == exports_.end()) return nullptr;
@@ -309,6 +317,7 @@ void Stage::mark_roots(Tracer& t) {
     for (const auto* target : {&hovered_, &pressed_})
         if (*target) t.mark((*target)->clip);
     if (drag_) t.mark(drag_->clip);
+    soundWatch_.mark(t);
 }
 
 }  // namespace avm1

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "avm1/clip_object.h"
+#include "avm1/sound_object.h"
 #include "avm1/vm.h"
 #include "swf/display_list.h"
 #include "swf/movie.h"
@@ -41,6 +42,9 @@ public:
         swf::TimelineObserver* timeline_observer = nullptr;
         // Plays a button's sound for a pointer transition.
         std::function<void(uint16_t buttonId, swf::ButtonSoundEvent event)> buttonSound;
+        // The movie's sound, for Sound objects (none: they play nothing);
+        // must outlive the stage.
+        swf::ScriptSounds* sounds = nullptr;
     };
     // movie must outlive the stage. Runs the first frame's scripts.
     Stage(const swf::Movie& movie, Options options);
@@ -98,6 +102,9 @@ public:
     Object* level(int number) override;
     double milliseconds() override { return time_ms_; }
     void mark_roots(Tracer& t) override;
+    void stopSounds() override {
+        if (sounds_) sounds_->stopAllSounds();
+    }
 
     // TimelineObserver
     void created(swf::TimelineInstance& instance, const swf::PlaceObject* place) override;
@@ -123,6 +130,10 @@ public:
     // A registered class for a library symbol (Object.registerClass).
     Object* registered_class(uint16_t sprite_id);
     std::string export_name_of(uint16_t sprite_id) const;
+    // The character exported under name (any case), or 0.
+    uint16_t exportedId(const std::string& name) const;
+    swf::ScriptSounds* sounds() const { return sounds_; }
+    SoundWatch& soundWatch() { return soundWatch_; }
     const swf::Sprite* exported_sprite(const std::string& name) const;
 
 private:
@@ -178,6 +189,8 @@ private:
     bool tearing_down_ = false;
     swf::TimelineObserver* timeline_observer_ = nullptr;
     std::function<void(uint16_t, swf::ButtonSoundEvent)> buttonSound_;
+    swf::ScriptSounds* sounds_ = nullptr;
+    SoundWatch soundWatch_;
     std::unique_ptr<swf::TimelineInstance> root_;
     std::deque<Queued> queue_;
     std::vector<ClipObject*> exec_list_;                 // oldest first

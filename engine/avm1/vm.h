@@ -207,6 +207,8 @@ public:
     virtual Object* level(int number) = 0;
     virtual double milliseconds() = 0;  // since the movie started
     virtual void mark_roots(Tracer& t) = 0;
+    // Every sound of the movie stops (the StopSounds action).
+    virtual void stopSounds() {}
 };
 
 void install_builtins(Vm& vm);

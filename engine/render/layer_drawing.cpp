@@ -106,6 +106,8 @@ void SceneRenderer::drawLayered(uint16_t id, uint16_t ratio, const swf::Timeline
         image_ = {layer.bytes(), layer.width, layer.height, layer.width * 4, 0, 0};
         inner.toDevice =
             raster::Affine::multiply(raster::Affine::translation(-x0, -y0), inner.toDevice);
+        inner.stageToDevice =
+            raster::Affine::multiply(raster::Affine::translation(-x0, -y0), inner.stageToDevice);
         // The colour transform and the clip apply to the finished layer.
         inner.cx = {};
         inner.clip = nullptr;

@@ -28,7 +28,8 @@ public:
           stage_(
               movie_,
               {options.runScripts, std::move(options.traceOutput), options.maxScriptSteps, &sound_,
-               [this](uint16_t button, SoundEvent event) { sound_.buttonSound(button, event); }}),
+               [this](uint16_t button, SoundEvent event) { sound_.buttonSound(button, event); },
+               &sound_}),
           root_(stage_.root()),
           renderer_(movie_, std::move(fonts)) {}
 

@@ -57,6 +57,7 @@ std::vector<raster::IntRect> SceneRenderer::render(const swf::DisplayList& root,
 
     Context ctx;
     ctx.toDevice = toAffine(stageToDevice(movie_.header.stage, target.width, target.height, scale));
+    ctx.stageToDevice = ctx.toDevice;
     ctx.filterScale = {std::hypot(ctx.toDevice.a, ctx.toDevice.b) * swf::kTwipsPerPixel,
                        std::hypot(ctx.toDevice.c, ctx.toDevice.d) * swf::kTwipsPerPixel};
     // Draw again only where the frame differs from the cached last one,
@@ -143,6 +144,8 @@ void SceneRenderer::drawList(const swf::DisplayList& list, const Context& ctx, s
         std::erase_if(clips, [d = depth](const ActiveClip& c) { return d > c.lastDepth; });
         if (!object.visible) continue;
         if (!clips.empty() && !clips.back().mask) continue;
+        // A clip that masks another by script shows only as that mask.
+        if (object.sprite && object.sprite->maskedClip()) continue;
         if (ctx.nesting == 0 && skipsRootObject(index - 1, object)) continue;
         Context child = childContext(ctx, object.matrix, object.color_transform);
         child.buttonState = object.button_state;
@@ -166,7 +169,15 @@ void SceneRenderer::drawList(const swf::DisplayList& list, const Context& ctx, s
         }
         const Effects effects{swf::blend_mode_of(object.blend_mode), &object.filters,
                               object.cache_as_bitmap};
+        const size_t masksBeforeObject = masksInUse_;
+        // Measuring takes the whole clip, as the mask may move anywhere;
+        // inside a mask being built only shapes count.
+        if (object.sprite && object.sprite->scriptMask() && !ctx.maskOut && !measuring_) {
+            child.clip = scriptMask(*object.sprite->scriptMask(), child);
+            if (!child.clip) continue;
+        }
         drawPlaced(object.character_id, object.ratio, object.sprite.get(), effects, child);
+        masksInUse_ = masksBeforeObject;
     }
     masksInUse_ = masksBefore;
 }
@@ -420,6 +431,23 @@ const swf::TimelineInstance* SceneRenderer::buttonSprite(uint16_t id, const swf:
                     .emplace(id, std::make_unique<swf::TimelineInstance>(movie_, sprite.timeline))
                     .first;
     return found->second.get();
+}
+
+raster::Mask* SceneRenderer::scriptMask(const swf::TimelineInstance& maskClip, const Context& ctx) {
+    const swf::DisplayObject* owner = maskClip.owner();
+    if (!owner) return nullptr;
+    raster::Mask* mask = acquireMask();
+    if (!mask) return nullptr;
+    swf::Matrix toStage;
+    for (const swf::TimelineInstance* t = &maskClip; t && t->owner(); t = t->parent())
+        toStage = t->owner()->matrix * toStage;
+    Context maskCtx = ctx;
+    maskCtx.toDevice = raster::Affine::multiply(ctx.stageToDevice, toAffine(toStage));
+    maskCtx.maskOut = mask;
+    maskCtx.clip = nullptr;
+    drawCharacter(owner->character_id, owner->ratio, &maskClip, maskCtx);
+    if (ctx.clip) mask->intersect(*ctx.clip);
+    return mask;
 }
 
 raster::Mask* SceneRenderer::acquireMask() {

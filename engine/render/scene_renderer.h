@@ -48,6 +48,9 @@ private:
     // part of a clip layer.
     struct Context {
         raster::Affine toDevice;
+        // From the stage to the canvas drawn into (a layer's is shifted), for
+        // masks set by script, which lie elsewhere in the tree.
+        raster::Affine stageToDevice;
         raster::ColorTransform cx;
         const raster::Mask* clip = nullptr;
         raster::Mask* maskOut = nullptr;
@@ -112,6 +115,9 @@ private:
     const TextDrawing& textDrawing(uint16_t id, const swf::Character& character);
     const swf::TimelineInstance* buttonSprite(uint16_t id, const swf::Sprite& sprite);
     raster::Mask* acquireMask();
+    // The mask of a clip masked by script: maskClip's fills where it is on
+    // the stage, within ctx's clip; null when none could be had.
+    raster::Mask* scriptMask(const swf::TimelineInstance& maskClip, const Context& ctx);
 
     const swf::Movie& movie_;
     std::shared_ptr<text::FontSource> fonts_;

@@ -45,6 +45,8 @@ TimelineInstance::~TimelineInstance() {
     // Nested sprites go first, so that the observer hears of them while
     // their parent still exists.
     objects_.clear();
+    setScriptMask(nullptr);
+    if (maskedClip_) maskedClip_->scriptMask_ = nullptr;
     if (nesting_.observer) nesting_.observer->timeline_removed(*this);
     if (nesting_.parent) --*nesting_.instances;
 }
@@ -195,6 +197,7 @@ void TimelineInstance::rebuild(uint32_t frame) {
             }
             object.visible = old->second.visible;
             object.name = old->second.name;
+            if (object.sprite->clipLayerDropped) object.clip_depth = 0;
             adopt(object);
         } else {
             instantiate(object, nullptr);
@@ -242,6 +245,15 @@ DisplayObject* TimelineInstance::duplicate(Depth from, Depth to, const std::stri
     made->cache_as_bitmap = cache_as_bitmap;
     made->transformed_by_script = true;
     return made;
+}
+
+void TimelineInstance::setScriptMask(TimelineInstance* mask) {
+    if (mask == this) return;
+    if (scriptMask_) scriptMask_->maskedClip_ = nullptr;
+    scriptMask_ = mask;
+    if (!mask) return;
+    if (mask->maskedClip_ && mask->maskedClip_ != this) mask->maskedClip_->scriptMask_ = nullptr;
+    mask->maskedClip_ = this;
 }
 
 bool TimelineInstance::remove(Depth depth) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "swf/movie.h"
+#include "swf/script_sound.h"
 #include "swf/shape.h"
 #include "swf/types.h"
 
@@ -113,6 +114,19 @@ public:
     void* script_object = nullptr;  // the script layer's object for this clip
     bool playing = true;
     std::unique_ptr<Drawing> drawing;  // made by the drawing API
+    // setMask: the clip whose shapes reveal this one, and the clip this one
+    // reveals (a clip masks at most one other; giving it to a second takes
+    // it from the first). The renderer draws a masking clip only as the
+    // mask. Either clip going away clears the link at both ends.
+    TimelineInstance* scriptMask() const { return scriptMask_; }
+    TimelineInstance* maskedClip() const { return maskedClip_; }
+    // mask null removes this clip's mask.
+    void setScriptMask(TimelineInstance* mask);
+    // Scripts' sound transform for this clip's sounds and its children's.
+    SoundTransform soundTransform;
+    // Set once a script gave a timeline mask layer a mask of its own: it
+    // masks nothing from then on, whatever frame its timeline goes back to.
+    bool clipLayerDropped = false;
     // Advances this timeline only (nested ones are stepped on their own).
     bool step_frame(bool loop);
     // A script's new sprite instance at depth (replacing what is there);
@@ -168,6 +182,8 @@ private:
     bool replaying_ = false;  // rebuilding: sprites are attached afterwards
     DisplayObject* owner_ = nullptr;
     DisplayList objects_;
+    TimelineInstance* scriptMask_ = nullptr;
+    TimelineInstance* maskedClip_ = nullptr;
 };
 
 }  // namespace swf

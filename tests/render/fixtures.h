@@ -31,6 +31,9 @@ Bytes button();           // DefineButton2 and DefineButton in their up state
 Bytes deviceTextFonts();   // _sans, _serif, _typewriter; HTML bold, italic, underline; Chinese
 Bytes deviceTextLayout();  // alignment, wrap, margins, indent, leading, autosize, clipping
 
+// Scripted display (fixtures_scripted.cpp): what scripts add to the frame.
+Bytes scriptMasks();  // setMask through a moved, scaled holder; a mask layer given a mask
+
 // Flash 8 display list (fixtures_flash8.cpp).
 Bytes blendModes();     // the fourteen blend modes over bars, alpha and erase in layers
 Bytes shadowFilters();  // drop shadow and glow: inner, knockout, hide object, quality

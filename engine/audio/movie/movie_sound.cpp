@@ -1,6 +1,7 @@
 #include "audio/movie/movie_sound.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "audio/pcm_source.h"
 #include "swf/error.h"
@@ -103,9 +104,13 @@ void MovieSound::entered_frame(const swf::TimelineInstance& timeline, Entry entr
 
 void MovieSound::timeline_removed(const swf::TimelineInstance& timeline) {
     stopStream(timeline);
+    // A clip's sounds end with it.
+    stopSoundsOf(&timeline);
+    for (Mixer::Entry& e : mixer_.voices())
+        if (e.source == &timeline) e.source = nullptr;
 }
 
-void MovieSound::startSound(const swf::TimelineInstance&, const swf::RawTag& tag) {
+void MovieSound::startSound(const swf::TimelineInstance& timeline, const swf::RawTag& tag) {
     swf::Reader r(tag.data, movie_.header.version, 0, tag.code);
     swf::StartSound start;
     try {
@@ -113,7 +118,7 @@ void MovieSound::startSound(const swf::TimelineInstance&, const swf::RawTag& tag
     } catch (const swf::Error&) {
         return;  // a damaged start plays nothing
     }
-    startEventSound(std::move(start));
+    startEventSound(std::move(start), &timeline);
 }
 
 void MovieSound::buttonSound(uint16_t buttonId, swf::ButtonSoundEvent event) {
@@ -123,7 +128,7 @@ void MovieSound::buttonSound(uint16_t buttonId, swf::ButtonSoundEvent event) {
     if (start.sound_id != 0) startEventSound(start);
 }
 
-void MovieSound::startEventSound(swf::StartSound start) {
+void MovieSound::startEventSound(swf::StartSound start, const swf::TimelineInstance* owner) {
     if (start.class_name) {
         auto id = library_.idOfName(*start.class_name);
         if (!id) return;
@@ -161,8 +166,102 @@ void MovieSound::startEventSound(swf::StartSound start) {
         envelope = Envelope(std::move(points));
     }
     auto source = std::make_unique<PcmSource>(pcm, first, end, info.loops);
-    mixer_.add(key, std::make_unique<Voice>(std::move(source), kernel(pcm->rate),
-                                            std::move(envelope), in44));
+    mixer_
+        .add(key, std::make_unique<Voice>(std::move(source), kernel(pcm->rate), std::move(envelope),
+                                          in44))
+        .source = owner;
+}
+
+double MovieSound::soundDurationMs(uint16_t id) {
+    auto pcm = library_.pcm(id);
+    if (!pcm) return 0;
+    // The rate code for 5.5 kHz says 5512; it is an eighth of 44.1 kHz.
+    const double rate = pcm->rate == 5512 ? 5512.5 : pcm->rate;
+    return double(pcm->frames()) * 1000 / rate;
+}
+
+uint64_t MovieSound::startScriptSound(uint16_t id, const swf::TimelineInstance* owner,
+                                      double offsetMs, uint32_t loops) {
+    auto pcm = library_.pcm(id);
+    if (!pcm || !(offsetMs >= 0)) offsetMs = 0;
+    if (!pcm) return 0;
+    const double duration = soundDurationMs(id);
+    if (offsetMs >= duration) return 0;
+    const auto first = size_t(offsetMs / duration * double(pcm->frames()));
+    auto source = std::make_unique<PcmSource>(pcm, first, pcm->frames(), loops);
+    Mixer::Entry& entry =
+        mixer_.add(kEventKey | id, std::make_unique<Voice>(std::move(source), kernel(pcm->rate)));
+    entry.source = owner;
+    entry.handle = nextHandle_++;
+    scriptStarts_[entry.handle] = {offsetMs, duration, false};
+    return entry.handle;
+}
+
+void MovieSound::stopSoundId(uint16_t id) {
+    for (Mixer::Entry& e : mixer_.voices())
+        if (e.key == (kEventKey | id)) e.voice->stop();
+}
+
+void MovieSound::stopSoundsOf(const swf::TimelineInstance* owner) {
+    for (Mixer::Entry& e : mixer_.voices())
+        if (e.source == owner) e.voice->stop();
+}
+
+const Mixer::Entry* MovieSound::entryOf(uint64_t handle) const {
+    for (const Mixer::Entry& e : mixer_.voices())
+        if (e.handle == handle) return &e;
+    return nullptr;
+}
+
+swf::ScriptSoundState MovieSound::scriptSoundState(uint64_t handle) const {
+    auto it = scriptStarts_.find(handle);
+    if (it == scriptStarts_.end()) return swf::ScriptSoundState::Stopped;
+    if (it->second.finished) return swf::ScriptSoundState::Finished;
+    const Mixer::Entry* e = entryOf(handle);
+    return e && !e->voice->stopping() ? swf::ScriptSoundState::Playing
+                                      : swf::ScriptSoundState::Stopped;
+}
+
+double MovieSound::soundPositionMs(uint64_t handle) const {
+    auto it = scriptStarts_.find(handle);
+    if (it == scriptStarts_.end()) return 0;
+    const ScriptStart& start = it->second;
+    const Mixer::Entry* e = entryOf(handle);
+    if (!e) return start.finished ? start.durationMs : 0;
+    // Each loop starts again from the offset.
+    const double loop = start.durationMs - start.offsetMs;
+    const double played = double(e->voice->played()) * 1000 / kOutputRate;
+    return start.offsetMs + (loop > 0 ? std::fmod(played, loop) : 0);
+}
+
+namespace {
+
+// A transform as the matrix from input channels to outputs, volume included.
+struct Gains {
+    double ll = 1, rl = 0, lr = 0, rr = 1;
+};
+
+Gains gainsOf(const swf::SoundTransform& t) {
+    const double v = t.volume / 100;
+    return {t.ll / 100 * v, t.rl / 100 * v, t.lr / 100 * v, t.rr / 100 * v};
+}
+
+// outer after inner.
+Gains after(const Gains& outer, const Gains& inner) {
+    return {outer.ll * inner.ll + outer.rl * inner.lr, outer.ll * inner.rl + outer.rl * inner.rr,
+            outer.lr * inner.ll + outer.rr * inner.lr, outer.lr * inner.rl + outer.rr * inner.rr};
+}
+
+}  // namespace
+
+void MovieSound::applySoundTransforms() {
+    for (Mixer::Entry& e : mixer_.voices()) {
+        Gains g;
+        for (auto* t = static_cast<const swf::TimelineInstance*>(e.source); t; t = t->parent())
+            g = after(gainsOf(t->soundTransform), g);
+        g = after(gainsOf(global_), g);
+        e.voice->setChannelMix({float(g.ll), float(g.lr), float(g.rl), float(g.rr)});
+    }
 }
 
 void MovieSound::startStream(const swf::TimelineInstance& timeline, uint32_t frame) {
@@ -175,7 +274,7 @@ void MovieSound::startStream(const swf::TimelineInstance& timeline, uint32_t fra
     auto source = std::make_unique<StreamSource>(stream, frame, root ? rootLoops_ : kSpritesLoop,
                                                  mp3_, run.clock);
     run.kernel = kernel(source->rate());
-    mixer_.add(run.key, std::make_unique<Voice>(std::move(source), run.kernel));
+    mixer_.add(run.key, std::make_unique<Voice>(std::move(source), run.kernel)).source = &timeline;
     streams_[&timeline] = run;
     if (root) {
         rootStream_ = run;
@@ -198,7 +297,11 @@ void MovieSound::stopAll() {
 }
 
 void MovieSound::render(int16_t* out, size_t frames) {
-    mixer_.render(out, frames);
+    applySoundTransforms();
+    mixer_.render(out, frames, [this](const Mixer::Entry& e) {
+        auto it = scriptStarts_.find(e.handle);
+        if (it != scriptStarts_.end() && !e.voice->stopping()) it->second.finished = true;
+    });
     position_ += frames;
     // Forget the root's marks that no heard position can reach any more,
     // keeping the one in force.

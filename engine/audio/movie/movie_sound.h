@@ -18,7 +18,7 @@
 
 namespace audio {
 
-class MovieSound final : public swf::TimelineObserver {
+class MovieSound final : public swf::TimelineObserver, public swf::ScriptSounds {
 public:
     // movie must outlive this object, and this object every timeline it
     // observes.
@@ -29,6 +29,18 @@ public:
 
     void entered_frame(const swf::TimelineInstance& timeline, Entry entry) override;
     void timeline_removed(const swf::TimelineInstance& timeline) override;
+
+    // ScriptSounds
+    double soundDurationMs(uint16_t id) override;
+    uint64_t startScriptSound(uint16_t id, const swf::TimelineInstance* owner, double offsetMs,
+                              uint32_t loops) override;
+    void stopSoundId(uint16_t id) override;
+    void stopSoundsOf(const swf::TimelineInstance* owner) override;
+    void stopAllSounds() override { stopAll(); }
+    swf::ScriptSoundState scriptSoundState(uint64_t handle) const override;
+    void forgetScriptSound(uint64_t handle) override { scriptStarts_.erase(handle); }
+    double soundPositionMs(uint64_t handle) const override;
+    swf::SoundTransform& globalSoundTransform() override { return global_; }
 
     // Whether the root runs on from its last frame into its first: its
     // stream sound reads ahead the same way.
@@ -55,8 +67,19 @@ private:
         uint64_t outputStart = 0;  // output frame of the stream's first sample
     };
 
+    // What a script's start asked for, to tell where it is and how it ended.
+    struct ScriptStart {
+        double offsetMs = 0;
+        double durationMs = 0;
+        bool finished = false;  // played to its end, not stopped
+    };
+
     void startSound(const swf::TimelineInstance& timeline, const swf::RawTag& tag);
-    void startEventSound(swf::StartSound start);
+    // owner: the clip whose sound transform shapes it (null: the global one only).
+    void startEventSound(swf::StartSound start, const swf::TimelineInstance* owner = nullptr);
+    // Gives each voice the transforms of its clip and the clip's parents.
+    void applySoundTransforms();
+    const Mixer::Entry* entryOf(uint64_t handle) const;
     void startStream(const swf::TimelineInstance& timeline, uint32_t frame);
     void stopStream(const swf::TimelineInstance& timeline);
     Voice* voice(uint64_t key);
@@ -78,6 +101,9 @@ private:
     static constexpr bool kSpritesLoop = true;
     uint64_t position_ = 0;
     uint64_t nextStreamKey_ = 1;
+    std::map<uint64_t, ScriptStart> scriptStarts_;  // by handle
+    uint64_t nextHandle_ = 1;
+    swf::SoundTransform global_;
 };
 
 }  // namespace audio

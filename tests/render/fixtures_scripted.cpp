@@ -1,0 +1,80 @@
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "fixtures.h"
+#include "swfwriter/actions.h"
+#include "swfwriter/display.h"
+#include "swfwriter/movie.h"
+#include "swfwriter/script.h"
+#include "swfwriter/shape.h"
+#include "swfwriter/shape_builder.h"
+
+namespace fixtures {
+
+using namespace swfw;
+
+namespace {
+
+Movie smallMovie() {
+    Movie movie(8, Rect{0, px(200), 0, px(150)}, 12);
+    movie.add(setBackgroundColor(rgb(0xE8E8E8)));
+    return movie;
+}
+
+// A sprite `id` of one shape (id + 100) built by `draw`.
+void addClip(Movie& movie, uint16_t id, uint32_t rgb,
+             const std::function<void(ShapeBuilder&)>& draw) {
+    ShapeBuilder b;
+    b.fill(b.addFill(FillStyle::solid(swfw::rgb(rgb))));
+    draw(b);
+    DefineShape d;
+    d.id = uint16_t(id + 100);
+    d.version = 3;
+    d.shape = b.build();
+    movie.add(defineShape(d));
+    Timeline t;
+    t.add(placeObject2(place(d.id, 1))).showFrame();
+    movie.add(defineSprite(id, t));
+}
+
+void placeNamed(Movie& movie, uint16_t id, uint16_t depth, const std::string& name,
+                const Matrix& m = {}, std::optional<uint16_t> clipDepth = std::nullopt) {
+    Place p = place(id, depth, m);
+    p.name = name;
+    p.clipDepth = clipDepth;
+    movie.add(placeObject2(p));
+}
+
+}  // namespace
+
+Bytes scriptMasks() {
+    Movie movie = smallMovie();
+    // Left: stripes revealed by a star inside a scaled and moved holder.
+    addClip(movie, 1, 0x206020, [](ShapeBuilder& b) {
+        for (int i = 0; i < 6; ++i) b.rect(px(5 + 16 * i), px(5), px(8), px(140));
+    });
+    addClip(movie, 2, 0xFF0000, [](ShapeBuilder& b) { b.star(0, 0, px(30), px(12), 5); });
+    Timeline holder;
+    Place star = place(2, 1, Matrix::translate(px(10), 0));
+    star.name = "star";
+    holder.add(placeObject2(star)).showFrame();
+    movie.add(defineSprite(3, holder));
+    placeNamed(movie, 1, 1, "stripes");
+    placeNamed(movie, 3, 2, "holder", Matrix{1.4, 0, 0, 1.4, px(40), px(75)});
+    // Right: a mask layer (a blue disc over an orange bar) given a small
+    // square as its own mask: the bar shows whole, the disc only in the square.
+    addClip(movie, 4, 0x2050C0, [](ShapeBuilder& b) { b.circle(px(150), px(75), px(40)); });
+    addClip(movie, 5, 0xE0A020, [](ShapeBuilder& b) { b.rect(px(105), px(65), px(90), px(20)); });
+    addClip(movie, 6, 0x000000, [](ShapeBuilder& b) { b.rect(px(130), px(40), px(40), px(40)); });
+    placeNamed(movie, 4, 3, "lens", {}, uint16_t(4));
+    placeNamed(movie, 5, 4, "bar");
+    placeNamed(movie, 6, 5, "square");
+    Script s;
+    s.run(call("stripes.setMask", {ref("holder.star")}));
+    s.run(call("lens.setMask", {ref("square")}));
+    movie.add(doAction(s.stop())).showFrame();
+    return movie.bytes();
+}
+
+}  // namespace fixtures
