@@ -27,5 +27,9 @@ void defineAccessor(Vm& vm, Object* object, std::string_view name, NativeFunctio
 class Stage;
 void install_movie_clip(Stage& stage);
 void installSound(Stage& stage);
+void installTextField(Stage& stage);
+void installGeom(Stage& stage);
+// Stage's members on the object scripts know as Stage.
+void installStageObject(Stage& stage, Object* object);
 
 }  // namespace avm1

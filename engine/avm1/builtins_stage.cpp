@@ -163,6 +163,8 @@ void install_stage_builtins(Stage& stage) {
               vm.new_class(movie_clip_construct, nullptr, vm.movie_clip_proto));
     install_movie_clip(stage);
     installSound(stage);
+    installTextField(stage);
+    installGeom(stage);
 
     stage.buttonProto = vm.new_object();
     vm.define(stage.buttonProto, "enabled", Value::boolean(true));
@@ -193,11 +195,7 @@ void install_stage_builtins(Stage& stage) {
     vm.define(vm.global, "Mouse", mouse);
 
     Object* stage_object = vm.new_object();
-    const swf::Rect& size = stage.movie().header.stage;
-    vm.define(stage_object, "width", size.width() / 20.0);
-    vm.define(stage_object, "height", size.height() / 20.0);
-    vm.define(stage_object, "scaleMode", vm.heap.intern("showAll"));
-    vm.define(stage_object, "align", vm.names.empty);
+    installStageObject(stage, stage_object);
     vm.define_method(stage_object, "addListener", add_listener);
     vm.define_method(stage_object, "removeListener", remove_listener);
     vm.define(vm.global, "Stage", stage_object);

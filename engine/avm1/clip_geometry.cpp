@@ -73,6 +73,8 @@ void add_instance(Box& box, const swf::Movie& movie, const swf::TimelineInstance
         swf::Matrix child = m * object.matrix;
         if (object.sprite) {
             add_instance(box, movie, *object.sprite, child, depth + 1);
+        } else if (object.field) {
+            box.add_rect(object.field->field().bounds, child);
         } else if (auto r = character_bounds(movie, object.character_id, depth)) {
             box.add_rect(*r, child);
         }
@@ -118,6 +120,13 @@ swf::Rect transformed_bounds(const swf::Movie& movie, const swf::TimelineInstanc
     add_instance(box, movie, instance, m, 0);
     if (box.empty)
         return swf::Rect{swf::Twips(m.tx), swf::Twips(m.tx), swf::Twips(m.ty), swf::Twips(m.ty)};
+    return swf::Rect{swf::Twips(std::floor(box.x0)), swf::Twips(std::ceil(box.x1)),
+                     swf::Twips(std::floor(box.y0)), swf::Twips(std::ceil(box.y1))};
+}
+
+swf::Rect transformedRect(const swf::Rect& r, const swf::Matrix& m) {
+    Box box;
+    box.add_rect(r, m);
     return swf::Rect{swf::Twips(std::floor(box.x0)), swf::Twips(std::ceil(box.x1)),
                      swf::Twips(std::floor(box.y0)), swf::Twips(std::ceil(box.y1))};
 }

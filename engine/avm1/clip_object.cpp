@@ -49,6 +49,14 @@ Object* ClipObject::button(Vm& vm, String* name) {
     return nullptr;
 }
 
+Object* ClipObject::childField(Vm& vm, String* name) {
+    if (!instance) return nullptr;
+    for (auto& [depth, object] : instance->display_list())
+        if (object.field && !object.name.empty() && sameName(vm, object.name, name->text()))
+            return stage.objectForField(*object.field);
+    return nullptr;
+}
+
 void ClipObject::trace(Tracer& t) {
     Object::trace(t);
     // Buttons' objects live as long as the buttons stay placed.
@@ -122,6 +130,10 @@ bool ClipObject::get_special(Vm& vm, String* key, Value& out) {
     }
     if (Object* b = button(vm, key)) {
         out = b;
+        return true;
+    }
+    if (Object* field = childField(vm, key)) {
+        out = field;
         return true;
     }
     return false;

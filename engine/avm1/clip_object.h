@@ -66,6 +66,8 @@ public:
     ClipObject* child(Vm& vm, String* name);
     // The object of the button with this instance name.
     Object* button(Vm& vm, String* name);
+    // The child text field with this instance name.
+    Object* childField(Vm& vm, String* name);
     // From this clip's space to the stage's, in twips.
     swf::Matrix global_matrix() const;
     std::string name() const;

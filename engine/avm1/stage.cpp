@@ -55,7 +55,8 @@ Stage::Stage(const swf::Movie& movie, Options options)
       run_scripts_(options.run_scripts),
       timeline_observer_(options.timeline_observer),
       buttonSound_(std::move(options.buttonSound)),
-      sounds_(options.sounds) {
+      sounds_(options.sounds),
+      textEngine_(options.textEngine) {
     vm_.host = this;
     vm_.max_steps = options.max_steps;
     vm_.trace_output = [this](const std::string& line) {
@@ -91,6 +92,7 @@ Stage::Stage(const swf::Movie& movie, Options options)
     root->loaded = true;
     queue_entered_frame(root);
     run_queue();
+    refreshBoundFields();
 }
 
 ButtonObject* Stage::buttonObject(ClipObject* parent, swf::DisplayObject& object) {
@@ -229,6 +231,7 @@ void Stage::call_frame(ClipObject* clip, uint32_t frame) {
 
 void Stage::advance(bool loop) {
     time_ms_ += 1000.0 / movie_.frame_rate();
+    if (resizePending_) broadcastResize();
     // Clips made during this frame wait for the next one.
     std::vector<ClipObject*> order(exec_list_.rbegin(), exec_list_.rend());
     for (ClipObject* clip : order) {
@@ -250,6 +253,7 @@ void Stage::advance(bool loop) {
         update_pointer();
         run_queue();
     }
+    refreshBoundFields();
     if (vm_.heap.wants_collection()) vm_.collect();
 }
 
@@ -260,6 +264,96 @@ void Stage::goto_root(uint32_t frame) {
     root_->goto_frame(frame);
     queue_entered_frame(root);
     run_queue();
+    refreshBoundFields();
+}
+
+void Stage::setViewSize(int width, int height) {
+    if (width == viewWidth_ && height == viewHeight_) return;
+    const bool first = viewWidth_ == 0 && viewHeight_ == 0;
+    viewWidth_ = width;
+    viewHeight_ = height;
+    if (!first && scaleMode_ == "noScale") resizePending_ = true;
+}
+
+double Stage::stageWidthPixels() const {
+    if (scaleMode_ == "noScale" && viewWidth_ > 0) return viewWidth_;
+    return movie_.header.stage.width() / 20.0;
+}
+
+double Stage::stageHeightPixels() const {
+    if (scaleMode_ == "noScale" && viewHeight_ > 0) return viewHeight_;
+    return movie_.header.stage.height() / 20.0;
+}
+
+void Stage::setScaleMode(const std::string& mode) {
+    scaleMode_ = mode;
+    scaleModeChosen_ = true;
+}
+
+void Stage::broadcastResize() {
+    resizePending_ = false;
+    if (!scripted_ || !stageObject) return;
+    auto* listeners = dynamic_cast<ArrayObject*>(vm_.get(stageObject, "_listeners").as_object());
+    if (!listeners) return;
+    const std::vector<Value> each = listeners->elements;
+    for (const Value& listener : each) {
+        Value handler = vm_.get(listener, "onResize");
+        if (!handler.is_object()) continue;
+        std::string error = vm_.call_from_host(handler, listener, {});
+        if (!error.empty()) report(error);
+    }
+    run_queue();
+}
+
+void Stage::fieldCreated(swf::FieldInstance& field) {
+    if (tearing_down_) return;
+    // A field with a variable follows it from the start, and gives a
+    // variable that does not exist yet its text.
+    if (field.definition() && !field.definition()->variable_name.empty()) {
+        try {
+            objectForField(field)->pullVariable(vm_);
+        } catch (const ScriptAbort& abort) {
+            report(abort.message);
+        } catch (const Thrown&) {
+        }
+    }
+}
+
+void Stage::fieldRemoved(const swf::FieldInstance& field) {
+    auto* object = static_cast<TextFieldObject*>(field.scriptObject);
+    if (!object) return;
+    object->instance = nullptr;
+    std::erase(fields_, object);
+    std::erase(boundFields_, object);
+}
+
+TextFieldObject* Stage::objectForField(swf::FieldInstance& field) {
+    if (field.scriptObject) return static_cast<TextFieldObject*>(field.scriptObject);
+    auto* object = vm_.heap.make<TextFieldObject>(textFieldProto, *this, &field);
+    field.scriptObject = object;
+    fields_.push_back(object);
+    bindField(object);
+    return object;
+}
+
+void Stage::bindField(TextFieldObject* field) {
+    std::erase(boundFields_, field);
+    if (!field->variable().empty()) boundFields_.push_back(field);
+}
+
+void Stage::refreshBoundFields() {
+    if (!scripted_) return;
+    // A getter may run script code: each field's refresh is one run.
+    const std::vector<TextFieldObject*> bound = boundFields_;
+    for (TextFieldObject* field : bound) {
+        if (!field->instance) continue;
+        try {
+            field->pullVariable(vm_);
+        } catch (const ScriptAbort& abort) {
+            report(abort.message);
+        } catch (const Thrown&) {
+        }
+    }
 }
 
 void Stage::report(const std::string& message) {
@@ -318,6 +412,9 @@ void Stage::mark_roots(Tracer& t) {
         if (*target) t.mark((*target)->clip);
     if (drag_) t.mark(drag_->clip);
     soundWatch_.mark(t);
+    for (TextFieldObject* field : fields_) t.mark(field);
+    t.mark(textFieldProto);
+    t.mark(stageObject);
 }
 
 }  // namespace avm1

@@ -19,6 +19,7 @@
 
 #include "avm1/clip_object.h"
 #include "avm1/sound_object.h"
+#include "avm1/text_field_object.h"
 #include "avm1/vm.h"
 #include "swf/display_list.h"
 #include "swf/movie.h"
@@ -45,6 +46,9 @@ public:
         // The movie's sound, for Sound objects (none: they play nothing);
         // must outlive the stage.
         swf::ScriptSounds* sounds = nullptr;
+        // Lays text fields out for what scripts read of them (textWidth,
+        // maxscroll, autosize) and reads HTML text; must outlive the stage.
+        TextEngine* textEngine = nullptr;
     };
     // movie must outlive the stage. Runs the first frame's scripts.
     Stage(const swf::Movie& movie, Options options);
@@ -110,6 +114,8 @@ public:
     void created(swf::TimelineInstance& instance, const swf::PlaceObject* place) override;
     void entered_frame(const swf::TimelineInstance& timeline, Entry entry) override;
     void timeline_removed(const swf::TimelineInstance& instance) override;
+    void fieldCreated(swf::FieldInstance& field) override;
+    void fieldRemoved(const swf::FieldInstance& field) override;
 
     // For movie clips.
     ClipObject* object_for(swf::TimelineInstance& instance);
@@ -133,6 +139,27 @@ public:
     // The character exported under name (any case), or 0.
     uint16_t exportedId(const std::string& name) const;
     swf::ScriptSounds* sounds() const { return sounds_; }
+    TextEngine* textEngine() const { return textEngine_; }
+    // The script object of a text field (made on first use).
+    TextFieldObject* objectForField(swf::FieldInstance& field);
+    // Follows a field's variable from now on (or no more, when it has none).
+    void bindField(TextFieldObject* field);
+    Object* textFieldProto = nullptr;
+
+    // The Stage object's state. The view is the size the movie is drawn at,
+    // in pixels; in "noScale" mode its change tells Stage's listeners
+    // (onResize) as the next frame starts.
+    void setViewSize(int width, int height);
+    double stageWidthPixels() const;
+    double stageHeightPixels() const;
+    const std::string& scaleMode() const { return scaleMode_; }
+    void setScaleMode(const std::string& mode);
+    // Set once a script chose a scale mode: it overrides the host's.
+    bool scaleModeChosen() const { return scaleModeChosen_; }
+    const std::string& align() const { return align_; }
+    void setAlign(const std::string& align) { align_ = align; }
+    bool showMenu = true;
+    Object* stageObject = nullptr;
     SoundWatch& soundWatch() { return soundWatch_; }
     const swf::Sprite* exported_sprite(const std::string& name) const;
 
@@ -190,6 +217,17 @@ private:
     swf::TimelineObserver* timeline_observer_ = nullptr;
     std::function<void(uint16_t, swf::ButtonSoundEvent)> buttonSound_;
     swf::ScriptSounds* sounds_ = nullptr;
+    TextEngine* textEngine_ = nullptr;
+    int viewWidth_ = 0, viewHeight_ = 0;
+    std::string scaleMode_ = "showAll";
+    bool scaleModeChosen_ = false;
+    bool resizePending_ = false;  // told at the next frame
+    std::string align_;
+    void broadcastResize();
+    std::vector<TextFieldObject*> fields_;       // every field's object, oldest first
+    std::vector<TextFieldObject*> boundFields_;  // those with a variable
+    // Bound fields show their variables' values as a frame ends.
+    void refreshBoundFields();
     SoundWatch soundWatch_;
     std::unique_ptr<swf::TimelineInstance> root_;
     std::deque<Queued> queue_;

@@ -80,6 +80,34 @@ std::string from_code(uint32_t code) {
     return out;
 }
 
+std::u32string decode(std::string_view s) {
+    std::u32string out;
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+        bool valid = n > 0 && i + n <= s.size();
+        for (size_t k = 1; valid && k < n; ++k)
+            valid = is_continuation(static_cast<unsigned char>(s[i + k]));
+        if (!valid) {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        uint32_t code = n == 1 ? c : c & (0x3F >> (n - 1));
+        for (size_t k = 1; k < n; ++k)
+            code = code << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.push_back(code);
+        i += n;
+    }
+    return out;
+}
+
+std::string encode(std::u32string_view s) {
+    std::string out;
+    for (char32_t c : s) out += from_code(c);
+    return out;
+}
+
 std::string to_lower(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

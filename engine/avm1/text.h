@@ -19,6 +19,9 @@ size_t byte_offset(std::string_view s, size_t index);
 // Character index of a byte offset.
 size_t char_index(std::string_view s, size_t offset);
 std::string to_lower(std::string_view s);
+// Code points and back; bytes that are not UTF-8 are taken as Latin-1.
+std::u32string decode(std::string_view s);
+std::string encode(std::u32string_view s);
 std::string to_upper(std::string_view s);
 
 }  // namespace avm1::text

@@ -48,7 +48,8 @@ std::vector<BackdropKey> backdropKeys(const swf::DisplayList& list, const swf::M
         const bool sprite = object.sprite || (c && std::holds_alternative<swf::Sprite>(*c));
         keys.push_back({depth, object.character_id, object.ratio, object.clip_depth, object.visible,
                         sprite, object.matrix, object.color_transform, object.blend_mode,
-                        object.filters, object.cache_as_bitmap, object.button_state});
+                        object.filters, object.cache_as_bitmap, object.button_state,
+                        object.field ? object.field->version() : 0});
     }
     return keys;
 }

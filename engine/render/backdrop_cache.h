@@ -39,6 +39,7 @@ struct BackdropKey {
     std::vector<swf::Filter> filters;
     bool cacheAsBitmap = false;
     swf::ButtonState buttonState = swf::ButtonState::Up;
+    uint64_t fieldVersion = 0;  // a text field's, as scripts left it
     bool operator==(const BackdropKey&) const = default;
 };
 

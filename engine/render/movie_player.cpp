@@ -5,6 +5,7 @@
 #include "audio/movie/movie_sound.h"
 #include "avm1/stage.h"
 #include "render/scene_renderer.h"
+#include "render/script_text_engine.h"
 #include "render/stage_transform.h"
 #include "swf/display_list.h"
 #include "swf/error.h"
@@ -25,11 +26,12 @@ public:
                       std::shared_ptr<text::FontSource> fonts, LoadOptions options)
         : movie_(std::move(movie)),
           sound_(movie_, mp3),
+          textEngine_(movie_, fonts),
           stage_(
               movie_,
               {options.runScripts, std::move(options.traceOutput), options.maxScriptSteps, &sound_,
                [this](uint16_t button, SoundEvent event) { sound_.buttonSound(button, event); },
-               &sound_}),
+               &sound_, &textEngine_}),
           root_(stage_.root()),
           renderer_(movie_, std::move(fonts)) {}
 
@@ -46,6 +48,7 @@ public:
 
     bool nextFrame(bool loop) override {
         sound_.setRootLoops(loop);
+        if (viewWidth_ > 0) stage_.setViewSize(viewWidth_, viewHeight_);
         const uint32_t before = root_.current_frame();
         stage_.advance(loop);
         return stage_.scripted() || root_.current_frame() != before;
@@ -81,10 +84,11 @@ public:
     }
 
     void render(const PixelTarget& target, ScaleMode scale, Quality quality) const override {
-        renderer_.render(root_.display_list(), target, scale, quality);
+        noteView(target);
+        renderer_.render(root_.display_list(), target, scaleFor(scale), quality);
     }
     PixelBounds stageBounds(int width, int height, ScaleMode scale) const override {
-        return render::stagePixelBounds(movie_.header.stage, width, height, scale);
+        return render::stagePixelBounds(movie_.header.stage, width, height, scaleFor(scale));
     }
     StagePoint stagePoint(double x, double y, int width, int height,
                           ScaleMode scale) const override {
@@ -97,9 +101,11 @@ public:
 
     std::vector<PixelBounds> renderChanges(const PixelTarget& target, ScaleMode scale,
                                            Quality quality) const override {
+        noteView(target);
         std::vector<PixelBounds> changed;
-        for (const raster::IntRect& r : renderer_.render(root_.display_list(), target, scale,
-                                                         quality, /*targetHoldsLastFrame=*/true))
+        for (const raster::IntRect& r :
+             renderer_.render(root_.display_list(), target, scaleFor(scale), quality,
+                              /*targetHoldsLastFrame=*/true))
             changed.push_back({r.x0, r.y0, r.x1, r.y1});
         return changed;
     }
@@ -113,15 +119,32 @@ public:
     }
 
 private:
+    // A scale mode a script chose overrides the host's.
+    ScaleMode scaleFor(ScaleMode host) const {
+        if (!stage_.scaleModeChosen()) return host;
+        const std::string& mode = stage_.scaleMode();
+        if (mode == "noScale") return ScaleMode::NoScale;
+        if (mode == "exactFit") return ScaleMode::ExactFit;
+        if (mode == "noBorder") return ScaleMode::NoBorder;
+        return ScaleMode::ShowAll;
+    }
+    // The size frames are drawn at is the view scripts' Stage measures.
+    void noteView(const PixelTarget& target) const {
+        viewWidth_ = target.width;
+        viewHeight_ = target.height;
+    }
+
     Movie movie_;
     // Declared before the stage, whose timelines tell it of frames from
     // their construction to their destruction.
     audio::MovieSound sound_;
+    render::ScriptTextEngine textEngine_;
     avm1::Stage stage_;
     TimelineInstance& root_;
     // Rendering does not change what the movie shows, only the renderer's
     // caches, so a const render may use it.
     mutable render::SceneRenderer renderer_;
+    mutable int viewWidth_ = 0, viewHeight_ = 0;
 };
 
 }  // namespace

@@ -93,6 +93,7 @@ ObjectExtent SceneRenderer::extentOf(const swf::DisplayObject& object, const Con
     // layer as the mask it adds to (fills only).
     Context child = childContext(ctx, object.matrix, object.color_transform);
     child.buttonState = object.button_state;
+    child.field = object.field.get();
     if (object.clip_depth != 0) child.maskOut = &unusedMask_;
     measuring_ = true;
     reach_ = {};
@@ -149,6 +150,7 @@ void SceneRenderer::drawList(const swf::DisplayList& list, const Context& ctx, s
         if (ctx.nesting == 0 && skipsRootObject(index - 1, object)) continue;
         Context child = childContext(ctx, object.matrix, object.color_transform);
         child.buttonState = object.button_state;
+        child.field = object.field.get();
         // The newest clip already holds the intersection with the ones before.
         child.clip = clips.empty() ? ctx.clip : clips.back().mask;
         if (object.clip_depth != 0) {
@@ -194,6 +196,10 @@ void SceneRenderer::drawCharacter(uint16_t id, uint16_t ratio, const swf::Timeli
         if (sprite) {
             if (sprite->drawing) drawOutline(drawingOutline(*sprite->drawing), ctx);
             drawList(sprite->display_list(), ctx);
+            return;
+        }
+        if (ctx.field && !ctx.field->asDefined()) {
+            drawText(fieldDrawing(*ctx.field), ctx);
             return;
         }
         const swf::Character* character = movie_.character(id);
@@ -311,13 +317,22 @@ void SceneRenderer::fillRect(const swf::Rect& rect, swf::Rgba color, const Conte
 }
 
 void SceneRenderer::drawText(const TextDrawing& drawing, const Context& ctx) {
-    if (drawing.border && !ctx.maskOut) {
-        // The frame is a pixel wide at the field's scale, the box inside white.
+    if (!ctx.maskOut) {
+        // The frame is a pixel wide at the field's scale, the box inside it.
         const swf::Rect& b = drawing.bounds;
         const swf::Twips px = swf::kTwipsPerPixel;
-        fillRect(b, {0, 0, 0, 255}, ctx);
-        fillRect({b.x_min + px, b.x_max - px, b.y_min + px, b.y_max - px}, {255, 255, 255, 255},
-                 ctx);
+        const swf::Rect inner{b.x_min + px, b.x_max - px, b.y_min + px, b.y_max - px};
+        if (drawing.border && drawing.background) {
+            fillRect(b, drawing.borderColor, ctx);
+            fillRect(inner, drawing.backgroundColor, ctx);
+        } else if (drawing.border) {
+            fillRect({b.x_min, b.x_max, b.y_min, inner.y_min}, drawing.borderColor, ctx);
+            fillRect({b.x_min, b.x_max, inner.y_max, b.y_max}, drawing.borderColor, ctx);
+            fillRect({b.x_min, inner.x_min, inner.y_min, inner.y_max}, drawing.borderColor, ctx);
+            fillRect({inner.x_max, b.x_max, inner.y_min, inner.y_max}, drawing.borderColor, ctx);
+        } else if (drawing.background) {
+            fillRect(b, drawing.backgroundColor, ctx);
+        }
     }
     Context inside = ctx;
     const size_t masksBefore = masksInUse_;
@@ -350,6 +365,7 @@ void SceneRenderer::drawButton(const swf::Button& button, const Context& ctx) {
     for (const swf::ButtonRecord* record : records) {
         Context child = childContext(ctx, record->matrix, record->color_transform);
         child.buttonState = swf::ButtonState::Up;
+        child.field = nullptr;
         const swf::TimelineInstance* sprite = nullptr;
         if (const swf::Character* c = movie_.character(record->character_id))
             if (auto* s = std::get_if<swf::Sprite>(c)) {
@@ -424,6 +440,19 @@ const TextDrawing& SceneRenderer::textDrawing(uint16_t id, const swf::Character&
     return texts_.emplace(id, std::move(drawing)).first->second;
 }
 
+const TextDrawing& SceneRenderer::fieldDrawing(const swf::FieldInstance& field) {
+    auto found = fieldTexts_.find(field.version());
+    if (found != fieldTexts_.end()) return found->second;
+    // Fields that scripts change every frame leave old versions behind.
+    if (fieldTexts_.size() >= kMaxCachedMorphs) fieldTexts_.clear();
+    const FontLookup fonts = [this](uint16_t fontId) -> const swf::Font* {
+        const swf::Character* c = movie_.character(fontId);
+        return c ? std::get_if<swf::Font>(c) : nullptr;
+    };
+    return fieldTexts_.emplace(field.version(), layoutTextField(field.field(), fonts, fonts_.get()))
+        .first->second;
+}
+
 const swf::TimelineInstance* SceneRenderer::buttonSprite(uint16_t id, const swf::Sprite& sprite) {
     auto found = buttonSprites_.find(id);
     if (found == buttonSprites_.end())
@@ -445,6 +474,7 @@ raster::Mask* SceneRenderer::scriptMask(const swf::TimelineInstance& maskClip, c
     maskCtx.toDevice = raster::Affine::multiply(ctx.stageToDevice, toAffine(toStage));
     maskCtx.maskOut = mask;
     maskCtx.clip = nullptr;
+    maskCtx.field = nullptr;
     drawCharacter(owner->character_id, owner->ratio, &maskClip, maskCtx);
     if (ctx.clip) mask->intersect(*ctx.clip);
     return mask;

@@ -51,6 +51,8 @@ private:
         // From the stage to the canvas drawn into (a layer's is shifted), for
         // masks set by script, which lie elsewhere in the tree.
         raster::Affine stageToDevice;
+        // The text field being drawn, as scripts left it.
+        const swf::FieldInstance* field = nullptr;
         raster::ColorTransform cx;
         const raster::Mask* clip = nullptr;
         raster::Mask* maskOut = nullptr;
@@ -113,6 +115,7 @@ private:
     const ShapeOutline* glyphOutline(uint16_t fontId, uint32_t index);
     const raster::Path& deviceGlyphOutline(const text::FontFace& face, uint32_t index);
     const TextDrawing& textDrawing(uint16_t id, const swf::Character& character);
+    const TextDrawing& fieldDrawing(const swf::FieldInstance& field);
     const swf::TimelineInstance* buttonSprite(uint16_t id, const swf::Sprite& sprite);
     raster::Mask* acquireMask();
     // The mask of a clip masked by script: maskClip's fills where it is on
@@ -132,6 +135,7 @@ private:
     std::map<std::pair<uint16_t, uint32_t>, ShapeOutline> glyphs_;
     std::map<std::pair<const text::FontFace*, uint32_t>, raster::Path> deviceGlyphs_;
     std::unordered_map<uint16_t, TextDrawing> texts_;
+    std::unordered_map<uint64_t, TextDrawing> fieldTexts_;  // by FieldInstance::version
     std::unordered_map<uint16_t, std::unique_ptr<swf::TimelineInstance>> buttonSprites_;
 
     // Masks are reused from frame to frame; the first masksInUse_ are taken.

@@ -137,6 +137,9 @@ public:
         TextDrawing out;
         out.bounds = fittedBounds();
         out.border = field_.border;
+        out.borderColor = field_.borderColor;
+        out.background = field_.background;
+        out.backgroundColor = field_.backgroundColor;
         const double left = out.bounds.x_min + kGutter + field_.leftMargin;
         const double right = out.bounds.x_max - kGutter - field_.rightMargin;
         double top = out.bounds.y_min + kGutter;
@@ -240,9 +243,10 @@ private:
         if (!field_.wordWrap) {
             const swf::Twips w =
                 twips(width + 2 * kGutter + field_.leftMargin + field_.rightMargin);
-            if (field_.align == swf::TextAlign::Right) {
+            const swf::TextAlign anchor = field_.autoSizeAnchor.value_or(field_.align);
+            if (anchor == swf::TextAlign::Right) {
                 b.x_min = b.x_max - w;
-            } else if (field_.align == swf::TextAlign::Center) {
+            } else if (anchor == swf::TextAlign::Center) {
                 b.x_min = (b.x_min + b.x_max - w) / 2;
                 b.x_max = b.x_min + w;
             } else {

@@ -35,8 +35,11 @@ struct TextRect {
 struct TextDrawing {
     std::vector<PlacedGlyph> glyphs;
     std::vector<TextRect> underlines;
-    swf::Rect bounds;      // the field's, grown by autosize
-    bool border = false;   // a white box with a black frame behind the text
+    swf::Rect bounds;     // the field's, grown by autosize
+    bool border = false;  // a frame a pixel wide just inside bounds
+    swf::Rgba borderColor{0, 0, 0, 255};
+    bool background = false;  // the box behind the text filled
+    swf::Rgba backgroundColor{255, 255, 255, 255};
     bool clipped = false;  // some text reaches past bounds: clip to them
     // What scripts read back (TextField's textWidth, textHeight, maxscroll):
     // the text's extent without gutters, in twips, and the last line that

@@ -21,6 +21,11 @@ void apply_fields(DisplayObject& object, const PlaceObject& p) {
     if (p.visible) object.visible = *p.visible;
 }
 
+uint64_t nextFieldVersion() {
+    static uint64_t version = 0;
+    return ++version;
+}
+
 // A sprite timeline of one empty frame, for the empty clips scripts make.
 const Timeline& empty_timeline() {
     static const Timeline timeline{{Frame{}}, {}};
@@ -28,6 +33,24 @@ const Timeline& empty_timeline() {
 }
 
 }  // namespace
+
+FieldInstance::FieldInstance(TimelineInstance& parent, const EditText* definition, TextField field,
+                             TimelineObserver* observer)
+    : parent_(parent),
+      definition_(definition),
+      field_(std::move(field)),
+      observer_(observer),
+      version_(nextFieldVersion()) {}
+
+FieldInstance::~FieldInstance() {
+    if (observer_) observer_->fieldRemoved(*this);
+}
+
+TextField& FieldInstance::edit() {
+    version_ = nextFieldVersion();
+    edited_ = true;
+    return field_;
+}
 
 TimelineInstance::TimelineInstance(const Movie& movie, const Timeline& timeline,
                                    TimelineObserver* observer)
@@ -147,6 +170,12 @@ void TimelineInstance::place(const PlaceObject& p) {
 
 void TimelineInstance::instantiate(DisplayObject& object, const PlaceObject* p) {
     if (replaying_) return;
+    if (const auto* text = std::get_if<EditText>(movie_.character(object.character_id))) {
+        const Font* font = nullptr;
+        if (text->font_id) font = std::get_if<Font>(movie_.character(*text->font_id));
+        makeField(object, text, textFieldFrom(*text, font));
+        return;
+    }
     const auto* sprite = std::get_if<Sprite>(movie_.character(object.character_id));
     if (!sprite) return;
     // A sprite inside itself would nest forever: Flash Player draws nothing there.
@@ -165,8 +194,33 @@ void TimelineInstance::make_instance(DisplayObject& object, const Sprite& sprite
     if (nesting_.observer) nesting_.observer->created(*object.sprite, p);
 }
 
+void TimelineInstance::makeField(DisplayObject& object, const EditText* definition,
+                                 TextField field) {
+    object.field =
+        std::make_unique<FieldInstance>(*this, definition, std::move(field), nesting_.observer);
+    adopt(object);
+    if (nesting_.observer) nesting_.observer->fieldCreated(*object.field);
+}
+
+DisplayObject* TimelineInstance::attachField(Depth depth, const std::string& name,
+                                             const Rect& bounds) {
+    objects_.erase(depth);
+    DisplayObject object;
+    object.depth = depth;
+    object.name = name;
+    object.placed_frame = DisplayObject::kPlacedByScript;
+    DisplayObject& placed = objects_.emplace(depth, std::move(object)).first->second;
+    // The player's default: 12-pixel Times New Roman in black.
+    TextField field;
+    field.bounds = bounds;
+    field.fontName = "Times New Roman";
+    makeField(placed, nullptr, std::move(field));
+    return &placed;
+}
+
 void TimelineInstance::adopt(DisplayObject& object) {
     if (object.sprite) object.sprite->owner_ = &object;
+    if (object.field) object.field->owner_ = &object;
 }
 
 void TimelineInstance::rebuild(uint32_t frame) {
@@ -187,8 +241,10 @@ void TimelineInstance::rebuild(uint32_t frame) {
         if (object.placed_frame == DisplayObject::kPlacedByScript) continue;
         auto old = before.find(depth);
         if (old != before.end() && old->second.character_id == object.character_id &&
-            old->second.placed_frame == object.placed_frame && old->second.sprite) {
+            old->second.placed_frame == object.placed_frame &&
+            (old->second.sprite || old->second.field)) {
             object.sprite = std::move(old->second.sprite);
+            object.field = std::move(old->second.field);
             // What scripts did to it stays too.
             if (old->second.transformed_by_script) {
                 object.matrix = old->second.matrix;
@@ -197,7 +253,7 @@ void TimelineInstance::rebuild(uint32_t frame) {
             }
             object.visible = old->second.visible;
             object.name = old->second.name;
-            if (object.sprite->clipLayerDropped) object.clip_depth = 0;
+            if (object.sprite && object.sprite->clipLayerDropped) object.clip_depth = 0;
             adopt(object);
         } else {
             instantiate(object, nullptr);

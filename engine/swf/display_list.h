@@ -15,11 +15,13 @@
 #include "swf/movie.h"
 #include "swf/script_sound.h"
 #include "swf/shape.h"
+#include "swf/text_field.h"
 #include "swf/types.h"
 
 namespace swf {
 
 class TimelineInstance;
+class FieldInstance;
 
 // Depths as the file gives them (1..65535), and from kScriptDepths up those
 // scripts choose (a script's depth 0 is kScriptDepths).
@@ -44,6 +46,10 @@ public:
     virtual void entered_frame(const TimelineInstance& /*timeline*/, Entry /*entry*/) {}
     // Called from the timeline's destructor, once its nested sprites are gone.
     virtual void timeline_removed(const TimelineInstance& /*timeline*/) {}
+    // A text field placed by the timeline or made by a script, and one
+    // going away.
+    virtual void fieldCreated(FieldInstance& /*field*/) {}
+    virtual void fieldRemoved(const FieldInstance& /*field*/) {}
 
 protected:
     ~TimelineObserver() = default;
@@ -74,6 +80,44 @@ struct DisplayObject {
     bool transformed_by_script = false;
     // Set when character_id is a sprite (unless nesting limits refused it).
     std::unique_ptr<TimelineInstance> sprite;
+    // Set for a text field (DefineEditText, or made by a script).
+    std::unique_ptr<FieldInstance> field;
+};
+
+// A text field on a display list, as scripts change it: what the renderer
+// draws for it, and the script layer's object for it.
+class FieldInstance {
+public:
+    // definition: the DefineEditText placed (null for a script's field).
+    FieldInstance(TimelineInstance& parent, const EditText* definition, TextField field,
+                  TimelineObserver* observer);
+    ~FieldInstance();
+    FieldInstance(const FieldInstance&) = delete;
+    FieldInstance& operator=(const FieldInstance&) = delete;
+
+    const TextField& field() const { return field_; }
+    // For changes: the version changes with every call.
+    TextField& edit();
+    // A number no other state of any field has had: the renderer's cache key.
+    uint64_t version() const { return version_; }
+    // Whether it still shows its definition as the file gave it.
+    bool asDefined() const { return definition_ && !edited_; }
+    const EditText* definition() const { return definition_; }
+    TimelineInstance& parent() const { return parent_; }
+    // The object showing this field in its parent's list.
+    DisplayObject* owner() const { return owner_; }
+
+    void* scriptObject = nullptr;  // the script layer's object for this field
+
+private:
+    friend class TimelineInstance;
+    TimelineInstance& parent_;
+    const EditText* definition_;
+    TextField field_;
+    TimelineObserver* observer_;
+    uint64_t version_;
+    bool edited_ = false;
+    DisplayObject* owner_ = nullptr;
 };
 
 // Objects ordered from the bottom (lowest depth) up.
@@ -133,6 +177,9 @@ public:
     // sprite null makes an empty clip. Returns the object, or null when the
     // nesting limits refuse it.
     DisplayObject* attach(Depth depth, const Sprite* sprite, const std::string& name);
+    // A script's new text field at depth (replacing what is there) with
+    // the given bounds and the player's default format.
+    DisplayObject* attachField(Depth depth, const std::string& name, const Rect& bounds);
     // A copy of the sprite instance at `from` (its placement, not its state).
     DisplayObject* duplicate(Depth from, Depth to, const std::string& name);
     bool remove(Depth depth);
@@ -171,6 +218,7 @@ private:
     void place(const PlaceObject& place);
     void instantiate(DisplayObject& object, const PlaceObject* place);
     void make_instance(DisplayObject& object, const Sprite& sprite, const PlaceObject* place);
+    void makeField(DisplayObject& object, const EditText* definition, TextField field);
     void rebuild(uint32_t frame);
     void tell(TimelineObserver::Entry entry);
     void adopt(DisplayObject& object);

@@ -31,7 +31,9 @@ TextField textFieldFrom(const EditText& definition, const Font* font) {
     field.multiline = definition.multiline;
     field.password = definition.password;
     field.autoSize = definition.auto_size;
+    // The file's border flag draws a white box with a black frame.
     field.border = definition.border;
+    field.background = definition.border;
     return field;
 }
 

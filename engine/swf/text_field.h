@@ -34,7 +34,13 @@ struct TextField {
     bool multiline = false;
     bool password = false;
     bool autoSize = false;
+    // Where an autosized field that does not wrap stays put (scripts'
+    // autoSize "left", "center", "right"); its alignment otherwise.
+    std::optional<TextAlign> autoSizeAnchor;
     bool border = false;
+    Rgba borderColor{0, 0, 0, 255};
+    bool background = false;
+    Rgba backgroundColor{255, 255, 255, 255};
     // The first line shown (from 1) and how far the text is moved left.
     uint32_t scroll = 1;
     int32_t hscroll = 0;  // twips

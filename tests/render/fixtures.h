@@ -32,7 +32,9 @@ Bytes deviceTextFonts();   // _sans, _serif, _typewriter; HTML bold, italic, und
 Bytes deviceTextLayout();  // alignment, wrap, margins, indent, leading, autosize, clipping
 
 // Scripted display (fixtures_scripted.cpp): what scripts add to the frame.
-Bytes scriptMasks();  // setMask through a moved, scaled holder; a mask layer given a mask
+Bytes scriptMasks();       // setMask through a moved, scaled holder; a mask layer given a mask
+Bytes scriptTextFields();  // createTextField: colours, formats by range, HTML, autosize, a bound
+                           // variable
 
 // Flash 8 display list (fixtures_flash8.cpp).
 Bytes blendModes();     // the fourteen blend modes over bars, alpha and erase in layers

@@ -9,6 +9,7 @@
 #include "swfwriter/script.h"
 #include "swfwriter/shape.h"
 #include "swfwriter/shape_builder.h"
+#include "swfwriter/text.h"
 
 namespace fixtures {
 
@@ -73,6 +74,42 @@ Bytes scriptMasks() {
     Script s;
     s.run(call("stripes.setMask", {ref("holder.star")}));
     s.run(call("lens.setMask", {ref("square")}));
+    movie.add(doAction(s.stop())).showFrame();
+    return movie.bytes();
+}
+
+Bytes scriptTextFields() {
+    Movie movie = smallMovie();
+    // A field of the file bound to a variable the script sets.
+    DefineEditText bound;
+    bound.id = 1;
+    bound.bounds = Rect{0, px(80), 0, px(20)};
+    bound.border = true;
+    bound.variableName = "score";
+    movie.add(defineEditText(bound));
+    Place p = place(1, 1, Matrix::translate(px(10), px(122)));
+    movie.add(placeObject2(p));
+    Script s;
+    s.set("score", "Score: 42");
+    // A framed field in colours, formatted whole and by a range.
+    s.run(call("createTextField", {"a", 2, 10, 8, 180, 26}));
+    s.set("a.border", true).set("a.borderColor", 0x2050C0);
+    s.set("a.background", true).set("a.backgroundColor", 0xFFF0C0);
+    s.set("a.text", "Hello from a script");
+    s.run(call("a.setTextFormat", {make("TextFormat", {"_sans", 16, 0x802020, true})}));
+    s.set("f", make("TextFormat")).set("f.italic", true).set("f.underline", true);
+    s.set("f.color", 0x2050C0).set("f.bold", false);
+    s.run(call("a.setTextFormat", {6, 10, ref("f")}));
+    // HTML text, wrapped, a paragraph centred.
+    s.run(call("createTextField", {"b", 3, 10, 42, 180, 44}));
+    s.set("b.html", true).set("b.multiline", true).set("b.wordWrap", true).set("b.border", true);
+    s.set("b.htmlText",
+          "<p align='center'><font color='#008000'>centred</font> <b>bold</b></p>"
+          "<p>second <u>line</u> wraps on to the next</p>");
+    // Autosized around its middle at x 100, on a grey box.
+    s.run(call("createTextField", {"c", 4, 100, 94, 0, 20}));
+    s.set("c.autoSize", "center").set("c.background", true).set("c.backgroundColor", 0xC8C8C8);
+    s.set("c.text", "auto centred");
     movie.add(doAction(s.stop())).showFrame();
     return movie.bytes();
 }

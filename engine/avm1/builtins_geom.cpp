@@ -1,0 +1,507 @@
+// flash.geom: Point, Rectangle, Matrix, ColorTransform and Transform, and
+// MovieClip.transform, through which scripts read and set a clip's matrix
+// and colour transform (alone, or concatenated with its parents').
+#include <cmath>
+
+#include "avm1/builtins.h"
+#include "avm1/clip_geometry.h"
+#include "avm1/stage.h"
+
+namespace avm1 {
+
+namespace {
+
+double number(Vm& vm, const Value& object, const char* name) {
+    return vm.to_number(vm.get(object, name));
+}
+
+// An argument, or `otherwise` when it is not given.
+Value given(Args args, size_t i, double otherwise) {
+    return i < args.size() && !args[i].is_undefined() ? args[i] : Value(otherwise);
+}
+
+// "(a=1, b=0)" from members' names.
+Value describe(Vm& vm, const Value& self,
+               std::initializer_list<std::pair<const char*, const char*>> members) {
+    std::string out = "(";
+    bool first = true;
+    for (const auto& [label, name] : members) {
+        if (!first) out += ", ";
+        first = false;
+        out += std::string(label) + "=" + vm.to_std_string(vm.get(self, name));
+    }
+    return vm.str(out + ")");
+}
+
+// Each package's constructor, found again by name (scripts could replace
+// them, as they could in the Flash Player).
+Value geomClass(Vm& vm, const char* name) {
+    Value flash = vm.get(vm.global, "flash");
+    return vm.get(vm.get(flash, "geom"), name);
+}
+
+Value makeNew(Vm& vm, const char* name, std::initializer_list<Value> args) {
+    std::vector<Value> list(args);
+    return vm.construct(geomClass(vm, name), list);
+}
+
+// Point
+
+Value pointConstruct(Vm& vm, const Value& self, Args args) {
+    if (Object* o = self.as_object()) {
+        vm.set(o, "x", given(args, 0, 0));
+        vm.set(o, "y", given(args, 1, 0));
+    }
+    return Value();
+}
+
+Value pointToString(Vm& vm, const Value& self, Args) {
+    return describe(vm, self, {{"x", "x"}, {"y", "y"}});
+}
+
+Value pointClone(Vm& vm, const Value& self, Args) {
+    return makeNew(vm, "Point", {number(vm, self, "x"), number(vm, self, "y")});
+}
+
+Value pointAdd(Vm& vm, const Value& self, Args args) {
+    return makeNew(vm, "Point",
+                   {number(vm, self, "x") + number(vm, arg(args, 0), "x"),
+                    number(vm, self, "y") + number(vm, arg(args, 0), "y")});
+}
+
+Value pointSubtract(Vm& vm, const Value& self, Args args) {
+    return makeNew(vm, "Point",
+                   {number(vm, self, "x") - number(vm, arg(args, 0), "x"),
+                    number(vm, self, "y") - number(vm, arg(args, 0), "y")});
+}
+
+Value pointLength(Vm& vm, const Value& self, Args) {
+    return std::hypot(number(vm, self, "x"), number(vm, self, "y"));
+}
+
+// Rectangle
+
+Value rectangleConstruct(Vm& vm, const Value& self, Args args) {
+    if (Object* o = self.as_object()) {
+        vm.set(o, "x", given(args, 0, 0));
+        vm.set(o, "y", given(args, 1, 0));
+        vm.set(o, "width", given(args, 2, 0));
+        vm.set(o, "height", given(args, 3, 0));
+    }
+    return Value();
+}
+
+Value rectangleToString(Vm& vm, const Value& self, Args) {
+    return describe(vm, self, {{"x", "x"}, {"y", "y"}, {"w", "width"}, {"h", "height"}});
+}
+
+Value rectangleRight(Vm& vm, const Value& self, Args) {
+    return number(vm, self, "x") + number(vm, self, "width");
+}
+
+Value rectangleBottom(Vm& vm, const Value& self, Args) {
+    return number(vm, self, "y") + number(vm, self, "height");
+}
+
+Value rectangleIsEmpty(Vm& vm, const Value& self, Args) {
+    return Value::boolean(!(number(vm, self, "width") > 0 && number(vm, self, "height") > 0));
+}
+
+Value rectangleContains(Vm& vm, const Value& self, Args args) {
+    const double x = vm.to_number(arg(args, 0)), y = vm.to_number(arg(args, 1));
+    const double left = number(vm, self, "x"), top = number(vm, self, "y");
+    return Value::boolean(x >= left && x < left + number(vm, self, "width") && y >= top &&
+                          y < top + number(vm, self, "height"));
+}
+
+// Matrix, in pixels as scripts see it (a clip's is in twips).
+
+struct Affine {
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+};
+
+Affine affineOf(Vm& vm, const Value& m) {
+    return {number(vm, m, "a"), number(vm, m, "b"),  number(vm, m, "c"),
+            number(vm, m, "d"), number(vm, m, "tx"), number(vm, m, "ty")};
+}
+
+void store(Vm& vm, const Value& self, const Affine& m) {
+    Object* o = self.as_object();
+    if (!o) return;
+    vm.set(o, "a", m.a);
+    vm.set(o, "b", m.b);
+    vm.set(o, "c", m.c);
+    vm.set(o, "d", m.d);
+    vm.set(o, "tx", m.tx);
+    vm.set(o, "ty", m.ty);
+}
+
+// first, then second.
+Affine then(const Affine& first, const Affine& second) {
+    return {first.a * second.a + first.b * second.c,
+            first.a * second.b + first.b * second.d,
+            first.c * second.a + first.d * second.c,
+            first.c * second.b + first.d * second.d,
+            first.tx * second.a + first.ty * second.c + second.tx,
+            first.tx * second.b + first.ty * second.d + second.ty};
+}
+
+Affine affineOf(const swf::Matrix& m) {
+    return {m.a, m.b, m.c, m.d, m.tx / 20, m.ty / 20};
+}
+
+swf::Matrix swfMatrixOf(const Affine& m) {
+    auto finite = [](double v, double otherwise) { return std::isfinite(v) ? v : otherwise; };
+    return {finite(m.a, 1),
+            finite(m.b, 0),
+            finite(m.c, 0),
+            finite(m.d, 1),
+            std::round(std::clamp(finite(m.tx, 0) * 20, -1e9, 1e9)),
+            std::round(std::clamp(finite(m.ty, 0) * 20, -1e9, 1e9))};
+}
+
+Value newMatrix(Vm& vm, const Affine& m) {
+    return makeNew(vm, "Matrix", {m.a, m.b, m.c, m.d, m.tx, m.ty});
+}
+
+Value matrixConstruct(Vm& vm, const Value& self, Args args) {
+    store(vm, self,
+          {vm.to_number(given(args, 0, 1)), vm.to_number(given(args, 1, 0)),
+           vm.to_number(given(args, 2, 0)), vm.to_number(given(args, 3, 1)),
+           vm.to_number(given(args, 4, 0)), vm.to_number(given(args, 5, 0))});
+    return Value();
+}
+
+Value matrixToString(Vm& vm, const Value& self, Args) {
+    return describe(vm, self,
+                    {{"a", "a"}, {"b", "b"}, {"c", "c"}, {"d", "d"}, {"tx", "tx"}, {"ty", "ty"}});
+}
+
+Value matrixClone(Vm& vm, const Value& self, Args) {
+    return newMatrix(vm, affineOf(vm, self));
+}
+
+Value matrixIdentity(Vm& vm, const Value& self, Args) {
+    store(vm, self, {});
+    return Value();
+}
+
+Value matrixConcat(Vm& vm, const Value& self, Args args) {
+    store(vm, self, then(affineOf(vm, self), affineOf(vm, arg(args, 0))));
+    return Value();
+}
+
+Value matrixTranslate(Vm& vm, const Value& self, Args args) {
+    Affine m = affineOf(vm, self);
+    m.tx += vm.to_number(arg(args, 0));
+    m.ty += vm.to_number(arg(args, 1));
+    store(vm, self, m);
+    return Value();
+}
+
+Value matrixScale(Vm& vm, const Value& self, Args args) {
+    const double sx = vm.to_number(arg(args, 0)), sy = vm.to_number(arg(args, 1));
+    store(vm, self, then(affineOf(vm, self), {sx, 0, 0, sy, 0, 0}));
+    return Value();
+}
+
+Value matrixRotate(Vm& vm, const Value& self, Args args) {
+    const double r = vm.to_number(arg(args, 0));
+    store(vm, self,
+          then(affineOf(vm, self), {std::cos(r), std::sin(r), -std::sin(r), std::cos(r), 0, 0}));
+    return Value();
+}
+
+Value matrixInvert(Vm& vm, const Value& self, Args) {
+    const Affine m = affineOf(vm, self);
+    const double det = m.a * m.d - m.b * m.c;
+    if (det == 0) {
+        store(vm, self, {});
+        return Value();
+    }
+    Affine inverse{m.d / det, -m.b / det, -m.c / det, m.a / det, 0, 0};
+    inverse.tx = -(inverse.a * m.tx + inverse.c * m.ty);
+    inverse.ty = -(inverse.b * m.tx + inverse.d * m.ty);
+    store(vm, self, inverse);
+    return Value();
+}
+
+Value matrixTransformPoint(Vm& vm, const Value& self, Args args) {
+    const Affine m = affineOf(vm, self);
+    const double x = number(vm, arg(args, 0), "x"), y = number(vm, arg(args, 0), "y");
+    return makeNew(vm, "Point", {m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty});
+}
+
+Value matrixDeltaTransformPoint(Vm& vm, const Value& self, Args args) {
+    const Affine m = affineOf(vm, self);
+    const double x = number(vm, arg(args, 0), "x"), y = number(vm, arg(args, 0), "y");
+    return makeNew(vm, "Point", {m.a * x + m.c * y, m.b * x + m.d * y});
+}
+
+// createBox(scaleX, scaleY, rotation, tx, ty)
+Value matrixCreateBox(Vm& vm, const Value& self, Args args) {
+    const double sx = vm.to_number(arg(args, 0)), sy = vm.to_number(arg(args, 1));
+    const double r = vm.to_number(given(args, 2, 0));
+    store(vm, self,
+          {sx * std::cos(r), sx * std::sin(r), -sy * std::sin(r), sy * std::cos(r),
+           vm.to_number(given(args, 3, 0)), vm.to_number(given(args, 4, 0))});
+    return Value();
+}
+
+// ColorTransform, multipliers as fractions and offsets in colour levels.
+
+constexpr std::pair<const char*, int> kColorMembers[] = {
+    {"redMultiplier", 1}, {"greenMultiplier", 1}, {"blueMultiplier", 1}, {"alphaMultiplier", 1},
+    {"redOffset", 0},     {"greenOffset", 0},     {"blueOffset", 0},     {"alphaOffset", 0},
+};
+
+Value colorConstruct(Vm& vm, const Value& self, Args args) {
+    Object* o = self.as_object();
+    if (!o) return Value();
+    size_t i = 0;
+    for (const auto& [name, otherwise] : kColorMembers)
+        vm.set(o, name, given(args, i++, otherwise));
+    return Value();
+}
+
+Value colorToString(Vm& vm, const Value& self, Args) {
+    return describe(vm, self,
+                    {{"redMultiplier", "redMultiplier"},
+                     {"greenMultiplier", "greenMultiplier"},
+                     {"blueMultiplier", "blueMultiplier"},
+                     {"alphaMultiplier", "alphaMultiplier"},
+                     {"redOffset", "redOffset"},
+                     {"greenOffset", "greenOffset"},
+                     {"blueOffset", "blueOffset"},
+                     {"alphaOffset", "alphaOffset"}});
+}
+
+struct Tint {
+    double mult[4] = {1, 1, 1, 1};
+    double add[4] = {0, 0, 0, 0};
+};
+
+Tint tintOf(Vm& vm, const Value& t) {
+    Tint out;
+    for (int i = 0; i < 4; ++i) {
+        out.mult[i] = number(vm, t, kColorMembers[i].first);
+        out.add[i] = number(vm, t, kColorMembers[4 + i].first);
+    }
+    return out;
+}
+
+Tint tintOf(const swf::ColorTransform& c) {
+    return {{c.r_mult / 256.0, c.g_mult / 256.0, c.b_mult / 256.0, c.a_mult / 256.0},
+            {double(c.r_add), double(c.g_add), double(c.b_add), double(c.a_add)}};
+}
+
+swf::ColorTransform swfTintOf(const Tint& t) {
+    auto mult = [](double v) {
+        return swf::Fixed8(std::isfinite(v) ? std::clamp(std::round(v * 256), -32768.0, 32767.0)
+                                            : 256);
+    };
+    auto add = [](double v) {
+        return int16_t(std::isfinite(v) ? std::clamp(std::round(v), -32768.0, 32767.0) : 0);
+    };
+    swf::ColorTransform c;
+    c.r_mult = mult(t.mult[0]);
+    c.g_mult = mult(t.mult[1]);
+    c.b_mult = mult(t.mult[2]);
+    c.a_mult = mult(t.mult[3]);
+    c.r_add = add(t.add[0]);
+    c.g_add = add(t.add[1]);
+    c.b_add = add(t.add[2]);
+    c.a_add = add(t.add[3]);
+    return c;
+}
+
+// inner, then outer.
+Tint then(const Tint& inner, const Tint& outer) {
+    Tint out;
+    for (int i = 0; i < 4; ++i) {
+        out.mult[i] = inner.mult[i] * outer.mult[i];
+        out.add[i] = inner.add[i] * outer.mult[i] + outer.add[i];
+    }
+    return out;
+}
+
+Value newColorTransform(Vm& vm, const Tint& t) {
+    return makeNew(
+        vm, "ColorTransform",
+        {t.mult[0], t.mult[1], t.mult[2], t.mult[3], t.add[0], t.add[1], t.add[2], t.add[3]});
+}
+
+void store(Vm& vm, const Value& self, const Tint& t) {
+    Object* o = self.as_object();
+    if (!o) return;
+    for (int i = 0; i < 4; ++i) {
+        vm.set(o, kColorMembers[i].first, t.mult[i]);
+        vm.set(o, kColorMembers[4 + i].first, t.add[i]);
+    }
+}
+
+Value colorConcat(Vm& vm, const Value& self, Args args) {
+    store(vm, self, then(tintOf(vm, arg(args, 0)), tintOf(vm, self)));
+    return Value();
+}
+
+Value colorRgb(Vm& vm, const Value& self, Args) {
+    auto level = [&](const char* name) {
+        return uint32_t(std::clamp(number(vm, self, name), 0.0, 255.0));
+    };
+    return double(level("redOffset") << 16 | level("greenOffset") << 8 | level("blueOffset"));
+}
+
+Value setColorRgb(Vm& vm, const Value& self, Args args) {
+    const uint32_t rgb = vm.to_uint32(arg(args, 0));
+    Object* o = self.as_object();
+    if (!o) return Value();
+    vm.set(o, "redMultiplier", 0);
+    vm.set(o, "greenMultiplier", 0);
+    vm.set(o, "blueMultiplier", 0);
+    vm.set(o, "redOffset", double(rgb >> 16 & 0xFF));
+    vm.set(o, "greenOffset", double(rgb >> 8 & 0xFF));
+    vm.set(o, "blueOffset", double(rgb & 0xFF));
+    return Value();
+}
+
+// Transform(clip)
+
+ClipObject* clipOf(Vm& vm, const Value& transform) {
+    auto* c = dynamic_cast<ClipObject*>(vm.get(transform, "__clip").as_object());
+    return c && c->instance && c->instance->owner() ? c : nullptr;
+}
+
+Value transformConstruct(Vm& vm, const Value& self, Args args) {
+    if (Object* o = self.as_object()) vm.define(o, "__clip", arg(args, 0));
+    return Value();
+}
+
+Value transformMatrix(Vm& vm, const Value& self, Args) {
+    ClipObject* c = clipOf(vm, self);
+    return c ? newMatrix(vm, affineOf(c->instance->owner()->matrix)) : Value();
+}
+
+Value setTransformMatrix(Vm& vm, const Value& self, Args args) {
+    ClipObject* c = clipOf(vm, self);
+    if (!c || !arg(args, 0).is_object()) return Value();
+    swf::DisplayObject* d = c->instance->owner();
+    d->matrix = swfMatrixOf(affineOf(vm, args[0]));
+    d->transformed_by_script = true;
+    return Value();
+}
+
+Value transformColor(Vm& vm, const Value& self, Args) {
+    ClipObject* c = clipOf(vm, self);
+    return c ? newColorTransform(vm, tintOf(c->instance->owner()->color_transform)) : Value();
+}
+
+Value setTransformColor(Vm& vm, const Value& self, Args args) {
+    ClipObject* c = clipOf(vm, self);
+    if (!c || !arg(args, 0).is_object()) return Value();
+    swf::DisplayObject* d = c->instance->owner();
+    d->color_transform = swfTintOf(tintOf(vm, args[0]));
+    d->transformed_by_script = true;
+    return Value();
+}
+
+Value concatenatedMatrix(Vm& vm, const Value& self, Args) {
+    ClipObject* c = clipOf(vm, self);
+    return c ? newMatrix(vm, affineOf(c->global_matrix())) : Value();
+}
+
+Value concatenatedColor(Vm& vm, const Value& self, Args) {
+    ClipObject* c = clipOf(vm, self);
+    if (!c) return Value();
+    Tint t;
+    for (const swf::TimelineInstance* i = c->instance; i && i->owner(); i = i->parent())
+        t = then(t, tintOf(i->owner()->color_transform));
+    return newColorTransform(vm, t);
+}
+
+Value pixelBounds(Vm& vm, const Value& self, Args) {
+    ClipObject* c = clipOf(vm, self);
+    if (!c) return Value();
+    const swf::Rect r = transformed_bounds(c->stage.movie(), *c->instance, c->global_matrix());
+    return makeNew(vm, "Rectangle",
+                   {std::floor(r.x_min / 20.0), std::floor(r.y_min / 20.0),
+                    std::ceil(r.x_max / 20.0) - std::floor(r.x_min / 20.0),
+                    std::ceil(r.y_max / 20.0) - std::floor(r.y_min / 20.0)});
+}
+
+// MovieClip.transform: a new Transform of the clip each time; setting one
+// copies its matrix and colour transform.
+Value clipTransform(Vm& vm, const Value& self, Args) {
+    return makeNew(vm, "Transform", {self});
+}
+
+Value setClipTransform(Vm& vm, const Value& self, Args args) {
+    if (!arg(args, 0).is_object()) return Value();
+    Value mine = clipTransform(vm, self, {});
+    Value matrix = vm.get(args[0], "matrix"), color = vm.get(args[0], "colorTransform");
+    if (matrix.is_object()) setTransformMatrix(vm, mine, Args(&matrix, 1));
+    if (color.is_object()) setTransformColor(vm, mine, Args(&color, 1));
+    return Value();
+}
+
+Object* addClass(Vm& vm, Object* package, const char* name, NativeFunction construct) {
+    Object* prototype = vm.new_object();
+    vm.define(package, name, vm.new_class(construct, nullptr, prototype));
+    return prototype;
+}
+
+}  // namespace
+
+void installGeom(Stage& stage) {
+    Vm& vm = stage.vm();
+    Object* flash = vm.get(vm.global, "flash").as_object();
+    if (!flash) {
+        flash = vm.new_object();
+        vm.define(vm.global, "flash", flash);
+    }
+    Object* geom = vm.new_object();
+    vm.define(flash, "geom", geom);
+
+    Object* point = addClass(vm, geom, "Point", pointConstruct);
+    vm.define_method(point, "toString", pointToString);
+    vm.define_method(point, "clone", pointClone);
+    vm.define_method(point, "add", pointAdd);
+    vm.define_method(point, "subtract", pointSubtract);
+    defineAccessor(vm, point, "length", pointLength);
+
+    Object* rectangle = addClass(vm, geom, "Rectangle", rectangleConstruct);
+    vm.define_method(rectangle, "toString", rectangleToString);
+    vm.define_method(rectangle, "isEmpty", rectangleIsEmpty);
+    vm.define_method(rectangle, "contains", rectangleContains);
+    defineAccessor(vm, rectangle, "right", rectangleRight);
+    defineAccessor(vm, rectangle, "bottom", rectangleBottom);
+
+    Object* matrix = addClass(vm, geom, "Matrix", matrixConstruct);
+    vm.define_method(matrix, "toString", matrixToString);
+    vm.define_method(matrix, "clone", matrixClone);
+    vm.define_method(matrix, "identity", matrixIdentity);
+    vm.define_method(matrix, "concat", matrixConcat);
+    vm.define_method(matrix, "translate", matrixTranslate);
+    vm.define_method(matrix, "scale", matrixScale);
+    vm.define_method(matrix, "rotate", matrixRotate);
+    vm.define_method(matrix, "invert", matrixInvert);
+    vm.define_method(matrix, "transformPoint", matrixTransformPoint);
+    vm.define_method(matrix, "deltaTransformPoint", matrixDeltaTransformPoint);
+    vm.define_method(matrix, "createBox", matrixCreateBox);
+
+    Object* color = addClass(vm, geom, "ColorTransform", colorConstruct);
+    vm.define_method(color, "toString", colorToString);
+    vm.define_method(color, "concat", colorConcat);
+    defineAccessor(vm, color, "rgb", colorRgb, setColorRgb);
+
+    Object* transform = addClass(vm, geom, "Transform", transformConstruct);
+    defineAccessor(vm, transform, "matrix", transformMatrix, setTransformMatrix);
+    defineAccessor(vm, transform, "colorTransform", transformColor, setTransformColor);
+    defineAccessor(vm, transform, "concatenatedMatrix", concatenatedMatrix);
+    defineAccessor(vm, transform, "concatenatedColorTransform", concatenatedColor);
+    defineAccessor(vm, transform, "pixelBounds", pixelBounds);
+
+    defineAccessor(vm, vm.movie_clip_proto, "transform", clipTransform, setClipTransform);
+}
+
+}  // namespace avm1

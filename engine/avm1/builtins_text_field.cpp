@@ -1,0 +1,291 @@
+// TextField and TextFormat: fields made by createTextField or placed by
+// the timeline, formatted whole or by character ranges.
+#include <cmath>
+
+#include "avm1/builtins.h"
+#include "avm1/stage.h"
+#include "avm1/text.h"
+
+namespace avm1 {
+
+namespace {
+
+TextFieldObject* thisField(const Value& self) {
+    auto* f = dynamic_cast<TextFieldObject*>(self.as_object());
+    return f && f->instance ? f : nullptr;
+}
+
+// TextFormat's members, with the style bits they stand for.
+constexpr std::pair<const char*, uint32_t> kFormatMembers[] = {
+    {"font", style_bit::kFont},
+    {"size", style_bit::kSize},
+    {"color", style_bit::kColor},
+    {"bold", style_bit::kBold},
+    {"italic", style_bit::kItalic},
+    {"underline", style_bit::kUnderline},
+    {"url", 0},
+    {"target", 0},
+    {"align", style_bit::kAlign},
+    {"leftMargin", style_bit::kLeftMargin},
+    {"rightMargin", style_bit::kRightMargin},
+    {"indent", style_bit::kIndent},
+    {"leading", style_bit::kLeading},
+    {"blockIndent", 0},
+    {"bullet", 0},
+    {"tabStops", 0},
+    {"letterSpacing", style_bit::kLetterSpacing},
+    {"kerning", 0},
+};
+
+// new TextFormat(font, size, color, bold, italic, underline, url, target,
+// align, leftMargin, rightMargin, indent, leading): what is not given is null.
+Value formatConstruct(Vm& vm, const Value& self, Args args) {
+    Object* o = self.as_object();
+    if (!o) return Value();
+    size_t i = 0;
+    for (const auto& [name, bit] : kFormatMembers) {
+        const bool inConstructor = i < 13;
+        const Value v = inConstructor ? arg(args, i) : Value();
+        vm.set(o, name, v.is_undefined() ? Value::null() : v);
+        if (inConstructor) ++i;
+    }
+    return Value();
+}
+
+const char* alignName(swf::TextAlign a) {
+    switch (a) {
+        case swf::TextAlign::Right:
+            return "right";
+        case swf::TextAlign::Center:
+            return "center";
+        case swf::TextAlign::Justify:
+            return "justify";
+        default:
+            return "left";
+    }
+}
+
+Object* newFormat(Vm& vm) {
+    Value cls = vm.get(vm.global, "TextFormat");
+    Value made = vm.construct(cls, {});
+    return made.is_object() ? made.as_object() : vm.new_object();
+}
+
+// A TextFormat holding style's members, null where `differing` says.
+Object* formatOf(Vm& vm, const CharStyle& s, uint32_t differing) {
+    Object* o = newFormat(vm);
+    auto put = [&](const char* name, uint32_t bit, const Value& v) {
+        vm.set(o, name, differing & bit ? Value::null() : v);
+    };
+    put("font", style_bit::kFont, vm.str(s.font));
+    put("size", style_bit::kSize, s.size);
+    put("color", style_bit::kColor, double(s.color));
+    put("bold", style_bit::kBold, Value::boolean(s.bold));
+    put("italic", style_bit::kItalic, Value::boolean(s.italic));
+    put("underline", style_bit::kUnderline, Value::boolean(s.underline));
+    put("align", style_bit::kAlign, vm.str(alignName(s.align)));
+    put("leftMargin", style_bit::kLeftMargin, s.leftMargin);
+    put("rightMargin", style_bit::kRightMargin, s.rightMargin);
+    put("indent", style_bit::kIndent, s.indent);
+    put("leading", style_bit::kLeading, s.leading);
+    put("letterSpacing", style_bit::kLetterSpacing, s.letterSpacing);
+    vm.set(o, "url", vm.names.empty);
+    vm.set(o, "target", vm.names.empty);
+    return o;
+}
+
+// The members a TextFormat gives (not null, not undefined) as a style.
+CharStyle styleFrom(Vm& vm, Object* format, uint32_t& given) {
+    CharStyle s;
+    given = 0;
+    for (const auto& [name, bit] : kFormatMembers) {
+        if (!bit) continue;
+        const Value v = vm.get(format, name);
+        if (v.is_nullish()) continue;
+        const double n = vm.to_number(v);
+        switch (bit) {
+            case style_bit::kFont:
+                s.font = vm.to_std_string(v);
+                break;
+            case style_bit::kColor:
+                s.color = vm.to_uint32(v) & 0xFFFFFF;
+                break;
+            case style_bit::kBold:
+                s.bold = vm.to_boolean(v);
+                break;
+            case style_bit::kItalic:
+                s.italic = vm.to_boolean(v);
+                break;
+            case style_bit::kUnderline:
+                s.underline = vm.to_boolean(v);
+                break;
+            case style_bit::kAlign: {
+                const std::string a = text::to_lower(vm.to_std_string(v));
+                if (a == "left")
+                    s.align = swf::TextAlign::Left;
+                else if (a == "right")
+                    s.align = swf::TextAlign::Right;
+                else if (a == "center")
+                    s.align = swf::TextAlign::Center;
+                else if (a == "justify")
+                    s.align = swf::TextAlign::Justify;
+                else
+                    continue;
+                break;
+            }
+            default: {
+                if (!std::isfinite(n)) continue;
+                const double clamped = std::clamp(n, -1000.0, 1000.0);
+                if (bit == style_bit::kSize) s.size = std::max(0.0, clamped);
+                if (bit == style_bit::kLeftMargin) s.leftMargin = std::max(0.0, clamped);
+                if (bit == style_bit::kRightMargin) s.rightMargin = std::max(0.0, clamped);
+                if (bit == style_bit::kIndent) s.indent = std::max(0.0, clamped);
+                if (bit == style_bit::kLeading) s.leading = clamped;
+                if (bit == style_bit::kLetterSpacing) s.letterSpacing = clamped;
+                break;
+            }
+        }
+        given |= bit;
+    }
+    return s;
+}
+
+// The character range of (begin, end) as getTextFormat and setTextFormat
+// take them: none is everything, one is that character.
+bool rangeOf(Vm& vm, Args args, size_t count, size_t length, size_t& begin, size_t& end) {
+    if (count == 0) {
+        begin = 0;
+        end = length;
+        return true;
+    }
+    const double b = vm.to_number(args[0]);
+    const double e = count > 1 ? vm.to_number(args[1]) : b + 1;
+    if (!std::isfinite(b) || !std::isfinite(e) || b < 0 || e <= b) return false;
+    begin = size_t(std::min(b, double(length)));
+    end = size_t(std::min(e, double(length)));
+    return begin < end || (begin == end && begin == length);
+}
+
+Value getTextFormat(Vm& vm, const Value& self, Args args) {
+    TextFieldObject* f = thisField(self);
+    if (!f) return Value();
+    size_t begin = 0, end = 0;
+    if (!rangeOf(vm, args, std::min<size_t>(args.size(), 2), f->length(), begin, end))
+        return Value();
+    uint32_t differing = 0;
+    const CharStyle s = f->commonStyle(begin, end, differing);
+    return formatOf(vm, s, differing);
+}
+
+// setTextFormat([begin, [end,]] format)
+Value setTextFormat(Vm& vm, const Value& self, Args args) {
+    TextFieldObject* f = thisField(self);
+    if (!f || args.empty()) return Value();
+    Object* format = args.back().as_object();
+    if (!format) return Value();
+    size_t begin = 0, end = 0;
+    if (!rangeOf(vm, args, args.size() - 1, f->length(), begin, end)) return Value();
+    uint32_t given = 0;
+    const CharStyle s = styleFrom(vm, format, given);
+    f->restyle(begin, end, s, given);
+    return Value();
+}
+
+Value getNewTextFormat(Vm& vm, const Value& self, Args) {
+    TextFieldObject* f = thisField(self);
+    return f ? Value(formatOf(vm, f->newStyle, 0)) : Value();
+}
+
+Value setNewTextFormat(Vm& vm, const Value& self, Args args) {
+    TextFieldObject* f = thisField(self);
+    Object* format = arg(args, 0).as_object();
+    if (!f || !format) return Value();
+    uint32_t given = 0;
+    const CharStyle s = styleFrom(vm, format, given);
+    CharStyle& n = f->newStyle;
+    if (given & style_bit::kFont) n.font = s.font;
+    if (given & style_bit::kSize) n.size = s.size;
+    if (given & style_bit::kColor) n.color = s.color;
+    if (given & style_bit::kBold) n.bold = s.bold;
+    if (given & style_bit::kItalic) n.italic = s.italic;
+    if (given & style_bit::kUnderline) n.underline = s.underline;
+    if (given & style_bit::kAlign) n.align = s.align;
+    if (given & style_bit::kLeftMargin) n.leftMargin = s.leftMargin;
+    if (given & style_bit::kRightMargin) n.rightMargin = s.rightMargin;
+    if (given & style_bit::kIndent) n.indent = s.indent;
+    if (given & style_bit::kLeading) n.leading = s.leading;
+    if (given & style_bit::kLetterSpacing) n.letterSpacing = s.letterSpacing;
+    return Value();
+}
+
+// Only fields made by scripts may be removed by them.
+Value removeTextField(Vm&, const Value& self, Args) {
+    TextFieldObject* f = thisField(self);
+    if (!f || !f->instance->owner()) return Value();
+    const swf::Depth depth = f->instance->owner()->depth;
+    if (depth >= swf::kScriptDepths) f->instance->parent().remove(depth);
+    return Value();
+}
+
+Value getDepth(Vm&, const Value& self, Args) {
+    TextFieldObject* f = thisField(self);
+    if (!f || !f->instance->owner()) return Value();
+    return double(f->instance->owner()->depth - swf::kScriptDepths);
+}
+
+// createTextField(name, depth, x, y, width, height)
+Value createTextField(Vm& vm, const Value& self, Args args) {
+    auto* clip = dynamic_cast<ClipObject*>(self.as_object());
+    if (!clip || !clip->instance || args.size() < 6) return Value();
+    double n[5];
+    for (size_t i = 0; i < 5; ++i) {
+        n[i] = vm.to_number(args[i + 1]);
+        if (!std::isfinite(n[i])) n[i] = 0;
+    }
+    const double depth = n[0];
+    if (depth < -16384 || depth > 1048575) return Value();
+    auto t = [](double pixels) {
+        return swf::Twips(std::clamp(std::round(pixels * 20), -1e8, 1e8));
+    };
+    swf::DisplayObject* made = clip->instance->attachField(
+        swf::Depth(depth) + swf::kScriptDepths, vm.to_std_string(args[0]),
+        swf::Rect{0, t(std::max(0.0, n[3])), 0, t(std::max(0.0, n[4]))});
+    if (!made) return Value();
+    made->matrix.tx = t(n[1]);
+    made->matrix.ty = t(n[2]);
+    TextFieldObject* field = clip->stage.objectForField(*made->field);
+    // The Flash Player 8 returns the new field; before, nothing.
+    return vm.version >= 8 ? Value(field) : Value();
+}
+
+// A field converts to its path, as clips do.
+Value toString(Vm& vm, const Value& self, Args) {
+    TextFieldObject* f = thisField(self);
+    if (!f || !f->instance->owner()) return Value();
+    ClipObject* parent = f->stage.object_for(f->instance->parent());
+    return vm.str(parent->path(false) + "." + f->instance->owner()->name);
+}
+
+Value construct(Vm&, const Value&, Args) {
+    return Value();
+}
+
+}  // namespace
+
+void installTextField(Stage& stage) {
+    Vm& vm = stage.vm();
+    Object* p = vm.new_object();
+    stage.textFieldProto = p;
+    vm.define_method(p, "getTextFormat", getTextFormat);
+    vm.define_method(p, "setTextFormat", setTextFormat);
+    vm.define_method(p, "getNewTextFormat", getNewTextFormat);
+    vm.define_method(p, "setNewTextFormat", setNewTextFormat);
+    vm.define_method(p, "removeTextField", removeTextField);
+    vm.define_method(p, "getDepth", getDepth);
+    vm.define_method(p, "toString", toString);
+    vm.define(vm.global, "TextField", vm.new_class(construct, nullptr, p));
+    vm.define(vm.global, "TextFormat", vm.new_class(formatConstruct, nullptr, vm.new_object()));
+    vm.define_method(vm.movie_clip_proto, "createTextField", createTextField);
+}
+
+}  // namespace avm1

@@ -1,0 +1,693 @@
+#include "avm1/text_field_object.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "avm1/clip_geometry.h"
+#include "avm1/display_properties.h"
+#include "avm1/stage.h"
+#include "avm1/text.h"
+#include "avm1/vm.h"
+
+namespace avm1 {
+
+namespace {
+
+// The members a text field answers, by their lower-case names.
+enum class Member {
+    Text,
+    HtmlText,
+    Html,
+    Length,
+    TextColor,
+    Background,
+    BackgroundColor,
+    Border,
+    BorderColor,
+    AutoSize,
+    WordWrap,
+    Multiline,
+    Password,
+    Selectable,
+    EmbedFonts,
+    Type,
+    MaxChars,
+    Variable,
+    Scroll,
+    MaxScroll,
+    HScroll,
+    MaxHScroll,
+    TextWidth,
+    TextHeight,
+};
+
+constexpr std::pair<const char*, Member> kMembers[] = {
+    {"text", Member::Text},
+    {"htmltext", Member::HtmlText},
+    {"html", Member::Html},
+    {"length", Member::Length},
+    {"textcolor", Member::TextColor},
+    {"background", Member::Background},
+    {"backgroundcolor", Member::BackgroundColor},
+    {"border", Member::Border},
+    {"bordercolor", Member::BorderColor},
+    {"autosize", Member::AutoSize},
+    {"wordwrap", Member::WordWrap},
+    {"multiline", Member::Multiline},
+    {"password", Member::Password},
+    {"selectable", Member::Selectable},
+    {"embedfonts", Member::EmbedFonts},
+    {"type", Member::Type},
+    {"maxchars", Member::MaxChars},
+    {"variable", Member::Variable},
+    {"scroll", Member::Scroll},
+    {"maxscroll", Member::MaxScroll},
+    {"hscroll", Member::HScroll},
+    {"maxhscroll", Member::MaxHScroll},
+    {"textwidth", Member::TextWidth},
+    {"textheight", Member::TextHeight},
+};
+
+std::optional<Member> memberNamed(Vm& vm, String* key) {
+    const std::string& name = vm.heap.folded(key)->text();
+    for (const auto& [text, member] : kMembers)
+        if (name == text) return member;
+    return std::nullopt;
+}
+
+swf::Rgba rgbaOf(uint32_t rgb) {
+    return {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 255};
+}
+
+uint32_t rgbOf(const swf::Rgba& c) {
+    return uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
+}
+
+CharStyle styleOf(const swf::TextField& f) {
+    CharStyle s;
+    s.font = f.fontName;
+    s.size = f.height / 20.0;
+    s.color = rgbOf(f.color);
+    s.bold = f.bold;
+    s.italic = f.italic;
+    s.align = f.align;
+    s.leftMargin = f.leftMargin / 20.0;
+    s.rightMargin = f.rightMargin / 20.0;
+    s.indent = f.indent / 20.0;
+    s.leading = f.leading / 20.0;
+    s.letterSpacing = f.letterSpacing / 20.0;
+    return s;
+}
+
+template <typename T>
+T twips(double pixels) {
+    const double t = std::round(pixels * 20);
+    return static_cast<T>(std::clamp(std::isfinite(t) ? t : 0.0,
+                                     double(std::numeric_limits<T>::min()),
+                                     double(std::numeric_limits<T>::max())));
+}
+
+// Line breaks as the player keeps them: one '\r' each.
+std::u32string normalizeBreaks(const std::u32string& in) {
+    std::u32string out;
+    for (size_t i = 0; i < in.size(); ++i) {
+        if (in[i] == U'\r' && i + 1 < in.size() && in[i + 1] == U'\n') continue;
+        out.push_back(in[i] == U'\n' ? U'\r' : in[i]);
+    }
+    return out;
+}
+
+const char* alignName(swf::TextAlign a) {
+    switch (a) {
+        case swf::TextAlign::Right:
+            return "RIGHT";
+        case swf::TextAlign::Center:
+            return "CENTER";
+        case swf::TextAlign::Justify:
+            return "JUSTIFY";
+        default:
+            return "LEFT";
+    }
+}
+
+std::string number(double v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", v);
+    return buffer;
+}
+
+std::string escapeHtml(std::u32string_view text) {
+    std::string out;
+    for (char32_t c : text) {
+        if (c == U'<')
+            out += "&lt;";
+        else if (c == U'>')
+            out += "&gt;";
+        else if (c == U'&')
+            out += "&amp;";
+        else if (c == U'"')
+            out += "&quot;";
+        else
+            out += text::from_code(c);
+    }
+    return out;
+}
+
+// Text with styles as the HTML the player writes: a paragraph per line,
+// a FONT run per style.
+bool sameFont(const CharStyle& a, const CharStyle& b) {
+    return a.font == b.font && a.size == b.size && a.color == b.color &&
+           a.letterSpacing == b.letterSpacing;
+}
+
+// SWF 8 players add letter spacing and kerning to each run.
+std::string toHtml(const std::u32string& text, const std::vector<CharStyle>& styles,
+                   const CharStyle& empty, bool spacing) {
+    std::string out;
+    size_t start = 0;
+    while (true) {
+        size_t end = text.find(U'\r', start);
+        if (end == std::u32string::npos) end = text.size();
+        const CharStyle& first = start < styles.size() ? styles[start] : empty;
+        out += "<P ALIGN=\"";
+        out += alignName(first.align);
+        out += "\">";
+        // A FONT run per font, size, colour and spacing; B, I and U inside.
+        for (size_t i = start; i < end;) {
+            size_t j = i;
+            while (j < end && sameFont(styles[j], styles[i])) ++j;
+            const CharStyle& s = styles[i];
+            char color[8];
+            std::snprintf(color, sizeof color, "%06X", s.color & 0xFFFFFF);
+            out += "<FONT FACE=\"" + escapeHtml(text::decode(s.font)) + "\" SIZE=\"" +
+                   number(s.size) + "\" COLOR=\"#" + color + "\"";
+            if (spacing) out += " LETTERSPACING=\"" + number(s.letterSpacing) + "\" KERNING=\"0\"";
+            out += ">";
+            for (size_t k = i; k < j;) {
+                size_t m = k;
+                const CharStyle& t = styles[k];
+                while (m < j && styles[m].bold == t.bold && styles[m].italic == t.italic &&
+                       styles[m].underline == t.underline)
+                    ++m;
+                if (t.bold) out += "<B>";
+                if (t.italic) out += "<I>";
+                if (t.underline) out += "<U>";
+                out += escapeHtml(std::u32string_view(text).substr(k, m - k));
+                if (t.underline) out += "</U>";
+                if (t.italic) out += "</I>";
+                if (t.bold) out += "</B>";
+                k = m;
+            }
+            out += "</FONT>";
+            i = j;
+        }
+        out += "</P>";
+        if (end == text.size()) break;
+        start = end + 1;
+    }
+    return out;
+}
+
+// The clip and name a variable path means, from the clip `base`: "name",
+// "a.b.name", "_root.name", "_parent.name", "/a/b:name", "_global.name".
+bool resolveVariable(Vm& vm, Object* base, const std::string& path, Object*& owner, String*& name) {
+    size_t split = path.rfind(':');
+    if (split == std::string::npos) split = path.rfind('.');
+    owner = base;
+    std::string last = path;
+    if (split != std::string::npos) {
+        last = path.substr(split + 1);
+        std::string target = path.substr(0, split);
+        if (!target.empty() && target[0] == '/') owner = vm.host ? vm.host->root_clip() : nullptr;
+        size_t at = 0;
+        while (owner && at <= target.size()) {
+            size_t next = target.find_first_of("./", at);
+            if (next == std::string::npos) next = target.size();
+            const std::string part = target.substr(at, next - at);
+            at = next + 1;
+            if (part.empty() || part == "this") continue;
+            if (part == "_root" || part == "_level0")
+                owner = vm.host ? vm.host->root_clip() : nullptr;
+            else if (part == "_global")
+                owner = vm.global;
+            else
+                owner = vm.get(owner, part).as_object();
+        }
+    }
+    if (!owner || last.empty()) return false;
+    name = vm.heap.intern(last);
+    return true;
+}
+
+}  // namespace
+
+TextFieldObject::TextFieldObject(Object* proto, Stage& s, swf::FieldInstance* i)
+    : Object(proto), instance(i), stage(s) {
+    const swf::TextField& f = i->field();
+    newStyle = styleOf(f);
+    if (const swf::EditText* d = i->definition()) {
+        htmlMode_ = d->html;
+        variable_ = d->variable_name;
+        selectable_ = !d->no_select;
+        input_ = !d->read_only;
+        embedFonts_ = d->use_outlines;
+        maxChars_ = d->max_length.value_or(0);
+        if (d->auto_size) autoSize_ = "left";
+    }
+    if (htmlMode_) {
+        htmlSource_ = f.text;
+    } else {
+        text_ = normalizeBreaks(text::decode(f.text));
+        styles_.assign(text_.size(), newStyle);
+    }
+}
+
+void TextFieldObject::takeApartHtml() {
+    if (!htmlSource_) return;
+    TextEngine* engine = stage.textEngine();
+    text_.clear();
+    styles_.clear();
+    if (engine && instance) {
+        swf::TextField f = field();
+        f.text = *htmlSource_;
+        f.html = true;
+        f.multiline = true;
+        f.password = false;
+        engine->styled(f, text_, styles_);
+        text_ = normalizeBreaks(text_);
+        styles_.resize(text_.size(), newStyle);
+    } else {
+        text_ = normalizeBreaks(text::decode(*htmlSource_));
+        styles_.assign(text_.size(), newStyle);
+    }
+    htmlSource_.reset();
+}
+
+std::string TextFieldObject::text() {
+    takeApartHtml();
+    return text::encode(text_);
+}
+
+size_t TextFieldObject::length() {
+    takeApartHtml();
+    return text_.size();
+}
+
+std::string TextFieldObject::htmlText() {
+    if (!htmlMode_) return text();
+    if (htmlSource_) return *htmlSource_;
+    return toHtml(text_, styles_, newStyle, stage.vm().version >= 8);
+}
+
+void TextFieldObject::setText(Vm& vm, const std::string& text) {
+    htmlSource_.reset();
+    text_ = normalizeBreaks(text::decode(text));
+    if (maxChars_ > 0 && text_.size() > size_t(maxChars_) && input_)
+        text_.resize(size_t(maxChars_));
+    styles_.assign(text_.size(), newStyle);
+    publish();
+    pushVariable(vm);
+}
+
+void TextFieldObject::setHtmlText(Vm& vm, const std::string& html) {
+    if (!htmlMode_) return setText(vm, html);
+    htmlSource_ = html;
+    text_.clear();
+    styles_.clear();
+    publish();
+    pushVariable(vm);
+}
+
+CharStyle TextFieldObject::commonStyle(size_t begin, size_t end, uint32_t& differing) {
+    takeApartHtml();
+    differing = 0;
+    end = std::min(end, styles_.size());
+    if (begin >= end) return begin < styles_.size() ? styles_[begin] : newStyle;
+    const CharStyle& first = styles_[begin];
+    for (size_t i = begin + 1; i < end; ++i) {
+        const CharStyle& s = styles_[i];
+        if (s.font != first.font) differing |= style_bit::kFont;
+        if (s.size != first.size) differing |= style_bit::kSize;
+        if (s.color != first.color) differing |= style_bit::kColor;
+        if (s.bold != first.bold) differing |= style_bit::kBold;
+        if (s.italic != first.italic) differing |= style_bit::kItalic;
+        if (s.underline != first.underline) differing |= style_bit::kUnderline;
+        if (s.align != first.align) differing |= style_bit::kAlign;
+        if (s.leftMargin != first.leftMargin) differing |= style_bit::kLeftMargin;
+        if (s.rightMargin != first.rightMargin) differing |= style_bit::kRightMargin;
+        if (s.indent != first.indent) differing |= style_bit::kIndent;
+        if (s.leading != first.leading) differing |= style_bit::kLeading;
+        if (s.letterSpacing != first.letterSpacing) differing |= style_bit::kLetterSpacing;
+    }
+    return first;
+}
+
+void TextFieldObject::restyle(size_t begin, size_t end, const CharStyle& style, uint32_t given) {
+    takeApartHtml();
+    end = std::min(end, styles_.size());
+    for (size_t i = begin; i < end; ++i) {
+        CharStyle& s = styles_[i];
+        if (given & style_bit::kFont) s.font = style.font;
+        if (given & style_bit::kSize) s.size = style.size;
+        if (given & style_bit::kColor) s.color = style.color;
+        if (given & style_bit::kBold) s.bold = style.bold;
+        if (given & style_bit::kItalic) s.italic = style.italic;
+        if (given & style_bit::kUnderline) s.underline = style.underline;
+        if (given & style_bit::kLetterSpacing) s.letterSpacing = style.letterSpacing;
+    }
+    // Paragraph formats go to whole paragraphs.
+    constexpr uint32_t kParagraph = style_bit::kAlign | style_bit::kLeftMargin |
+                                    style_bit::kRightMargin | style_bit::kIndent |
+                                    style_bit::kLeading;
+    if (given & kParagraph) {
+        size_t from = begin, to = end;
+        while (from > 0 && text_[from - 1] != U'\r') --from;
+        while (to < text_.size() && text_[to] != U'\r') ++to;
+        for (size_t i = from; i < to; ++i) {
+            CharStyle& s = styles_[i];
+            if (given & style_bit::kAlign) s.align = style.align;
+            if (given & style_bit::kLeftMargin) s.leftMargin = style.leftMargin;
+            if (given & style_bit::kRightMargin) s.rightMargin = style.rightMargin;
+            if (given & style_bit::kIndent) s.indent = style.indent;
+            if (given & style_bit::kLeading) s.leading = style.leading;
+        }
+    }
+    publish();
+}
+
+void TextFieldObject::publish() {
+    if (!instance) return;
+    swf::TextField& f = edit();
+    const CharStyle& base = styles_.empty() ? newStyle : styles_[0];
+    f.fontName = base.font;
+    f.height = twips<uint16_t>(base.size);
+    f.color = rgbaOf(base.color);
+    f.bold = base.bold;
+    f.italic = base.italic;
+    f.align = base.align;
+    f.leftMargin = twips<uint16_t>(base.leftMargin);
+    f.rightMargin = twips<uint16_t>(base.rightMargin);
+    f.indent = twips<uint16_t>(base.indent);
+    f.leading = twips<int16_t>(base.leading);
+    f.letterSpacing = twips<int32_t>(base.letterSpacing);
+    const bool uniform =
+        std::all_of(styles_.begin(), styles_.end(), [&](const CharStyle& s) { return s == base; });
+    if (htmlSource_) {
+        f.text = *htmlSource_;
+        f.html = true;
+    } else if (uniform && !base.underline) {
+        f.text = text::encode(text_);
+        f.html = false;
+    } else {
+        f.text = toHtml(text_, styles_, newStyle, stage.vm().version >= 8);
+        f.html = true;
+    }
+    // Embedded outlines of the font named, when the movie has them.
+    f.embeddedFont.reset();
+    if (embedFonts_)
+        for (const auto& [id, character] : stage.movie().characters)
+            if (auto* font = std::get_if<swf::Font>(&character))
+                if (font->name == base.font && !swf::isDeviceFont(*font)) {
+                    f.embeddedFont = id;
+                    break;
+                }
+    if (f.autoSize)
+        if (TextEngine* engine = stage.textEngine()) f.bounds = engine->measure(f).bounds;
+}
+
+void TextFieldObject::setVariable(Vm& vm, const std::string& path) {
+    variable_ = path;
+    stage.bindField(this);
+    if (!path.empty()) pullVariable(vm);
+}
+
+void TextFieldObject::pullVariable(Vm& vm) {
+    if (variable_.empty() || !instance) return;
+    Object* owner = nullptr;
+    String* name = nullptr;
+    Object* base = stage.object_for(instance->parent());
+    if (!resolveVariable(vm, base, variable_, owner, name)) return;
+    const Value v = vm.get(owner, name);
+    if (v.is_undefined()) {
+        // A variable that does not exist yet starts with the field's text.
+        pushVariable(vm);
+        return;
+    }
+    const std::string shown = vm.to_std_string(v);
+    if (htmlMode_) {
+        if (shown != htmlText()) setHtmlText(vm, shown);
+    } else if (shown != text()) {
+        htmlSource_.reset();
+        text_ = normalizeBreaks(text::decode(shown));
+        styles_.assign(text_.size(), newStyle);
+        publish();
+    }
+}
+
+void TextFieldObject::pushVariable(Vm& vm) {
+    if (variable_.empty() || !instance) return;
+    Object* owner = nullptr;
+    String* name = nullptr;
+    Object* base = stage.object_for(instance->parent());
+    if (resolveVariable(vm, base, variable_, owner, name))
+        vm.set(owner, name, vm.str(htmlMode_ ? htmlText() : text()));
+}
+
+bool TextFieldObject::get_special(Vm& vm, String* key, Value& out) {
+    if (!instance) return false;
+    const int id = stage.display_property(key);
+    swf::DisplayObject* d = instance->owner();
+    const BoundsThrough bounds = [this](const swf::Matrix& m) {
+        return transformedRect(field().bounds, m);
+    };
+    if (d && getPlacement(vm, id, d, bounds, out)) return true;
+    switch (id) {
+        case kTarget: {
+            ClipObject* parent = stage.object_for(instance->parent());
+            std::string path = parent->path(true);
+            out = vm.str((path == "/" ? "" : path) + "/" + (d ? d->name : ""));
+            return true;
+        }
+        case kParent:
+            out = stage.object_for(instance->parent());
+            return true;
+        default:
+            break;
+    }
+    const std::optional<Member> member = memberNamed(vm, key);
+    if (!member) return false;
+    const swf::TextField& f = field();
+    auto measure = [&] {
+        TextEngine* engine = stage.textEngine();
+        return engine ? engine->measure(f) : FieldMeasure{f.bounds};
+    };
+    switch (*member) {
+        case Member::Text:
+            out = vm.str(text());
+            break;
+        case Member::HtmlText:
+            out = vm.str(htmlText());
+            break;
+        case Member::Html:
+            out = Value::boolean(htmlMode_);
+            break;
+        case Member::Length:
+            out = double(length());
+            break;
+        case Member::TextColor: {
+            uint32_t differing = 0;
+            out = double(commonStyle(0, 1, differing).color);
+            break;
+        }
+        case Member::Background:
+            out = Value::boolean(f.background);
+            break;
+        case Member::BackgroundColor:
+            out = double(rgbOf(f.backgroundColor));
+            break;
+        case Member::Border:
+            out = Value::boolean(f.border);
+            break;
+        case Member::BorderColor:
+            out = double(rgbOf(f.borderColor));
+            break;
+        case Member::AutoSize:
+            out = vm.str(autoSize_);
+            break;
+        case Member::WordWrap:
+            out = Value::boolean(f.wordWrap);
+            break;
+        case Member::Multiline:
+            out = Value::boolean(f.multiline);
+            break;
+        case Member::Password:
+            out = Value::boolean(f.password);
+            break;
+        case Member::Selectable:
+            out = Value::boolean(selectable_);
+            break;
+        case Member::EmbedFonts:
+            out = Value::boolean(embedFonts_);
+            break;
+        case Member::Type:
+            out = vm.str(input_ ? "input" : "dynamic");
+            break;
+        case Member::MaxChars:
+            out = maxChars_ > 0 ? Value(double(maxChars_)) : Value::null();
+            break;
+        case Member::Variable:
+            out = variable_.empty() ? Value::null() : Value(vm.str(variable_));
+            break;
+        case Member::Scroll:
+            out = double(f.scroll);
+            break;
+        case Member::MaxScroll:
+            out = double(measure().maxScroll);
+            break;
+        case Member::HScroll:
+            out = f.hscroll / 20.0;
+            break;
+        case Member::MaxHScroll: {
+            const double room = f.bounds.width() - 4 * 20.0 - f.leftMargin - f.rightMargin;
+            out = std::max(0.0, std::round((measure().textWidth - room) / 20));
+            break;
+        }
+        case Member::TextWidth:
+            out = std::round(measure().textWidth / 20);
+            break;
+        case Member::TextHeight:
+            out = std::round(measure().textHeight / 20);
+            break;
+    }
+    return true;
+}
+
+bool TextFieldObject::set_special(Vm& vm, String* key, const Value& value) {
+    if (!instance) return false;
+    const int id = stage.display_property(key);
+    swf::DisplayObject* d = instance->owner();
+    if (id >= 0 && d) {
+        // A field's size is its box, not a scale.
+        if (id == kWidth || id == kHeight) {
+            const double n = vm.to_number(value);
+            if (!std::isfinite(n) || n < 0) return true;
+            swf::Rect& b = edit().bounds;
+            if (id == kWidth)
+                b.x_max = b.x_min + twips<swf::Twips>(n);
+            else
+                b.y_max = b.y_min + twips<swf::Twips>(n);
+            return true;
+        }
+        if (id == kName) {
+            d->name = vm.to_std_string(value);
+            return true;
+        }
+        const BoundsThrough bounds = [this](const swf::Matrix& m) {
+            return transformedRect(field().bounds, m);
+        };
+        if (setPlacement(vm, id, *d, bounds, value)) return true;
+        return true;
+    }
+    const std::optional<Member> member = memberNamed(vm, key);
+    if (!member) return false;
+    const double n = vm.to_number(value);
+    const bool flag = vm.to_boolean(value);
+    switch (*member) {
+        case Member::Text:
+            setText(vm, vm.to_std_string(value));
+            break;
+        case Member::HtmlText:
+            setHtmlText(vm, vm.to_std_string(value));
+            break;
+        case Member::Html:
+            if (flag != htmlMode_) {
+                takeApartHtml();
+                htmlMode_ = flag;
+                publish();
+            }
+            break;
+        case Member::TextColor: {
+            CharStyle s;
+            s.color = vm.to_uint32(value) & 0xFFFFFF;
+            newStyle.color = s.color;
+            restyle(0, SIZE_MAX, s, style_bit::kColor);
+            break;
+        }
+        case Member::Background:
+            edit().background = flag;
+            break;
+        case Member::BackgroundColor:
+            edit().backgroundColor = rgbaOf(vm.to_uint32(value));
+            break;
+        case Member::Border:
+            edit().border = flag;
+            break;
+        case Member::BorderColor:
+            edit().borderColor = rgbaOf(vm.to_uint32(value));
+            break;
+        case Member::AutoSize: {
+            std::string a = value.is_boolean() ? (flag ? "left" : "none")
+                                               : text::to_lower(vm.to_std_string(value));
+            if (a != "left" && a != "center" && a != "right") a = "none";
+            autoSize_ = a;
+            swf::TextField& f = edit();
+            f.autoSize = a != "none";
+            f.autoSizeAnchor = a == "center"  ? swf::TextAlign::Center
+                               : a == "right" ? swf::TextAlign::Right
+                                              : swf::TextAlign::Left;
+            publish();
+            break;
+        }
+        case Member::WordWrap:
+            edit().wordWrap = flag;
+            publish();
+            break;
+        case Member::Multiline:
+            edit().multiline = flag;
+            publish();
+            break;
+        case Member::Password:
+            edit().password = flag;
+            break;
+        case Member::Selectable:
+            selectable_ = flag;
+            break;
+        case Member::EmbedFonts:
+            embedFonts_ = flag;
+            publish();
+            break;
+        case Member::Type:
+            input_ = text::to_lower(vm.to_std_string(value)) == "input";
+            break;
+        case Member::MaxChars:
+            maxChars_ = std::isfinite(n) && n > 0 ? int32_t(std::min(n, 2147483647.0)) : 0;
+            break;
+        case Member::Variable:
+            setVariable(vm, value.is_nullish() ? "" : vm.to_std_string(value));
+            break;
+        case Member::Scroll:
+            if (std::isfinite(n)) {
+                TextEngine* engine = stage.textEngine();
+                const uint32_t most = engine ? engine->measure(field()).maxScroll : 1;
+                edit().scroll = uint32_t(std::clamp(std::floor(n), 1.0, double(most)));
+            }
+            break;
+        case Member::HScroll:
+            if (std::isfinite(n)) {
+                TextEngine* engine = stage.textEngine();
+                const swf::TextField& f = field();
+                const double room = f.bounds.width() - 4 * 20.0 - f.leftMargin - f.rightMargin;
+                const double most = engine ? std::max(0.0, engine->measure(f).textWidth - room) : 0;
+                edit().hscroll = int32_t(std::clamp(std::floor(n) * 20, 0.0, std::round(most)));
+            }
+            break;
+        default:
+            // length, maxscroll, maxhscroll, textWidth, textHeight
+            break;
+    }
+    return true;
+}
+
+}  // namespace avm1

@@ -1,0 +1,116 @@
+// A text field as scripts see it: its text with a format per character,
+// the properties animations set, and the variable it may be bound to. The
+// field's drawing state (swf::FieldInstance) is written from this model
+// whenever a script changes it; the renderer lays it out and draws it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "avm1/object.h"
+#include "swf/display_list.h"
+#include "swf/text_field.h"
+
+namespace avm1 {
+
+class Stage;
+
+// One character's format, in the units TextFormat uses (pixels, points).
+struct CharStyle {
+    std::string font = "Times New Roman";
+    double size = 12;
+    uint32_t color = 0;  // 0xRRGGBB
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    swf::TextAlign align = swf::TextAlign::Left;
+    double leftMargin = 0;
+    double rightMargin = 0;
+    double indent = 0;
+    double leading = 0;
+    double letterSpacing = 0;
+    bool operator==(const CharStyle&) const = default;
+};
+
+// What the player's text engine tells scripts about a field.
+struct FieldMeasure {
+    swf::Rect bounds;      // grown or shrunk by autosize
+    double textWidth = 0;  // twips, without the gutters
+    double textHeight = 0;
+    uint32_t maxScroll = 1;
+};
+
+class TextEngine {
+public:
+    virtual FieldMeasure measure(const swf::TextField& field) = 0;
+    // The characters a field shows (paragraphs end at '\r') and the style
+    // of each, for HTML text that scripts then format.
+    virtual void styled(const swf::TextField& field, std::u32string& text,
+                        std::vector<CharStyle>& styles) = 0;
+
+protected:
+    ~TextEngine() = default;
+};
+
+class TextFieldObject final : public Object {
+public:
+    TextFieldObject(Object* proto, Stage& stage, swf::FieldInstance* instance);
+
+    // Null once the field left the display list.
+    swf::FieldInstance* instance;
+    Stage& stage;
+
+    bool get_special(Vm& vm, String* key, Value& out) override;
+    bool set_special(Vm& vm, String* key, const Value& value) override;
+
+    // The text without markup, paragraphs ending at '\r'.
+    std::string text();
+    // Replaces the text (a script, or typing into the field): it takes the
+    // format for new text, and a bound variable follows.
+    void setText(Vm& vm, const std::string& text);
+    // Bound to a variable: the path of a variable, from the field's parent.
+    const std::string& variable() const { return variable_; }
+    // Shows the bound variable's value, when it has one and it changed.
+    void pullVariable(Vm& vm);
+
+    // TextFormat's view: the style common to characters [begin, end) (each
+    // member differing is left out), and changing those characters' styles.
+    CharStyle commonStyle(size_t begin, size_t end, uint32_t& differing);
+    void restyle(size_t begin, size_t end, const CharStyle& style, uint32_t given);
+    size_t length();
+    CharStyle newStyle;
+
+private:
+    void setHtmlText(Vm& vm, const std::string& html);
+    std::string htmlText();
+    // Reads HTML text into characters and styles, for formatting.
+    void takeApartHtml();
+    // Writes the model into the field's drawing state.
+    void publish();
+    void setVariable(Vm& vm, const std::string& path);
+    void pushVariable(Vm& vm);
+    swf::TextField& edit() { return instance->edit(); }
+    const swf::TextField& field() const { return instance->field(); }
+
+    bool htmlMode_ = false;
+    std::optional<std::string> htmlSource_;  // as set, until formatted
+    std::u32string text_;
+    std::vector<CharStyle> styles_;  // one per character of text_
+    std::string variable_;
+    bool selectable_ = true;
+    bool input_ = false;
+    bool embedFonts_ = false;
+    int32_t maxChars_ = 0;  // 0: no limit
+    std::string autoSize_ = "none";
+};
+
+// TextFormat's member bits, for TextFieldObject::commonStyle and restyle.
+namespace style_bit {
+constexpr uint32_t kFont = 1, kSize = 2, kColor = 4, kBold = 8, kItalic = 16, kUnderline = 32,
+                   kAlign = 64, kLeftMargin = 128, kRightMargin = 256, kIndent = 512,
+                   kLeading = 1024, kLetterSpacing = 2048;
+}  // namespace style_bit
+
+}  // namespace avm1

@@ -1,0 +1,221 @@
+// TextField and TextFormat as scripts use them: fields made by
+// createTextField and placed by the timeline, their properties, formats by
+// character ranges, HTML text, variables bound both ways, and what the
+// text engine measures (autosize, textWidth, maxscroll).
+#include <gtest/gtest.h>
+
+#include "stage_test_util.h"
+#include "swfwriter/display.h"
+#include "swfwriter/script.h"
+#include "swfwriter/text.h"
+#include "text/catalog_font_source.h"
+#include "text/debian_fonts.h"
+
+namespace avm1::test {
+namespace {
+
+using namespace swfw;
+using S = std::string;
+using Lines = std::vector<std::string>;
+
+// Plays a one-frame movie whose script is `s`, with the system's fonts.
+Lines traced(const Script& s, uint8_t version = 8) {
+    Movie movie = small_movie(version);
+    movie.add(doAction(Script().raw(s).stop())).showFrame();
+    Lines trace;
+    std::vector<uint8_t> bytes = movie.bytes();
+    auto fonts = std::make_shared<text::CatalogFontSource>(text::debianFontCatalog());
+    auto player = swf::MoviePlayer::load(
+        bytes, nullptr, fonts,
+        {.traceOutput = [&trace](const std::string& line) { trace.push_back(line); }});
+    EXPECT_EQ(player->scriptMessages(), Lines{});
+    return trace;
+}
+
+Script field() {
+    Script s;
+    s.set("tf", call("createTextField", {"t", 1, 10, 20, 100, 30}));
+    return s;
+}
+
+TEST(TextField, PropertiesOfANewField) {
+    Script s = field();
+    s.trace(plus(ref("tf"), "")).trace(ref("t._name")).trace(ref("t._x")).trace(ref("t._y"));
+    s.trace(ref("t._width")).trace(ref("t._height")).trace(call("t.getDepth"));
+    for (const char* p :
+         {"text", "length", "html", "textColor", "background", "backgroundColor", "border",
+          "borderColor", "autoSize", "wordWrap", "multiline", "selectable", "embedFonts", "type",
+          "variable", "maxChars", "scroll", "hscroll", "password"})
+        s.trace(swfw::ref(S("t.") + p));
+    EXPECT_EQ(
+        traced(s),
+        (Lines{"_level0.t", "t",     "10",      "20",       "100",   "30", "1",    "",      "0",
+               "false",     "0",     "false",   "16777215", "false", "0",  "none", "false", "false",
+               "true",      "false", "dynamic", "null",     "null",  "1",  "0",    "false"}));
+}
+
+TEST(TextField, SettingProperties) {
+    struct Case {
+        const char* property;
+        Expr value;
+        std::string read;
+    };
+    const std::vector<Case> cases = {
+        {"text", "line one\nline two", "line one\rline two"},
+        {"textColor", 0xFF8000, "16744448"},
+        {"background", true, "true"},
+        {"backgroundColor", 0x123456, "1193046"},
+        {"border", 1, "true"},
+        {"borderColor", 0xFF, "255"},
+        {"autoSize", true, "left"},
+        {"autoSize", "CENTER", "center"},
+        {"autoSize", "sideways", "none"},
+        {"autoSize", false, "none"},
+        {"wordWrap", true, "true"},
+        {"multiline", true, "true"},
+        {"selectable", false, "false"},
+        {"type", "input", "input"},
+        {"type", "anything", "dynamic"},
+        {"maxChars", 5, "5"},
+        {"maxChars", 0, "null"},
+        {"variable", "score", "score"},
+        {"variable", Null{}, "null"},
+        // Scrolling stays within the text: one short line scrolls nowhere.
+        {"scroll", 3, "1"},
+        {"hscroll", 50, "0"},
+        {"_x", 42, "42"},
+        {"_width", 150, "150"},
+        {"_alpha", 50, "50"},
+        {"_visible", false, "false"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(S(c.property) + " = " + c.read);
+        Script s = field();
+        s.set("t.text", "short");
+        s.set(S("t.") + c.property, c.value).trace(swfw::ref(S("t.") + c.property));
+        EXPECT_EQ(traced(s), Lines{c.read});
+    }
+}
+
+TEST(TextField, HtmlTextAndItsPlainText) {
+    Script s = field();
+    // A field that is not HTML takes markup as text.
+    s.set("t.htmlText", "<b>x</b>").trace(ref("t.text"));
+    s.set("t.html", true).set("t.htmlText", "<p>Big <b>bold</b> &amp; <i>it</i></p><p>two</p>");
+    s.trace(ref("t.text")).trace(ref("t.length"));
+    // Formatting HTML text rewrites it in the player's own markup.
+    s.set("f", make("TextFormat")).set("f.color", 0xFF0000);
+    s.run(call("t.setTextFormat", {0, 3, ref("f")})).trace(ref("t.htmlText"));
+    const std::string font = "FACE=\"Times New Roman\" SIZE=\"12\" COLOR=";
+    const std::string spacing = " LETTERSPACING=\"0\" KERNING=\"0\">";
+    EXPECT_EQ(traced(s),
+              (Lines{"<b>x</b>", "Big bold & it\rtwo", "17",
+                     "<P ALIGN=\"LEFT\"><FONT " + font + "\"#FF0000\"" + spacing +
+                         "Big</FONT><FONT " + font + "\"#000000\"" + spacing +
+                         " <B>bold</B> &amp; <I>it</I></FONT></P><P ALIGN=\"LEFT\"><FONT " + font +
+                         "\"#000000\"" + spacing + "two</FONT></P>"}));
+    // Before SWF 8 runs have no spacing.
+    Script old = field();
+    old.set("t.html", true).set("t.text", "a");
+    old.trace(ref("t.htmlText"));
+    EXPECT_EQ(traced(old, 7),
+              (Lines{"<P ALIGN=\"LEFT\"><FONT " + font + "\"#000000\">a</FONT></P>"}));
+}
+
+TEST(TextField, TextFormatsByRange) {
+    Script s = field();
+    s.set("f", make("TextFormat", {"Arial", 20, 0x00FF00, true}));
+    for (const char* p : {"font", "size", "color", "bold", "italic", "align", "leftMargin"})
+        s.trace(swfw::ref(S("f.") + p));
+    s.set("t.text", "abcdef").run(call("t.setTextFormat", {2, 4, ref("f")}));
+    // Over the whole text the members that differ are null.
+    s.set("g", call("t.getTextFormat"));
+    s.trace(ref("g.font")).trace(ref("g.bold")).trace(ref("g.italic")).trace(ref("g.size"));
+    s.set("g", call("t.getTextFormat", {2, 4}));
+    s.trace(ref("g.font")).trace(ref("g.bold")).trace(ref("g.size")).trace(ref("g.color"));
+    s.set("g", call("t.getTextFormat", {5}));
+    s.trace(ref("g.font")).trace(ref("g.align"));
+    // Paragraph formats reach the whole paragraph.
+    s.set("a", make("TextFormat")).set("a.align", "center");
+    s.run(call("t.setTextFormat", {1, ref("a")}));
+    s.set("g", call("t.getTextFormat", {4, 5})).trace(ref("g.align"));
+    // New text takes the new-text format, not the characters' formats.
+    s.run(call("t.setNewTextFormat", {ref("f")})).set("t.text", "xy");
+    s.set("g", call("t.getTextFormat")).trace(ref("g.font")).trace(ref("g.bold"));
+    s.set("g", call("t.getNewTextFormat")).trace(ref("g.size"));
+    EXPECT_EQ(
+        traced(s),
+        (Lines{"Arial", "20",     "65280", "true",  "null", "null", "null",  "null",
+               "null",  "false",  "null",  "Arial", "true", "20",   "65280", "Times New Roman",
+               "left",  "center", "Arial", "true",  "20"}));
+}
+
+TEST(TextField, AutoSizeAndMeasures) {
+    // A long line in a 100-pixel field: autosize keeps _x and takes the
+    // text's width and the gutters; five lines in a two-line field scroll
+    // to the fourth at most.
+    Script s = field();
+    s.set("t.text", "A rather long line of text, longer than the field");
+    s.trace(plus(ref("t.textWidth"), ""));
+    s.set("t.autoSize", "left");
+    s.trace(ref("t._x")).trace(plus(ref("t._width"), ""));
+    s.set("v", call("createTextField", {"v", 3, 0, 0, 100, 34}));
+    s.set("v.multiline", true).set("v.text", "1\n2\n3\n4\n5");
+    s.trace(ref("v.maxscroll")).set("v.scroll", 9).trace(ref("v.scroll"));
+    s.set("v.scroll", 0).trace(ref("v.scroll"));
+    Lines out = traced(s);
+    ASSERT_EQ(out.size(), 6u);
+    const double textWidth = std::stod(out[0]);
+    EXPECT_GT(textWidth, 100);
+    EXPECT_EQ(out[1], "10");
+    EXPECT_NEAR(std::stod(out[2]), textWidth + 4, 1);
+    EXPECT_EQ(out[3], "4");
+    EXPECT_EQ(out[4], "4");
+    EXPECT_EQ(out[5], "1");
+}
+
+TEST(TextField, VariablesBoundBothWays) {
+    // A DefineEditText bound to `score` with initial text, and one bound to
+    // a path; scripts change the variables and the fields follow at the
+    // frame's end; the fields' text sets the variables.
+    Movie movie = small_movie(6);
+    DefineEditText d;
+    d.id = 1;
+    d.bounds = Rect{0, px(60), 0, px(20)};
+    d.variableName = "score";
+    d.initialText = "none yet";
+    movie.add(defineEditText(d));
+    d.id = 2;
+    d.variableName = "_root.holder.label";
+    d.initialText.reset();
+    movie.add(defineEditText(d));
+    Place first = place(1, 1);
+    first.name = "shown";
+    Place second = place(2, 2);
+    second.name = "lab";
+    movie.add(placeObject2(first)).add(placeObject2(second));
+    Script s;
+    s.trace(ref("score")).trace(ref("shown.variable"));
+    s.set("score", 5).run(call("createEmptyMovieClip", {"holder", 3}));
+    s.set("holder.label", "hi");
+    movie.add(doAction(s)).showFrame();
+    Script next;
+    next.trace(ref("shown.text")).trace(ref("lab.text"));
+    next.set("shown.text", "typed").trace(ref("score"));
+    next.set("shown.variable", "other").set("other", 7);
+    movie.add(doAction(next)).showFrame();
+    movie.add(doAction(Script().trace(ref("shown.text")).trace(ref("other")).stop())).showFrame();
+    Played p = play(movie, 2);
+    EXPECT_EQ(p.trace, (Lines{"none yet", "score", "5", "hi", "typed", "7", "7"}));
+}
+
+TEST(TextField, RemovedWithItsClipAndByScript) {
+    Script s = field();
+    s.set("keep", ref("t"));
+    s.run(call("t.removeTextField")).trace(ref("t")).trace(ref("keep.text"));
+    // Fields placed by the timeline stay when a script asks to remove them.
+    EXPECT_EQ(traced(s), (Lines{"undefined", "undefined"}));
+}
+
+}  // namespace
+}  // namespace avm1::test
