@@ -52,19 +52,6 @@ Value formatConstruct(Vm& vm, const Value& self, Args args) {
     return Value();
 }
 
-const char* alignName(swf::TextAlign a) {
-    switch (a) {
-        case swf::TextAlign::Right:
-            return "right";
-        case swf::TextAlign::Center:
-            return "center";
-        case swf::TextAlign::Justify:
-            return "justify";
-        default:
-            return "left";
-    }
-}
-
 Object* newFormat(Vm& vm) {
     Value cls = vm.get(vm.global, "TextFormat");
     Value made = vm.construct(cls, {});

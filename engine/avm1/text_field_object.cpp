@@ -119,19 +119,6 @@ std::u32string normalizeBreaks(const std::u32string& in) {
     return out;
 }
 
-const char* alignName(swf::TextAlign a) {
-    switch (a) {
-        case swf::TextAlign::Right:
-            return "RIGHT";
-        case swf::TextAlign::Center:
-            return "CENTER";
-        case swf::TextAlign::Justify:
-            return "JUSTIFY";
-        default:
-            return "LEFT";
-    }
-}
-
 std::string number(double v) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%g", v);
@@ -172,7 +159,7 @@ std::string toHtml(const std::u32string& text, const std::vector<CharStyle>& sty
         if (end == std::u32string::npos) end = text.size();
         const CharStyle& first = start < styles.size() ? styles[start] : empty;
         out += "<P ALIGN=\"";
-        out += alignName(first.align);
+        out += text::to_upper(alignName(first.align));
         out += "\">";
         // A FONT run per font, size, colour and spacing; B, I and U inside.
         for (size_t i = start; i < end;) {
@@ -242,6 +229,19 @@ bool resolveVariable(Vm& vm, Object* base, const std::string& path, Object*& own
 }
 
 }  // namespace
+
+const char* alignName(swf::TextAlign align) {
+    switch (align) {
+        case swf::TextAlign::Right:
+            return "right";
+        case swf::TextAlign::Center:
+            return "center";
+        case swf::TextAlign::Justify:
+            return "justify";
+        default:
+            return "left";
+    }
+}
 
 TextFieldObject::TextFieldObject(Object* proto, Stage& s, swf::FieldInstance* i)
     : Object(proto), instance(i), stage(s) {

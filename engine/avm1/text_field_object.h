@@ -34,6 +34,9 @@ struct CharStyle {
     bool operator==(const CharStyle&) const = default;
 };
 
+// "left", "right", "center" or "justify".
+const char* alignName(swf::TextAlign align);
+
 // What the player's text engine tells scripts about a field.
 struct FieldMeasure {
     swf::Rect bounds;      // grown or shrunk by autosize
