@@ -171,28 +171,19 @@ Value math_pow(Vm& vm, const Value&, Args args) {
     return std::pow(num(vm, args, 0), num(vm, args, 1));
 }
 
-Value math_min(Vm& vm, const Value&, Args args) {
-    if (args.empty()) return std::numeric_limits<double>::infinity();
+// Math.min and Math.max: any NaN argument makes the result NaN; with no
+// arguments, the identity of the comparison.
+template <bool kMax>
+Value math_extreme(Vm& vm, const Value&, Args args) {
+    const double infinity = std::numeric_limits<double>::infinity();
+    if (args.empty()) return kMax ? -infinity : infinity;
     double r = vm.to_number(args[0]);
     for (size_t i = 1; i < args.size(); ++i) {
         double v = vm.to_number(args[i]);
         if (std::isnan(v) || std::isnan(r))
             r = std::numeric_limits<double>::quiet_NaN();
         else
-            r = std::min(r, v);
-    }
-    return r;
-}
-
-Value math_max(Vm& vm, const Value&, Args args) {
-    if (args.empty()) return -std::numeric_limits<double>::infinity();
-    double r = vm.to_number(args[0]);
-    for (size_t i = 1; i < args.size(); ++i) {
-        double v = vm.to_number(args[i]);
-        if (std::isnan(v) || std::isnan(r))
-            r = std::numeric_limits<double>::quiet_NaN();
-        else
-            r = std::max(r, v);
+            r = kMax ? std::max(r, v) : std::min(r, v);
     }
     return r;
 }
@@ -249,8 +240,8 @@ void install_math(Vm& vm) {
     vm.define_method(math, "tan", math1<tan_of>);
     vm.define_method(math, "atan2", math_atan2);
     vm.define_method(math, "pow", math_pow);
-    vm.define_method(math, "min", math_min);
-    vm.define_method(math, "max", math_max);
+    vm.define_method(math, "min", math_extreme<false>);
+    vm.define_method(math, "max", math_extreme<true>);
     vm.define_method(math, "random", math_random);
     const uint8_t fixed = prop_flag::kDontEnum | prop_flag::kDontDelete | prop_flag::kReadOnly;
     vm.define(math, "PI", std::numbers::pi, fixed);

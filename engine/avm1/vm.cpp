@@ -206,45 +206,32 @@ Value Vm::call(const Value& function, const Value& self, Args args, Object* supe
     if (!fn) return Value();
     if (depth_ >= kMaxCallDepth)
         throw ScriptAbort{"calls nested more than " + std::to_string(kMaxCallDepth) + " deep"};
-    if (fn->native) {
-        ++depth_;
-        ++native_depth;
-        bool was = constructing;
-        constructing = false;
-        struct Restore {
-            Vm& vm;
-            bool was;
-            ~Restore() {
-                --vm.depth_;
-                --vm.native_depth;
-                vm.constructing = was;
-            }
-        } restore{*this, was};
-        return fn->native(*this, self, args);
-    }
+    if (fn->native) return callNative(fn->native, self, args, false);
     return execute(fn, self, args, super_base);
+}
+
+Value Vm::callNative(NativeFunction native, const Value& self, Args args, bool underNew) {
+    if (depth_ >= kMaxCallDepth)
+        throw ScriptAbort{"calls nested more than " + std::to_string(kMaxCallDepth) + " deep"};
+    ++depth_;
+    ++native_depth;
+    struct Restore {
+        Vm& vm;
+        bool was;
+        ~Restore() {
+            --vm.depth_;
+            --vm.native_depth;
+            vm.constructing = was;
+        }
+    } restore{*this, constructing};
+    constructing = underNew;
+    return native(*this, self, args);
 }
 
 Value Vm::construct(const Value& constructor, Args args) {
     auto* fn = dynamic_cast<Function*>(constructor.as_object());
     if (!fn) return Value();
-    if (fn->construct) {
-        if (depth_ >= kMaxCallDepth) throw ScriptAbort{"calls nested too deep"};
-        ++depth_;
-        ++native_depth;
-        bool was = constructing;
-        constructing = true;
-        struct Restore {
-            Vm& vm;
-            bool was;
-            ~Restore() {
-                --vm.depth_;
-                --vm.native_depth;
-                vm.constructing = was;
-            }
-        } restore{*this, was};
-        return fn->construct(*this, Value(), args);
-    }
+    if (fn->construct) return callNative(fn->construct, Value(), args, true);
     Object* prototype = get(fn, names.prototype).as_object();
     Object* object = heap.make<Object>(prototype);
     define(object, "__constructor__", fn);

@@ -180,6 +180,8 @@ private:
     friend struct Interpreter;
     friend class CallScope;
     Value execute(Function* fn, const Value& self, Args args, Object* super_base);
+    // Runs a built-in as one call level; underNew tells it whether `new` called it.
+    Value callNative(NativeFunction native, const Value& self, Args args, bool underNew);
     void run_frame(Activation& a);
     void mark_roots(Tracer& t);
     void put_local(Object* locals, String* name, const Value& value);
