@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <variant>
 
 namespace render {
@@ -68,22 +69,43 @@ std::vector<raster::IntRect> BackdropCache::changedAreas(const std::vector<Backd
     // Walk both lists by depth: an object that went away changes what it
     // covered, one that came or changed what it covers now as well.
     std::vector<raster::IntRect> changed;
+    // Clip layers that came, went or now cover other depths: the objects
+    // they cover (covered) show or hide outside the masks as well.
+    std::vector<std::pair<swf::Depth, swf::Depth>> covered;
+    auto clipOf = [](const BackdropKey& k) { return k.visible ? k.clipDepth : 0; };
+    auto coverBy = [&](const BackdropKey& k) {
+        if (clipOf(k) != 0) covered.push_back({k.depth, clipOf(k)});
+    };
     size_t i = 0, j = 0;
     while (i < keys_.size() || j < keys.size()) {
         const bool gone = j == keys.size() || (i < keys_.size() && keys_[i].depth < keys[j].depth);
         const bool came = !gone && (i == keys_.size() || keys[j].depth < keys_[i].depth);
         if (gone) {
+            coverBy(keys_[i]);
             changed.push_back(extents_[i++].reach);
         } else if (came) {
+            coverBy(keys[j]);
             nextExtents_[j] = measure(j);
             changed.push_back(nextExtents_[j++].reach);
         } else if (keys_[i] == keys[j] && !keys[j].animated) {
             nextExtents_[j++] = extents_[i++];
         } else {
+            if (clipOf(keys_[i]) != clipOf(keys[j])) {
+                coverBy(keys_[i]);
+                coverBy(keys[j]);
+            }
             nextExtents_[j] = measure(j);
             changed.push_back(extents_[i++].reach);
             changed.push_back(nextExtents_[j++].reach);
         }
+    }
+    for (const auto& [clip, last] : covered) {
+        for (size_t k = 0; k < keys_.size(); ++k)
+            if (keys_[k].depth > clip && keys_[k].depth <= last)
+                changed.push_back(extents_[k].reach);
+        for (size_t k = 0; k < keys.size(); ++k)
+            if (keys[k].depth > clip && keys[k].depth <= last)
+                changed.push_back(nextExtents_[k].reach);
     }
     return disjoint(changed);
 }

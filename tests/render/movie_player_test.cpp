@@ -324,6 +324,28 @@ TEST(MoviePlayer, DrawingOnlyTheChangesGivesTheWholeFramesWithLayers) {
     expectChangesGiveTheWholeFrames(movie.bytes(), 16);
 }
 
+// A clip layer that comes hides what it covers outside its mask, however
+// far from the mask that is; one that goes shows it again; one that
+// widens its range covers one more depth.
+TEST(MoviePlayer, DrawingOnlyTheChangesFollowsClipLayersComingAndGoing) {
+    Movie movie(8, Rect{0, px(40), 0, px(30)}, 12);
+    movie.add(sky(1)).add(square(2, kRed)).add(square(3, kBlue)).add(square(5, kGreen));
+    movie.add(placeObject2(place(1, 1)))
+        .add(placeObject2(place(2, 3, Matrix::translate(px(25), px(15)))))
+        .add(placeObject2(place(5, 4, Matrix::translate(px(20), px(2)))))
+        .showFrame();
+    Place clip = place(3, 2, Matrix::scale(0.5, 0.5, px(2), px(2)));
+    clip.clipDepth = 3;
+    movie.add(placeObject2(clip)).showFrame();
+    Place wider;
+    wider.depth = 2;
+    wider.move = true;
+    wider.clipDepth = 4;
+    movie.add(placeObject2(wider)).showFrame();
+    movie.add(removeObject2(2)).showFrame();
+    expectChangesGiveTheWholeFrames(movie.bytes(), 8);
+}
+
 TEST(MoviePlayer, RenderChangesNamesNothingForAStillFrameAndAllForAnotherTarget) {
     Movie movie = tinyMovie();
     movie.add(placeObject2(place(1, 1, Matrix::translate(px(2), px(3))))).showFrame();
