@@ -26,6 +26,10 @@ constexpr double kBoundsSlack = 2;
 
 constexpr int kMaxBoundsNesting = 32;
 
+// What a layer shows is compared this many levels deep; drawing stops
+// sooner.
+constexpr int kMaxLayerNesting = 40;
+
 }  // namespace
 
 void SceneRenderer::drawPlaced(uint16_t id, uint16_t ratio, const swf::TimelineInstance* sprite,
@@ -95,15 +99,49 @@ void SceneRenderer::drawLayered(uint16_t id, uint16_t ratio, const swf::Timeline
         return;
     }
 
-    raster::Surface layer;
-    layer.reset(int(x0), int(y0), int(w), int(h));
-    {
-        raster::Canvas canvas(layer.bytes(), layer.width, layer.height, layer.width * 4);
+    // A layer kept from an earlier frame, made for the same content and
+    // transform but another whole-pixel translation, is moved: drawing it
+    // here would give the same pixels. The cache key holds the layer's
+    // rectangle from the rounded translation, so a layer cut at the image's
+    // edge is kept only while it is cut the same way.
+    LayerKey key;
+    raster::Surface* kept = nullptr;
+    size_t keptDraws = 0;
+    if (reuse_ && effects.owner) {
+        appendLayerContent(id, ratio, sprite, kMaxLayerNesting, key.content);
+        key.a = inner.toDevice.a;
+        key.b = inner.toDevice.b;
+        key.c = inner.toDevice.c;
+        key.d = inner.toDevice.d;
+        key.left = x0 - inner.toDevice.tx;
+        key.top = y0 - inner.toDevice.ty;
+        key.width = int(w);
+        key.height = int(h);
+        key.filterScaleX = ctx.filterScale.x;
+        key.filterScaleY = ctx.filterScale.y;
+        key.filters = filters;
+        key.antiAlias = canvas_->antiAlias();
+        key.smoothBitmaps = smoothBitmaps_;
+        key.nesting = ctx.nesting;
+        key.masksInUse = masksInUse_;
+        key.buttonsOpen = buttonsOpen_;
+        kept = layers_.find(effects.owner, key, drawsLeft_, &keptDraws);
+    }
+    raster::Surface drawn;
+    raster::Surface* layer = kept;
+    if (kept) {
+        drawsLeft_ -= keptDraws;
+        kept->x = int(x0);
+        kept->y = int(y0);
+    } else {
+        const size_t drawsBefore = drawsLeft_;
+        drawn.reset(int(x0), int(y0), int(w), int(h));
+        raster::Canvas canvas(drawn.bytes(), drawn.width, drawn.height, drawn.width * 4);
         canvas.setAntiAlias(canvas_->antiAlias());
         raster::Canvas* outerCanvas = canvas_;
         const raster::PixelImage outerImage = image_;
         canvas_ = &canvas;
-        image_ = {layer.bytes(), layer.width, layer.height, layer.width * 4, 0, 0};
+        image_ = {drawn.bytes(), drawn.width, drawn.height, drawn.width * 4, 0, 0};
         inner.toDevice =
             raster::Affine::multiply(raster::Affine::translation(-x0, -y0), inner.toDevice);
         inner.stageToDevice =
@@ -114,12 +152,27 @@ void SceneRenderer::drawLayered(uint16_t id, uint16_t ratio, const swf::Timeline
         drawCharacter(id, ratio, sprite, inner);
         canvas_ = outerCanvas;
         image_ = outerImage;
+        applyFilters(drawn, filters, ctx.filterScale);
+        layer = &drawn;
+        // A layer cut short by the frame's limit is not kept.
+        if (reuse_ && effects.owner && drawsLeft_ > 0) {
+            if (raster::Surface* stored =
+                    layers_.store(effects.owner, std::move(key), drawn, drawsBefore - drawsLeft_))
+                layer = stored;
+        }
     }
-    applyFilters(layer, filters, ctx.filterScale);
-    raster::applyColorTransform(layer, ctx.cx);
+    if (!ctx.cx.isIdentity()) {
+        // The kept layer stays as its filters left it.
+        if (layer != &drawn) {
+            recoloured_ = *layer;
+            layer = &recoloured_;
+        }
+        raster::applyColorTransform(*layer, ctx.cx);
+    }
     // Each draw area once: the pixels outside them already hold the layer.
     for (const raster::IntRect& drawArea : canvas_->drawAreas())
-        raster::compositeSurface(layer, image_, rasterBlendMode(effects.blend), ctx.clip, drawArea);
+        raster::compositeSurface(*layer, image_, rasterBlendMode(effects.blend), ctx.clip,
+                                 drawArea);
 }
 
 DeviceRect SceneRenderer::deviceBounds(uint16_t id, uint16_t ratio,

@@ -33,7 +33,9 @@ public:
                [this](uint16_t button, SoundEvent event) { sound_.buttonSound(button, event); },
                &sound_, &textEngine_}),
           root_(stage_.root()),
-          renderer_(movie_, std::move(fonts)) {}
+          renderer_(movie_, std::move(fonts)) {
+        renderer_.setReuse(options.reuseDrawings);
+    }
 
     int version() const override { return movie_.header.version; }
     double frameRate() const override { return movie_.frame_rate(); }

@@ -62,6 +62,10 @@ struct LoadOptions {
     // A script that runs more actions than this at once is stopped (the
     // Flash Player offers to stop one after 15 seconds).
     uint64_t maxScriptSteps = 20'000'000;
+    // Off: every frame is drawn whole from nothing, keeping no last frame and
+    // no layers of objects with effects; what reuse gives is checked
+    // against it.
+    bool reuseDrawings = true;
 };
 
 // Threads: a MoviePlayer is used by one thread at a time. A host that mixes

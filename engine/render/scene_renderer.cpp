@@ -60,6 +60,14 @@ std::vector<raster::IntRect> SceneRenderer::render(const swf::DisplayList& root,
     ctx.stageToDevice = ctx.toDevice;
     ctx.filterScale = {std::hypot(ctx.toDevice.a, ctx.toDevice.b) * swf::kTwipsPerPixel,
                        std::hypot(ctx.toDevice.c, ctx.toDevice.d) * swf::kTwipsPerPixel};
+    if (!reuse_) {
+        const swf::Rgba bg = movie_.background;
+        canvas.clear({bg.r, bg.g, bg.b, 255});
+        drawList(root, ctx);
+        canvas_ = nullptr;
+        return {raster::IntRect{0, 0, target.width, target.height}};
+    }
+    layers_.beginFrame();
     // Draw again only where the frame differs from the cached last one,
     // over a copy of it unless target still holds it.
     const BackdropSetup setup{target.width, target.height, scale, quality};
@@ -87,6 +95,12 @@ std::vector<raster::IntRect> SceneRenderer::render(const swf::DisplayList& root,
     return areas;
 }
 
+void SceneRenderer::setReuse(bool reuse) {
+    reuse_ = reuse;
+    backdrop_ = {};
+    layers_.clear();
+}
+
 ObjectExtent SceneRenderer::extentOf(const swf::DisplayObject& object, const Context& ctx) {
     if (!object.visible) return {};
     // Drawn as drawList draws it, but with no clip layer over it, and a clip
@@ -99,7 +113,7 @@ ObjectExtent SceneRenderer::extentOf(const swf::DisplayObject& object, const Con
     reach_ = {};
     const size_t drawsLeft = drawsLeft_;
     const Effects effects{swf::blend_mode_of(object.blend_mode), &object.filters,
-                          object.cache_as_bitmap};
+                          object.cache_as_bitmap, &object};
     drawPlaced(object.character_id, object.ratio, object.sprite.get(), effects, child);
     const ObjectExtent extent{reach_, drawsLeft - drawsLeft_};
     drawsLeft_ = drawsLeft;
@@ -170,7 +184,7 @@ void SceneRenderer::drawList(const swf::DisplayList& list, const Context& ctx, s
             continue;
         }
         const Effects effects{swf::blend_mode_of(object.blend_mode), &object.filters,
-                              object.cache_as_bitmap};
+                              object.cache_as_bitmap, &object};
         const size_t masksBeforeObject = masksInUse_;
         // Measuring takes the whole clip, as the mask may move anywhere;
         // inside a mask being built only shapes count.
@@ -372,7 +386,8 @@ void SceneRenderer::drawButton(const swf::Button& button, const Context& ctx) {
                 if (child.nesting > kMaxNesting) continue;
                 sprite = buttonSprite(record->character_id, *s);
             }
-        const Effects effects{swf::blend_mode_of(record->blend_mode), &record->filters, false};
+        const Effects effects{swf::blend_mode_of(record->blend_mode), &record->filters, false,
+                              record};
         drawPlaced(record->character_id, 0, sprite, effects, child);
     }
 }

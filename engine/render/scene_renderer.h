@@ -16,6 +16,7 @@
 #include "render/backdrop_cache.h"
 #include "render/device_rect.h"
 #include "render/filter_effects.h"
+#include "render/layer_cache.h"
 #include "render/movie_player.h"
 #include "render/shape_outline.h"
 #include "render/text_layout.h"
@@ -33,6 +34,10 @@ public:
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Off: each frame is drawn whole from nothing, as if for the first time
+    // (no last frame, no kept layers), to check what they give against.
+    void setReuse(bool reuse);
 
     // Draws root over the background colour into target. When
     // targetHoldsLastFrame, target may be where the last frame was drawn, as
@@ -71,6 +76,8 @@ private:
         swf::BlendMode blend = swf::BlendMode::Normal;
         const std::vector<swf::Filter>* filters = nullptr;
         bool cacheAsBitmap = false;
+        // The placed object or button record: whose layer is kept.
+        const void* owner = nullptr;
         bool any() const {
             return blend != swf::BlendMode::Normal || (filters && !filters->empty()) ||
                    cacheAsBitmap;
@@ -146,8 +153,12 @@ private:
     size_t drawsLeft_ = 0;
     std::vector<uint16_t> buttonsOpen_;  // buttons being drawn, outermost first
 
-    // The last frame, to draw again only what changed.
+    // The last frame, to draw again only what changed, and the layers of
+    // objects with effects; both unused when reuse_ is off.
+    bool reuse_ = true;
     BackdropCache backdrop_;
+    LayerCache layers_;
+    raster::Surface recoloured_;  // a kept layer with its colour transform applied
     // While measuring, fills only add their bounds to reach_ (masks too:
     // unusedMask_ stands for the mask of a clip layer being measured).
     bool measuring_ = false;

@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes to MoviePlayer: load, draw a few frames at a small
 // size in two scale modes, jump back and draw again, so that whatever the
 // parser lets through reaches the outline builder, the paints and the masks.
-// Each frame is drawn twice: the second drawing starts from the renderer's
-// cached backdrop and must give the very same pixels.
+// A second player draws every frame from nothing, while the first draws it
+// over the frame it kept and reuses what it can: both must give the very
+// same pixels.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -16,17 +17,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Scripts run too, on a budget that keeps each input quick.
         auto player = swf::MoviePlayer::load(std::span(data, size), nullptr, nullptr,
                                              {.maxScriptSteps = 20000});
+        auto fresh = swf::MoviePlayer::load(std::span(data, size), nullptr, nullptr,
+                                            {.maxScriptSteps = 20000, .reuseDrawings = false});
         constexpr int kWidth = 48, kHeight = 36;
         std::vector<uint8_t> pixels(kWidth * kHeight * 4), again(pixels.size());
         const swf::PixelTarget target{pixels.data(), kWidth, kHeight, kWidth * 4};
         const swf::PixelTarget second{again.data(), kWidth, kHeight, kWidth * 4};
-        for (int i = 0; i < 4; ++i) {
-            const auto scale = i % 2 ? swf::ScaleMode::NoBorder : swf::ScaleMode::ShowAll;
-            const auto quality = i == 3 ? swf::Quality::Low : swf::Quality::High;
-            player->render(target, scale, quality);
-            player->render(second, scale, quality);
+        for (int i = 0; i < 6; ++i) {
+            const auto scale = i < 4 ? swf::ScaleMode::ShowAll : swf::ScaleMode::NoBorder;
+            const auto quality = i == 5 ? swf::Quality::Low : swf::Quality::High;
+            player->renderChanges(target, scale, quality);
+            fresh->render(second, scale, quality);
             if (pixels != again) __builtin_trap();
             player->nextFrame(true);
+            fresh->nextFrame(true);
         }
         player->gotoFrame(0);
         player->render(target, swf::ScaleMode::ExactFit, swf::Quality::High);

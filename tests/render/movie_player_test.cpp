@@ -194,11 +194,11 @@ TEST(MoviePlayer, CachedBackdropGivesTheSamePixelsAsDrawingAfresh) {
 }
 
 // A host that keeps its frame and draws only the rectangles renderChanges
-// names must see what drawing each frame whole shows, and every pixel that
-// changed must lie in a rectangle named.
+// names must see what drawing each frame whole from nothing shows, and every
+// pixel that changed must lie in a rectangle named.
 void expectChangesGiveTheWholeFrames(const std::vector<uint8_t>& bytes, uint32_t frames) {
     auto host = swf::MoviePlayer::load(bytes);
-    auto whole = swf::MoviePlayer::load(bytes);
+    auto whole = swf::MoviePlayer::load(bytes, nullptr, nullptr, {.reuseDrawings = false});
     constexpr int kW = 80, kH = 60;
     std::vector<uint8_t> held(kW * kH * 4), expected(held.size());
     const swf::PixelTarget target{held.data(), kW, kH, kW * 4};
@@ -207,9 +207,6 @@ void expectChangesGiveTheWholeFrames(const std::vector<uint8_t>& bytes, uint32_t
         const std::vector<uint8_t> before = held;
         const std::vector<swf::PixelBounds> changed =
             host->renderChanges(target, swf::ScaleMode::ShowAll, swf::Quality::High);
-        // A frame of another size first makes the next one drawn whole.
-        uint8_t tiny[4];
-        whole->render({tiny, 1, 1, 4}, swf::ScaleMode::ShowAll, swf::Quality::High);
         whole->render({expected.data(), kW, kH, kW * 4}, swf::ScaleMode::ShowAll,
                       swf::Quality::High);
         ASSERT_TRUE(held == expected);
@@ -344,6 +341,48 @@ TEST(MoviePlayer, DrawingOnlyTheChangesFollowsClipLayersComingAndGoing) {
     movie.add(placeObject2(wider)).showFrame();
     movie.add(removeObject2(2)).showFrame();
     expectChangesGiveTheWholeFrames(movie.bytes(), 8);
+}
+
+// Layers kept from frame to frame: a filtered sprite moves by whole pixels
+// and by fractions, its content changes now and then, it is recoloured,
+// scaled, cut by the stage's edge, and a blend-mode object above it keeps
+// its layer while the sprite below changes; a layer inside the sprite's is
+// kept as well.
+TEST(MoviePlayer, KeptLayersGiveTheSamePixelsAsLayersDrawnAfresh) {
+    Movie movie(8, Rect{0, px(40), 0, px(30)}, 12);
+    movie.add(sky(1)).add(square(2, kRed)).add(square(3, kBlue));
+    Timeline inside;
+    Place glowing = place(3, 2, Matrix::scale(0.4, 0.4, px(3), px(3)));
+    glowing.filters = {GlowFilter{}};
+    inside.add(placeObject2(place(2, 1, Matrix::scale(0.8, 0.8)))).add(placeObject3(glowing));
+    for (int k = 0; k < 6; ++k) {
+        // Changes that keep the sprite's bounds: another character in the
+        // same place, a colour transform, the inner layer moved.
+        Place change = modify(1, Matrix::scale(0.8, 0.8));
+        if (k == 2) change.characterId = 3;
+        if (k == 4) change.cxform = CxForm::alpha(0.6);
+        if (k == 2 || k == 4) inside.add(placeObject2(change));
+        if (k == 5) inside.add(placeObject2(modify(2, Matrix::scale(0.4, 0.4, px(4), px(3)))));
+        inside.showFrame();
+    }
+    movie.add(defineSprite(4, inside));
+    Place shadowed = place(4, 2, Matrix::translate(px(4), px(4)));
+    shadowed.filters = {DropShadowFilter{}, BlurFilter{2, 2, 3}};
+    Place screen = place(3, 3, Matrix::scale(0.7, 0.7, px(22), px(6)));
+    screen.blendMode = 4;
+    movie.add(placeObject2(place(1, 1))).add(placeObject3(shadowed)).add(placeObject3(screen));
+    movie.showFrame();
+    const Matrix moves[] = {
+        Matrix::translate(px(6), px(5)),         Matrix::translate(px(6) + 7, px(5) + 13),
+        Matrix::translate(px(9) + 3, px(5) + 9), Matrix::scale(1.3, 1.3, px(9), px(5)),
+        Matrix::scale(1.3, 1.3, px(12), px(8)),  Matrix::translate(px(33), px(20)),
+        Matrix::translate(px(34), px(21) + 11),  Matrix::translate(px(34), px(21) + 11)};
+    for (int f = 0; f < 8; ++f) {
+        Place p = modify(2, moves[f]);
+        if (f == 2) p.cxform = CxForm::alpha(0.5);
+        movie.add(placeObject3(p)).showFrame();
+    }
+    expectChangesGiveTheWholeFrames(movie.bytes(), 18);
 }
 
 TEST(MoviePlayer, RenderChangesNamesNothingForAStillFrameAndAllForAnotherTarget) {

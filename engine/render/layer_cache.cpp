@@ -1,0 +1,96 @@
+#include "render/layer_cache.h"
+
+#include <algorithm>
+
+namespace render {
+
+namespace {
+
+// Layers unused for this many frames are dropped: an object that stays out
+// of the areas drawn again keeps its layer for a while, one that went away
+// does not hold memory for long.
+constexpr uint64_t kFramesKept = 120;
+
+// Pixels of kept layers at most (32 MB); the longest unused go first.
+constexpr size_t kMostPixelsKept = size_t(8) << 20;
+
+void appendSpriteContent(const swf::TimelineInstance& sprite, int level, int maxLevel,
+                         std::vector<LayerContentEntry>& out) {
+    if (level > maxLevel) return;
+    for (const auto& [depth, object] : sprite.display_list()) {
+        LayerContentEntry& entry = out.emplace_back();
+        entry.level = level;
+        entry.characterId = object.character_id;
+        entry.ratio = object.ratio;
+        entry.depth = depth;
+        entry.clipDepth = object.clip_depth;
+        entry.matrix = object.matrix;
+        entry.colorTransform = object.color_transform;
+        entry.blendMode = object.blend_mode;
+        entry.visible = object.visible;
+        entry.cacheAsBitmap = object.cache_as_bitmap;
+        entry.filters = object.filters;
+        if (object.sprite) {
+            if (object.sprite->drawing) entry.drawingSerial = object.sprite->drawing->serial;
+            appendSpriteContent(*object.sprite, level + 1, maxLevel, out);
+        }
+    }
+}
+
+}  // namespace
+
+void appendLayerContent(uint16_t id, uint16_t ratio, const swf::TimelineInstance* sprite,
+                        int maxLevel, std::vector<LayerContentEntry>& out) {
+    // Characters other than sprite instances never change: their id says
+    // what they show (button states' sprites stay on their first frame).
+    LayerContentEntry& entry = out.emplace_back();
+    entry.characterId = id;
+    entry.ratio = ratio;
+    if (!sprite) return;
+    if (sprite->drawing) entry.drawingSerial = sprite->drawing->serial;
+    appendSpriteContent(*sprite, 1, maxLevel, out);
+}
+
+void LayerCache::beginFrame() {
+    ++frame_;
+    std::erase_if(entries_,
+                  [&](const auto& item) { return item.second.lastUsed + kFramesKept < frame_; });
+    while (pixelsKept() > kMostPixelsKept) dropOldest();
+}
+
+raster::Surface* LayerCache::find(const void* owner, const LayerKey& key, size_t drawsLeft,
+                                  size_t* draws) {
+    auto found = entries_.find(owner);
+    if (found == entries_.end()) return nullptr;
+    Entry& entry = found->second;
+    // With no more draws left than the layer took, drawing it again could
+    // stop part way, as the frame's limit says; then it is drawn.
+    if (entry.draws >= drawsLeft || !(entry.key == key)) return nullptr;
+    entry.lastUsed = frame_;
+    *draws = entry.draws;
+    return &entry.layer;
+}
+
+raster::Surface* LayerCache::store(const void* owner, LayerKey key, raster::Surface& layer,
+                                   size_t draws) {
+    if (size_t(layer.width) * size_t(layer.height) > kMostPixelsKept) return nullptr;
+    auto [at, added] =
+        entries_.insert_or_assign(owner, Entry{std::move(key), std::move(layer), draws, frame_});
+    return &at->second.layer;
+}
+
+void LayerCache::dropOldest() {
+    auto oldest = std::min_element(entries_.begin(), entries_.end(), [](auto& x, auto& y) {
+        return x.second.lastUsed < y.second.lastUsed;
+    });
+    if (oldest != entries_.end()) entries_.erase(oldest);
+}
+
+size_t LayerCache::pixelsKept() const {
+    size_t pixels = 0;
+    for (const auto& [owner, entry] : entries_)
+        pixels += size_t(entry.layer.width) * size_t(entry.layer.height);
+    return pixels;
+}
+
+}  // namespace render
