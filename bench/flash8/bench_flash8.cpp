@@ -4,8 +4,11 @@
 //    box passes each way), beside the same object without the filter;
 //  - a full-stage gradient background under a sprite as large as the stage
 //    with the multiply blend mode, beside the same sprite drawn normally.
-// Each movie moves its object by a pixel every frame, so that every frame
-// draws the object's layer anew instead of reusing a cached one.
+// Each movie moves its object by whole pixels every frame. "Fresh" draws
+// every frame from nothing (the object's layer drawn and filtered anew each
+// time); the others reuse what they may between frames, as hosts do: the
+// moved layer is kept, so only the compositing and the pixels it uncovers
+// are drawn again.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -88,9 +91,9 @@ std::vector<uint8_t> blendMovie(bool multiply) {
     return movie.bytes();
 }
 
-void drawFrames(benchmark::State& state, const std::vector<uint8_t>& bytes) {
+void drawFrames(benchmark::State& state, const std::vector<uint8_t>& bytes, bool reuse = true) {
     const int w = int(state.range(0)), h = int(state.range(1));
-    auto player = swf::MoviePlayer::load(bytes);
+    auto player = swf::MoviePlayer::load(bytes, nullptr, nullptr, {.reuseDrawings = reuse});
     std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
     const swf::PixelTarget target{pixels.data(), w, h, w * 4};
     for (auto _ : state) {
@@ -106,6 +109,12 @@ void BM_Object200(benchmark::State& state) {
 void BM_Object200Blur8Quality3(benchmark::State& state) {
     drawFrames(state, blurMovie(true));
 }
+void BM_Object200Blur8Quality3Fresh(benchmark::State& state) {
+    drawFrames(state, blurMovie(true), false);
+}
+void BM_StageSpriteMultiplyFresh(benchmark::State& state) {
+    drawFrames(state, blendMovie(true), false);
+}
 void BM_StageSpriteNormal(benchmark::State& state) {
     drawFrames(state, blendMovie(false));
 }
@@ -118,6 +127,11 @@ void BM_StageSpriteMultiply(benchmark::State& state) {
 // The 200 x 200 object stays 200 x 200 pixels at the stage's own size.
 BENCHMARK(BM_Object200)->Args({kStageW, kStageH})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Object200Blur8Quality3)->Args({kStageW, kStageH})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Object200Blur8Quality3Fresh)->Args({kStageW, kStageH})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StageSpriteMultiplyFresh)
+    ->Args({kStageW, kStageH})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StageSpriteNormal)
     ->Args({kStageW, kStageH})
     ->Args({1920, 1080})

@@ -9,6 +9,7 @@ void FrameSurface::release() {
     bitmap_ = nullptr;
     pixels_ = nullptr;
     width_ = height_ = 0;
+    holdsFrame_ = false;
 }
 
 bool FrameSurface::resize(int width, int height) {
@@ -31,22 +32,42 @@ bool FrameSurface::resize(int width, int height) {
     return true;
 }
 
-bool FrameSurface::draw(HDC dc, const RECT& rect, MovieSession& session) {
-    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+bool FrameSurface::update(int width, int height, MovieSession& session,
+                          MovieSession::ChangedPixels& changed) {
+    changed = {};
     if (width <= 0 || height <= 0) return true;
     if (!resize(width, height)) return false;
-    if (stale_) {
-        GdiFlush();  // GDI must be done with the bitmap before its bits are written
-        session.render(pixels_, width_, height_, width_ * 4);
-        stale_ = false;
+    if (!stale_) {
+        changed.all = false;
+        return true;
     }
+    GdiFlush();  // GDI must be done with the bitmap before its bits are written
+    changed = session.render(pixels_, width_, height_, width_ * 4, holdsFrame_);
+    holdsFrame_ = true;
+    stale_ = false;
+    return true;
+}
+
+bool FrameSurface::show(HDC dc, const RECT& rect, const RECT& part) {
+    RECT shown;
+    const RECT picture{0, 0, width_, height_};
+    if (!bitmap_ || !IntersectRect(&shown, &picture, &part)) return true;
     HDC memory = CreateCompatibleDC(dc);
     if (!memory) return false;
     HGDIOBJ old = SelectObject(memory, bitmap_);
-    BitBlt(dc, rect.left, rect.top, width, height, memory, 0, 0, SRCCOPY);
+    BitBlt(dc, rect.left + shown.left, rect.top + shown.top, shown.right - shown.left,
+           shown.bottom - shown.top, memory, shown.left, shown.top, SRCCOPY);
     SelectObject(memory, old);
     DeleteDC(memory);
     return true;
+}
+
+bool FrameSurface::draw(HDC dc, const RECT& rect, MovieSession& session) {
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    if (width <= 0 || height <= 0) return true;
+    MovieSession::ChangedPixels changed;
+    if (!update(width, height, session, changed)) return false;
+    return show(dc, rect, {0, 0, width, height});
 }
 
 }  // namespace flashctl

@@ -11,12 +11,33 @@ namespace {
 
 constexpr uint32_t kNoMovieBackground = 0xFFFFFF;
 
-void fill(uint8_t* pixels, int stride, int left, int top, int right, int bottom, uint32_t rgb) {
+void fill(uint8_t* pixels, int stride, const swf::PixelBounds& r, uint32_t rgb) {
+    if (r.empty()) return;
     const uint32_t bgra = 0xFF000000u | rgb;  // opaque, so premultiplied is the same
-    for (int y = top; y < bottom; ++y) {
+    for (int y = r.top; y < r.bottom; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(pixels + ptrdiff_t(y) * stride);
-        std::fill(row + left, row + right, bgra);
+        std::fill(row + r.left, row + r.right, bgra);
     }
+}
+
+swf::PixelBounds intersect(const swf::PixelBounds& a, const swf::PixelBounds& b) {
+    swf::PixelBounds r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                       std::min(a.bottom, b.bottom)};
+    return r.empty() ? swf::PixelBounds{} : r;
+}
+
+// Fills the pixels of `area` (inside the image) that lie outside `stage`.
+void fillAround(uint8_t* pixels, int stride, const swf::PixelBounds& stage,
+                const swf::PixelBounds& area, uint32_t rgb) {
+    const swf::PixelBounds inside = intersect(stage, area);
+    if (inside.empty()) {
+        fill(pixels, stride, area, rgb);
+        return;
+    }
+    fill(pixels, stride, {area.left, area.top, area.right, inside.top}, rgb);
+    fill(pixels, stride, {area.left, inside.bottom, area.right, area.bottom}, rgb);
+    fill(pixels, stride, {area.left, inside.top, inside.left, inside.bottom}, rgb);
+    fill(pixels, stride, {inside.right, inside.top, area.right, inside.bottom}, rgb);
 }
 
 }  // namespace
@@ -149,31 +170,49 @@ uint32_t MovieSession::backgroundRgb() const {
     return playback_.movie() ? playback_.movie()->backgroundRgb() & 0xFFFFFF : kNoMovieBackground;
 }
 
-void MovieSession::render(uint8_t* pixels, int width, int height, int stride) noexcept {
-    if (!pixels || width <= 0 || height <= 0) return;
-    fill(pixels, stride, 0, 0, width, height, backgroundRgb());
+MovieSession::ChangedPixels MovieSession::render(uint8_t* pixels, int width, int height, int stride,
+                                                 bool holdsLastFrame) noexcept {
+    if (!pixels || width <= 0 || height <= 0) return {};
     EngineGuard guard(lock_);
     const swf::MoviePlayer* movie = playback_.movie();
-    if (!movie) return;
+    // The engine keeps the last frame it drew; pixels that still hold it
+    // (the same movie, the same colour around its stage) need only what
+    // changed drawn again.
+    const Drawn drawing{movie ? loads_ : 0, backgroundRgb()};
+    const bool onlyChanges = holdsLastFrame && movie && drawing == lastDrawn_;
+    lastDrawn_ = {};
+    if (!movie) {
+        fill(pixels, stride, {0, 0, width, height}, backgroundRgb());
+        return {};
+    }
+    ChangedPixels changed;
     try {
-        movie->render({pixels, width, height, stride}, settings.scale,
-                      engineQuality(settings.quality));
+        const swf::PixelTarget target{pixels, width, height, stride};
+        const swf::Quality quality = engineQuality(settings.quality);
+        if (onlyChanges) {
+            changed.parts = movie->renderChanges(target, settings.scale, quality);
+            changed.all = false;
+        } else {
+            movie->render(target, settings.scale, quality);
+        }
     } catch (...) {
         dropMovie(L"the movie failed while drawing");
-        fill(pixels, stride, 0, 0, width, height, backgroundRgb());
-        return;
+        fill(pixels, stride, {0, 0, width, height}, backgroundRgb());
+        return {};
     }
-    // The container's BGColor replaces the movie's own colour around the stage.
+    // The container's BGColor replaces the movie's own colour around the
+    // stage, wherever the engine drew.
     if (settings.bgColor && *settings.bgColor != (movie->backgroundRgb() & 0xFFFFFF)) {
-        swf::PixelBounds stage = movie->stageBounds(width, height, settings.scale);
-        stage = {std::clamp(stage.left, 0, width), std::clamp(stage.top, 0, height),
-                 std::clamp(stage.right, 0, width), std::clamp(stage.bottom, 0, height)};
-        const uint32_t rgb = *settings.bgColor;
-        fill(pixels, stride, 0, 0, width, stage.top, rgb);
-        fill(pixels, stride, 0, stage.bottom, width, height, rgb);
-        fill(pixels, stride, 0, stage.top, stage.left, stage.bottom, rgb);
-        fill(pixels, stride, stage.right, stage.top, width, stage.bottom, rgb);
+        const swf::PixelBounds stage = movie->stageBounds(width, height, settings.scale);
+        if (changed.all) {
+            fillAround(pixels, stride, stage, {0, 0, width, height}, *settings.bgColor);
+        } else {
+            for (const swf::PixelBounds& part : changed.parts)
+                fillAround(pixels, stride, stage, part, *settings.bgColor);
+        }
     }
+    lastDrawn_ = drawing;
+    return changed;
 }
 
 }  // namespace flashctl

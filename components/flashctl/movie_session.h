@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "control_settings.h"
 #include "engine_lock.h"
@@ -50,9 +51,18 @@ public:
     // when the movie hid it.
     swf::Cursor cursor() const noexcept;
 
+    // The pixels one render changed.
+    struct ChangedPixels {
+        bool all = true;
+        std::vector<swf::PixelBounds> parts;  // when not all: these only (none: nothing)
+    };
+
     // Draws the current frame (or the background alone) into a 32-bit
-    // premultiplied BGRA image.
-    void render(uint8_t* pixels, int width, int height, int stride) noexcept;
+    // premultiplied BGRA image. holdsLastFrame: the pixels are where this
+    // session drew last, as it left them; then only what changed since is
+    // drawn again, which is what keeps a playing song cheap.
+    ChangedPixels render(uint8_t* pixels, int width, int height, int stride,
+                         bool holdsLastFrame = false) noexcept;
 
     // Sound, for the sound thread and the frame clock.
     EngineLock& engineLock() { return lock_; }
@@ -84,6 +94,14 @@ private:
     // The load whose sound failed. 0 names no load: loads_ is 0 only before
     // the first, when there is nothing to hear anyway.
     uint32_t silenced_ = 0;
+    // What the last render left in its pixels: the load drawn (0: no movie)
+    // and the colour around the stage.
+    struct Drawn {
+        uint32_t load = 0;
+        uint32_t border = 0;
+        bool operator==(const Drawn&) const = default;
+    };
+    Drawn lastDrawn_;
     std::wstring error_;
 };
 

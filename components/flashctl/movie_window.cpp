@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "context_menu.h"
 #include "module.h"
@@ -34,6 +35,17 @@ bool registerClassOnce() {
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = kClassName;
     return RegisterClassExW(&wc) != 0;
+}
+
+// The rectangles of region, empty when they cannot be read.
+std::vector<RECT> regionRects(HRGN region) {
+    const DWORD size = GetRegionData(region, 0, nullptr);
+    if (size < sizeof(RGNDATAHEADER)) return {};
+    std::vector<DWORD> buffer((size + sizeof(DWORD) - 1) / sizeof(DWORD));
+    auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
+    if (GetRegionData(region, size, data) != size) return {};
+    const RECT* rects = reinterpret_cast<const RECT*>(data->Buffer);
+    return std::vector<RECT>(rects, rects + data->rdh.nCount);
 }
 
 // The window region that shows only the part of pos inside clip.
@@ -184,12 +196,40 @@ LRESULT MovieWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 void MovieWindow::onPaint() {
+    // Only the rectangles of the update region are copied: a frame that
+    // changed a little invalidated only that little.
+    std::vector<RECT> parts;
+    if (HRGN region = CreateRectRgn(0, 0, 0, 0)) {
+        if (GetUpdateRgn(hwnd_, region, FALSE) == COMPLEXREGION) parts = regionRects(region);
+        DeleteObject(region);
+    }
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd_, &ps);
+    if (parts.empty()) parts.push_back(ps.rcPaint);
     RECT client;
     GetClientRect(hwnd_, &client);
-    if (!surface_.draw(dc, client, session_)) FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
+    MovieSession::ChangedPixels changed;
+    bool shown = surface_.update(client.right, client.bottom, session_, changed);
+    for (const RECT& part : parts) shown = shown && surface_.show(dc, client, part);
+    if (!shown) FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
     EndPaint(hwnd_, &ps);
+}
+
+void MovieWindow::showChanges() {
+    surface_.invalidate();
+    // The frame is drawn now, so that the window invalidates only the
+    // pixels it changed; a hidden window draws when it is shown.
+    RECT client;
+    MovieSession::ChangedPixels changed;
+    if (!IsWindowVisible(hwnd_) || !GetClientRect(hwnd_, &client) ||
+        !surface_.update(client.right, client.bottom, session_, changed) || changed.all) {
+        InvalidateRect(hwnd_, nullptr, FALSE);
+        return;
+    }
+    for (const swf::PixelBounds& part : changed.parts) {
+        const RECT r{part.left, part.top, part.right, part.bottom};
+        InvalidateRect(hwnd_, &r, FALSE);
+    }
 }
 
 int MovieWindow::framesDue() {
@@ -210,16 +250,16 @@ void MovieWindow::onTimer() {
     bool changed = false;
     for (int i = 0; i < due; ++i)
         changed |= session_.change([loop](Playback& p) { return p.tick(loop); });
-    if (changed || !session_.playback().hasMovie()) surface_.invalidate();
-    if (changed) InvalidateRect(hwnd_, nullptr, FALSE);
+    if (changed) {
+        showChanges();
+    } else if (!session_.playback().hasMovie()) {
+        surface_.invalidate();
+    }
     updateTimer();
 }
 
 void MovieWindow::inputDone(bool changed) {
-    if (changed) {
-        surface_.invalidate();
-        InvalidateRect(hwnd_, nullptr, FALSE);
-    }
+    if (changed) showChanges();
     // A script may have stopped or started the root, or dropped the movie.
     updateTimer();
 }

@@ -45,6 +45,8 @@ private:
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
     void onPaint();
     void onTimer();
+    // Draws the frame that just changed and invalidates what it changed.
+    void showChanges();
     void onContextMenu(LPARAM lparam);
     void showContextMenu(LPARAM lparam);
     void onCommand(UINT command);

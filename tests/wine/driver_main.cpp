@@ -12,6 +12,9 @@
 //       waits until a Form1 window is shown (used by ./run).
 //   mivo-e2e close <seconds>
 //       closes the Form1 window with WM_CLOSE and waits for its process to end.
+//   mivo-e2e choose-song <menu id> <seconds>
+//       chooses a song from the shown Form1 window's menu (101 is the first)
+//       and prints the size of the movie control's client area.
 
 #include <windows.h>
 
@@ -44,7 +47,8 @@ int Usage() {
                  " [--hook-host P]\n"
                  "       mivo-e2e hook-menu <hook DLL> <seconds>\n"
                  "       mivo-e2e wait-window <seconds>\n"
-                 "       mivo-e2e close <seconds>\n");
+                 "       mivo-e2e close <seconds>\n"
+                 "       mivo-e2e choose-song <menu id> <seconds>\n");
     return 2;
 }
 
@@ -129,6 +133,22 @@ int CloseWindow(DWORD limit_ms) {
     return ended ? 0 : 1;
 }
 
+int ChooseSong(const wchar_t* id, DWORD limit_ms) {
+    HWND window = ShownMainWindow();
+    const UINT song = static_cast<UINT>(std::wcstoul(id, nullptr, 10));
+    DWORD_PTR result = 0;
+    if (window == nullptr || song == 0 ||
+        SendMessageTimeoutW(window, WM_COMMAND, MAKEWPARAM(song, 0), 0, SMTO_NORMAL, limit_ms,
+                            &result) == 0) {
+        std::fprintf(stderr, "mivo-e2e: song %ls could not be chosen\n", id);
+        return 1;
+    }
+    RECT client{};
+    GetClientRect(FindWindowExW(window, nullptr, nullptr, nullptr), &client);
+    std::printf("%ldx%ld\n", client.right, client.bottom);
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv);
@@ -141,5 +161,6 @@ int wmain(int argc, wchar_t** argv) {
     if (argc < 3) return Usage();
     if (command == L"wait-window") return WaitWindow(Milliseconds(argv[2]));
     if (command == L"close") return CloseWindow(Milliseconds(argv[2]));
+    if (command == L"choose-song" && argc == 4) return ChooseSong(argv[2], Milliseconds(argv[3]));
     return Usage();
 }
