@@ -30,6 +30,7 @@ void appendSpriteContent(const swf::TimelineInstance& sprite, int level, int max
         entry.visible = object.visible;
         entry.cacheAsBitmap = object.cache_as_bitmap;
         entry.filters = object.filters;
+        entry.buttonState = object.button_state;
         if (object.sprite) {
             if (object.sprite->drawing) entry.drawingSerial = object.sprite->drawing->serial;
             appendSpriteContent(*object.sprite, level + 1, maxLevel, out);
@@ -39,13 +40,16 @@ void appendSpriteContent(const swf::TimelineInstance& sprite, int level, int max
 
 }  // namespace
 
-void appendLayerContent(uint16_t id, uint16_t ratio, const swf::TimelineInstance* sprite,
-                        int maxLevel, std::vector<LayerContentEntry>& out) {
-    // Characters other than sprite instances never change: their id says
-    // what they show (button states' sprites stay on their first frame).
+void appendLayerContent(uint16_t id, uint16_t ratio, swf::ButtonState state,
+                        const swf::TimelineInstance* sprite, int maxLevel,
+                        std::vector<LayerContentEntry>& out) {
+    // Characters other than sprite instances never change: their id (and a
+    // button's state) says what they show; the sprites of button states stay
+    // on their first frame.
     LayerContentEntry& entry = out.emplace_back();
     entry.characterId = id;
     entry.ratio = ratio;
+    entry.buttonState = state;
     if (!sprite) return;
     if (sprite->drawing) entry.drawingSerial = sprite->drawing->serial;
     appendSpriteContent(*sprite, 1, maxLevel, out);

@@ -39,13 +39,16 @@ struct LayerContentEntry {
     bool cacheAsBitmap = false;
     std::vector<swf::Filter> filters;
     uint64_t drawingSerial = 0;  // of the drawing API's shape, 0 without one
+    swf::ButtonState buttonState = swf::ButtonState::Up;
     bool operator==(const LayerContentEntry&) const = default;
 };
 
 // Appends what character id (a sprite instance when `sprite` is given) at
-// morph ratio shows to out. Stops below maxLevel, where drawing stops too.
-void appendLayerContent(uint16_t id, uint16_t ratio, const swf::TimelineInstance* sprite,
-                        int maxLevel, std::vector<LayerContentEntry>& out);
+// morph ratio, a button in `state`, shows to out. Stops below maxLevel,
+// where drawing stops too.
+void appendLayerContent(uint16_t id, uint16_t ratio, swf::ButtonState state,
+                        const swf::TimelineInstance* sprite, int maxLevel,
+                        std::vector<LayerContentEntry>& out);
 
 // Everything a layer's pixels depend on.
 struct LayerKey {

@@ -108,7 +108,7 @@ void SceneRenderer::drawLayered(uint16_t id, uint16_t ratio, const swf::Timeline
     raster::Surface* kept = nullptr;
     size_t keptDraws = 0;
     if (reuse_ && effects.owner) {
-        appendLayerContent(id, ratio, sprite, kMaxLayerNesting, key.content);
+        appendLayerContent(id, ratio, ctx.buttonState, sprite, kMaxLayerNesting, key.content);
         key.a = inner.toDevice.a;
         key.b = inner.toDevice.b;
         key.c = inner.toDevice.c;
