@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "swf/error.h"
+#include "swfwriter/button.h"
 #include "swfwriter/display.h"
 #include "swfwriter/filters.h"
 #include "swfwriter/movie.h"
@@ -383,6 +384,45 @@ TEST(MoviePlayer, KeptLayersGiveTheSamePixelsAsLayersDrawnAfresh) {
         movie.add(placeObject3(p)).showFrame();
     }
     expectChangesGiveTheWholeFrames(movie.bytes(), 18);
+}
+
+// A blurred button's layer shows the state the pointer puts it in: a layer
+// kept from its up state must not stand for its over state.
+TEST(MoviePlayer, KeptLayerOfAButtonFollowsItsState) {
+    Movie movie(8, Rect{0, px(40), 0, px(30)}, 12);
+    movie.add(sky(1)).add(square(2, kRed)).add(square(3, kBlue));
+    DefineButton2 button;
+    button.id = 4;
+    button.records = {{.up = true, .hitTest = true, .characterId = 2},
+                      {.over = true, .down = true, .characterId = 3}};
+    movie.add(defineButton2(button));
+    Place blurred = place(4, 2, Matrix::translate(px(10), px(10)));
+    blurred.filters = {BlurFilter{2, 2, 1}};
+    movie.add(placeObject2(place(1, 1))).add(placeObject3(blurred)).showFrame().showFrame();
+    const std::vector<uint8_t> bytes = movie.bytes();
+    auto kept = swf::MoviePlayer::load(bytes);
+    auto fresh = swf::MoviePlayer::load(bytes, nullptr, nullptr, {.reuseDrawings = false});
+    constexpr int kW = 40, kH = 30;
+    std::vector<uint8_t> held(kW * kH * 4), expected(held.size());
+    auto draw = [&] {
+        kept->renderChanges({held.data(), kW, kH, kW * 4}, swf::ScaleMode::ShowAll,
+                            swf::Quality::High);
+        fresh->render({expected.data(), kW, kH, kW * 4}, swf::ScaleMode::ShowAll,
+                      swf::Quality::High);
+        EXPECT_TRUE(held == expected);
+        return held;
+    };
+    const std::vector<uint8_t> up = draw();
+    for (auto* player : {kept.get(), fresh.get()}) {
+        player->mouseMove(px(15), px(15));
+        player->nextFrame(true);
+    }
+    EXPECT_NE(draw(), up);
+    for (auto* player : {kept.get(), fresh.get()}) {
+        player->mouseMove(px(35), px(25));
+        player->nextFrame(true);
+    }
+    EXPECT_EQ(draw(), up);
 }
 
 TEST(MoviePlayer, RenderChangesNamesNothingForAStillFrameAndAllForAnotherTarget) {
