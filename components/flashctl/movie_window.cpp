@@ -226,10 +226,22 @@ void MovieWindow::showChanges() {
         InvalidateRect(hwnd_, nullptr, FALSE);
         return;
     }
+    if (changed.parts.empty()) return;
+    // One region, invalidated at once: each invalidation is a call to the
+    // window system.
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
     for (const swf::PixelBounds& part : changed.parts) {
-        const RECT r{part.left, part.top, part.right, part.bottom};
-        InvalidateRect(hwnd_, &r, FALSE);
+        HRGN rect = region ? CreateRectRgn(part.left, part.top, part.right, part.bottom) : nullptr;
+        if (!rect || CombineRgn(region, region, rect, RGN_OR) == ERROR) {
+            if (rect) DeleteObject(rect);
+            if (region) DeleteObject(region);
+            InvalidateRect(hwnd_, nullptr, FALSE);
+            return;
+        }
+        DeleteObject(rect);
     }
+    InvalidateRgn(hwnd_, region, FALSE);
+    DeleteObject(region);
 }
 
 int MovieWindow::framesDue() {
