@@ -3,7 +3,6 @@
 #include <windowsx.h>
 
 #include <algorithm>
-#include <vector>
 
 #include "context_menu.h"
 #include "module.h"
@@ -35,17 +34,6 @@ bool registerClassOnce() {
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = kClassName;
     return RegisterClassExW(&wc) != 0;
-}
-
-// The rectangles of region, empty when they cannot be read.
-std::vector<RECT> regionRects(HRGN region) {
-    const DWORD size = GetRegionData(region, 0, nullptr);
-    if (size < sizeof(RGNDATAHEADER)) return {};
-    std::vector<DWORD> buffer((size + sizeof(DWORD) - 1) / sizeof(DWORD));
-    auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
-    if (GetRegionData(region, size, data) != size) return {};
-    const RECT* rects = reinterpret_cast<const RECT*>(data->Buffer);
-    return std::vector<RECT>(rects, rects + data->rdh.nCount);
 }
 
 // The window region that shows only the part of pos inside clip.
@@ -196,22 +184,17 @@ LRESULT MovieWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 void MovieWindow::onPaint() {
-    // Only the rectangles of the update region are copied: a frame that
-    // changed a little invalidated only that little.
-    std::vector<RECT> parts;
-    if (HRGN region = CreateRectRgn(0, 0, 0, 0)) {
-        if (GetUpdateRgn(hwnd_, region, FALSE) == COMPLEXREGION) parts = regionRects(region);
-        DeleteObject(region);
-    }
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd_, &ps);
-    if (parts.empty()) parts.push_back(ps.rcPaint);
     RECT client;
     GetClientRect(hwnd_, &client);
+    // Only what was invalidated is copied: a frame that changed a little
+    // invalidated only that little. One copy of the bounds costs the window
+    // system less than one per rectangle of the update region.
     MovieSession::ChangedPixels changed;
-    bool shown = surface_.update(client.right, client.bottom, session_, changed);
-    for (const RECT& part : parts) shown = shown && surface_.show(dc, client, part);
-    if (!shown) FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
+    if (!surface_.update(client.right, client.bottom, session_, changed) ||
+        !surface_.show(dc, client, ps.rcPaint))
+        FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
     EndPaint(hwnd_, &ps);
 }
 
