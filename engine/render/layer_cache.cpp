@@ -14,9 +14,9 @@ constexpr uint64_t kFramesKept = 120;
 // Pixels of kept layers at most (32 MB); the longest unused go first.
 constexpr size_t kMostPixelsKept = size_t(8) << 20;
 
-void appendSpriteContent(const swf::TimelineInstance& sprite, int level, int maxLevel,
+bool appendSpriteContent(const swf::TimelineInstance& sprite, int level, int maxLevel,
                          std::vector<LayerContentEntry>& out) {
-    if (level > maxLevel) return;
+    if (level > maxLevel) return true;
     for (const auto& [depth, object] : sprite.display_list()) {
         LayerContentEntry& entry = out.emplace_back();
         entry.level = level;
@@ -31,18 +31,22 @@ void appendSpriteContent(const swf::TimelineInstance& sprite, int level, int max
         entry.cacheAsBitmap = object.cache_as_bitmap;
         entry.filters = object.filters;
         entry.buttonState = object.button_state;
+        if (object.field) entry.fieldVersion = object.field->version();
         if (object.sprite) {
+            if (object.sprite->scriptMask()) return false;
+            entry.masksByScript = object.sprite->maskedClip() != nullptr;
             if (object.sprite->drawing) entry.drawingSerial = object.sprite->drawing->serial;
-            appendSpriteContent(*object.sprite, level + 1, maxLevel, out);
+            if (!appendSpriteContent(*object.sprite, level + 1, maxLevel, out)) return false;
         }
     }
+    return true;
 }
 
 }  // namespace
 
-void appendLayerContent(uint16_t id, uint16_t ratio, swf::ButtonState state,
-                        const swf::TimelineInstance* sprite, int maxLevel,
-                        std::vector<LayerContentEntry>& out) {
+bool appendLayerContent(uint16_t id, uint16_t ratio, swf::ButtonState state,
+                        const swf::TimelineInstance* sprite, const swf::FieldInstance* field,
+                        int maxLevel, std::vector<LayerContentEntry>& out) {
     // Characters other than sprite instances never change: their id (and a
     // button's state) says what they show; the sprites of button states stay
     // on their first frame.
@@ -50,9 +54,12 @@ void appendLayerContent(uint16_t id, uint16_t ratio, swf::ButtonState state,
     entry.characterId = id;
     entry.ratio = ratio;
     entry.buttonState = state;
-    if (!sprite) return;
+    if (field) entry.fieldVersion = field->version();
+    if (!sprite) return true;
     if (sprite->drawing) entry.drawingSerial = sprite->drawing->serial;
-    appendSpriteContent(*sprite, 1, maxLevel, out);
+    // The layer's own mask, if a script gave it one, cuts the finished layer:
+    // only masks inside it count.
+    return appendSpriteContent(*sprite, 1, maxLevel, out);
 }
 
 void LayerCache::beginFrame() {

@@ -39,16 +39,20 @@ struct LayerContentEntry {
     bool cacheAsBitmap = false;
     std::vector<swf::Filter> filters;
     uint64_t drawingSerial = 0;  // of the drawing API's shape, 0 without one
+    uint64_t fieldVersion = 0;   // a text field's, as scripts left it; 0 for others
+    bool masksByScript = false;  // shows only as another clip's mask
     swf::ButtonState buttonState = swf::ButtonState::Up;
     bool operator==(const LayerContentEntry&) const = default;
 };
 
-// Appends what character id (a sprite instance when `sprite` is given) at
-// morph ratio, a button in `state`, shows to out. Stops below maxLevel,
-// where drawing stops too.
-void appendLayerContent(uint16_t id, uint16_t ratio, swf::ButtonState state,
-                        const swf::TimelineInstance* sprite, int maxLevel,
-                        std::vector<LayerContentEntry>& out);
+// Appends what character id (a sprite instance when `sprite` is given, a
+// text field when `field` is) at morph ratio, a button in `state`, shows to
+// out. Stops below maxLevel, where drawing stops too. Returns false when the
+// layer's pixels depend on more than that: a clip inside it masked by script
+// is cut by a mask that may lie anywhere on the stage.
+bool appendLayerContent(uint16_t id, uint16_t ratio, swf::ButtonState state,
+                        const swf::TimelineInstance* sprite, const swf::FieldInstance* field,
+                        int maxLevel, std::vector<LayerContentEntry>& out);
 
 // Everything a layer's pixels depend on.
 struct LayerKey {

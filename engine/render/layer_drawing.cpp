@@ -63,7 +63,7 @@ void SceneRenderer::drawLayered(uint16_t id, uint16_t ratio, const swf::Timeline
 
     // The layer holds the object and what its filters spread into, as far
     // as any of it can reach the pixels drawn into.
-    DeviceRect area = deviceBounds(id, ratio, sprite, inner.toDevice, ctx.filterScale, 0)
+    DeviceRect area = deviceBounds(id, ratio, sprite, ctx.field, inner.toDevice, ctx.filterScale, 0)
                           .grown(kBoundsSlack + reach.x, kBoundsSlack + reach.y);
     const DeviceRect visible =
         DeviceRect{0, 0, double(image_.width), double(image_.height)}.grown(reach.x, reach.y);
@@ -107,8 +107,10 @@ void SceneRenderer::drawLayered(uint16_t id, uint16_t ratio, const swf::Timeline
     LayerKey key;
     raster::Surface* kept = nullptr;
     size_t keptDraws = 0;
-    if (reuse_ && effects.owner) {
-        appendLayerContent(id, ratio, ctx.buttonState, sprite, kMaxLayerNesting, key.content);
+    const bool keepable = reuse_ && effects.owner &&
+                          appendLayerContent(id, ratio, ctx.buttonState, sprite, ctx.field,
+                                             kMaxLayerNesting, key.content);
+    if (keepable) {
         key.a = inner.toDevice.a;
         key.b = inner.toDevice.b;
         key.c = inner.toDevice.c;
@@ -155,7 +157,7 @@ void SceneRenderer::drawLayered(uint16_t id, uint16_t ratio, const swf::Timeline
         applyFilters(drawn, filters, ctx.filterScale);
         layer = &drawn;
         // A layer cut short by the frame's limit is not kept.
-        if (reuse_ && effects.owner && drawsLeft_ > 0) {
+        if (keepable && drawsLeft_ > 0) {
             if (raster::Surface* stored =
                     layers_.store(effects.owner, std::move(key), drawn, drawsBefore - drawsLeft_))
                 layer = stored;
@@ -177,12 +179,39 @@ void SceneRenderer::drawLayered(uint16_t id, uint16_t ratio, const swf::Timeline
 
 DeviceRect SceneRenderer::deviceBounds(uint16_t id, uint16_t ratio,
                                        const swf::TimelineInstance* sprite,
+                                       const swf::FieldInstance* field,
                                        const raster::Affine& toDevice, const FilterScale& scale,
                                        int nesting) {
     // Each visit counts as a draw, so that a broken file whose buttons show
     // each other cannot make this walk explode.
     if (nesting > kMaxBoundsNesting || drawsLeft_ == 0) return {};
     --drawsLeft_;
+    // A text field draws within its box, as scripts left it.
+    if (field) return deviceRectOf(field->field().bounds, toDevice);
+    auto placed = [&](uint16_t childId, uint16_t childRatio,
+                      const swf::TimelineInstance* childSprite,
+                      const swf::FieldInstance* childField, const swf::Matrix& m,
+                      const std::vector<swf::Filter>& filters) {
+        DeviceRect r =
+            deviceBounds(childId, childRatio, childSprite, childField,
+                         raster::Affine::multiply(toDevice, toAffine(m)), scale, nesting + 1);
+        const FilterReach reach = filtersReach(filters, scale);
+        return r.grown(reach.x + 1, reach.y + 1);
+    };
+    DeviceRect out;
+    // A sprite instance shows its own content, whatever made it (scripts
+    // make clips of no character), the drawing API's shape under it.
+    if (sprite) {
+        if (sprite->drawing)
+            if (auto r = outlineBounds(drawingOutline(*sprite->drawing)))
+                out = deviceRectOf(*r, toDevice);
+        for (const auto& [depth, object] : sprite->display_list()) {
+            if (!object.visible) continue;
+            out.unite(placed(object.character_id, object.ratio, object.sprite.get(),
+                             object.field.get(), object.matrix, object.filters));
+        }
+        return out;
+    }
     const swf::Character* character = movie_.character(id);
     if (!character) return {};
     if (auto* shape = std::get_if<swf::Shape>(character))
@@ -194,34 +223,18 @@ DeviceRect SceneRenderer::deviceBounds(uint16_t id, uint16_t ratio,
         return r;
     }
     if (auto* text = std::get_if<swf::Text>(character)) return deviceRectOf(text->bounds, toDevice);
-    if (auto* field = std::get_if<swf::EditText>(character))
-        return deviceRectOf(field->bounds, toDevice);
-    auto placed = [&](uint16_t childId, uint16_t childRatio,
-                      const swf::TimelineInstance* childSprite, const swf::Matrix& m,
-                      const std::vector<swf::Filter>& filters) {
-        DeviceRect r =
-            deviceBounds(childId, childRatio, childSprite,
-                         raster::Affine::multiply(toDevice, toAffine(m)), scale, nesting + 1);
-        const FilterReach reach = filtersReach(filters, scale);
-        return r.grown(reach.x + 1, reach.y + 1);
-    };
-    DeviceRect out;
+    if (auto* editText = std::get_if<swf::EditText>(character))
+        return deviceRectOf(editText->bounds, toDevice);
     if (auto* button = std::get_if<swf::Button>(character)) {
         for (const swf::ButtonRecord& record : button->records) {
-            if (!record.state_up) continue;
+            // Any state the pointer may put the button in.
+            if (!record.state_up && !record.state_over && !record.state_down) continue;
             const swf::TimelineInstance* childSprite = nullptr;
             if (const swf::Character* c = movie_.character(record.character_id))
                 if (auto* s = std::get_if<swf::Sprite>(c))
                     childSprite = buttonSprite(record.character_id, *s);
-            out.unite(placed(record.character_id, 0, childSprite, record.matrix, record.filters));
-        }
-        return out;
-    }
-    if (std::holds_alternative<swf::Sprite>(*character) && sprite) {
-        for (const auto& [depth, object] : sprite->display_list()) {
-            if (!object.visible) continue;
-            out.unite(placed(object.character_id, object.ratio, object.sprite.get(), object.matrix,
-                             object.filters));
+            out.unite(placed(record.character_id, 0, childSprite, nullptr, record.matrix,
+                             record.filters));
         }
     }
     return out;

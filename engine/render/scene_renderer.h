@@ -102,7 +102,8 @@ private:
     // Where a character draws under toDevice, filters of nested objects
     // included; conservative, from the bounds the file declares.
     DeviceRect deviceBounds(uint16_t id, uint16_t ratio, const swf::TimelineInstance* sprite,
-                            const raster::Affine& toDevice, const FilterScale& scale, int nesting);
+                            const swf::FieldInstance* field, const raster::Affine& toDevice,
+                            const FilterScale& scale, int nesting);
     void drawOutline(const ShapeOutline& outline, const Context& ctx);
     void drawGlyphs(const std::vector<PlacedGlyph>& glyphs, const Context& ctx);
     void drawText(const TextDrawing& drawing, const Context& ctx);

@@ -1,5 +1,9 @@
 #include "render/shape_outline.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 namespace render {
 
 namespace {
@@ -135,6 +139,41 @@ ShapeOutline buildOutline(const swf::ShapeStyles& initialStyles,
 
 ShapeOutline outlineOfShape(const swf::Shape& shape) {
     return buildOutline(shape.styles, absoluteRecords(shape.records), shape.uses_fill_winding_rule);
+}
+
+std::optional<swf::Rect> outlineBounds(const ShapeOutline& outline) {
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    auto addPoint = [&](const Vec2& p, double reach) {
+        x0 = std::min(x0, p.x - reach);
+        y0 = std::min(y0, p.y - reach);
+        x1 = std::max(x1, p.x + reach);
+        y1 = std::max(y1, p.y + reach);
+    };
+    auto add = [&](const Edge& e, double reach) {
+        addPoint(e.from, reach);
+        addPoint(e.to, reach);
+        if (e.curved) addPoint(e.control, reach);
+    };
+    for (const StyleGroup& group : outline.groups) {
+        for (const auto& bag : group.fills)
+            for (const Edge& e : bag) add(e, 0);
+        for (size_t i = 0; i < group.lines.size() && i < group.styles.lines.size(); ++i) {
+            const swf::LineStyle& style = group.styles.lines[i];
+            const double miter = style.join == swf::JoinStyle::Miter
+                                     ? std::max(1.0, swf::to_double(style.miter_limit))
+                                     : 1.0;
+            const double reach = style.width / 2.0 * miter;
+            for (const StrokeSubpath& stroke : group.lines[i])
+                for (const Edge& e : stroke.edges) add(e, reach);
+        }
+    }
+    if (!(x1 >= x0 && y1 >= y0)) return std::nullopt;
+    // Twips are whole: round outwards, within their range.
+    auto twips = [](double v) {
+        return swf::Twips(std::clamp(v, double(INT32_MIN), double(INT32_MAX)));
+    };
+    return swf::Rect{twips(std::floor(x0)), twips(std::ceil(x1)), twips(std::floor(y0)),
+                     twips(std::ceil(y1))};
 }
 
 }  // namespace render

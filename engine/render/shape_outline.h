@@ -82,4 +82,9 @@ ShapeOutline buildOutline(const swf::ShapeStyles& initialStyles,
 
 ShapeOutline outlineOfShape(const swf::Shape& shape);
 
+// The twips rectangle holding every edge of the outline, control points
+// included, and its strokes (half the widest line each side, miter joins by
+// their limit); none for an outline without edges.
+std::optional<swf::Rect> outlineBounds(const ShapeOutline& outline);
+
 }  // namespace render

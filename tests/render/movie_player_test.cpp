@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "frame_checks.h"
 #include "swf/error.h"
 #include "swfwriter/button.h"
 #include "swfwriter/display.h"
@@ -17,6 +18,7 @@
 namespace {
 
 using namespace swfw;
+using render::test::expectChangesGiveTheWholeFrames;
 
 constexpr uint32_t kRed = 0xD02020, kGreen = 0x20B020, kBlue = 0x2020D0;
 
@@ -191,42 +193,6 @@ TEST(MoviePlayer, CachedBackdropGivesTheSamePixelsAsDrawingAfresh) {
         }
         EXPECT_EQ(draw(*stepping, 64, 48), draw(*fresh, 64, 48));
         stepping->nextFrame(false);
-    }
-}
-
-// A host that keeps its frame and draws only the rectangles renderChanges
-// names must see what drawing each frame whole from nothing shows, and every
-// pixel that changed must lie in a rectangle named.
-void expectChangesGiveTheWholeFrames(const std::vector<uint8_t>& bytes, uint32_t frames) {
-    auto host = swf::MoviePlayer::load(bytes);
-    auto whole = swf::MoviePlayer::load(bytes, nullptr, nullptr, {.reuseDrawings = false});
-    constexpr int kW = 80, kH = 60;
-    std::vector<uint8_t> held(kW * kH * 4), expected(held.size());
-    const swf::PixelTarget target{held.data(), kW, kH, kW * 4};
-    for (uint32_t frame = 0; frame < frames; ++frame) {
-        SCOPED_TRACE(frame);
-        const std::vector<uint8_t> before = held;
-        const std::vector<swf::PixelBounds> changed =
-            host->renderChanges(target, swf::ScaleMode::ShowAll, swf::Quality::High);
-        whole->render({expected.data(), kW, kH, kW * 4}, swf::ScaleMode::ShowAll,
-                      swf::Quality::High);
-        ASSERT_TRUE(held == expected);
-        if (frame == 0) {
-            EXPECT_EQ(changed, (std::vector<swf::PixelBounds>{{0, 0, kW, kH}}));
-        }
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) {
-                const size_t i = size_t(y * kW + x) * 4;
-                if (std::equal(&held[i], &held[i + 4], &before[i])) continue;
-                EXPECT_TRUE(std::any_of(changed.begin(), changed.end(),
-                                        [&](const auto& r) {
-                                            return x >= r.left && x < r.right && y >= r.top &&
-                                                   y < r.bottom;
-                                        }))
-                    << x << "," << y;
-            }
-        host->nextFrame(true);
-        whole->nextFrame(true);
     }
 }
 
