@@ -5,6 +5,12 @@
 namespace flashctl {
 
 void FrameSurface::release() {
+    if (memory_) {
+        SelectObject(memory_, unselected_);
+        DeleteDC(memory_);
+    }
+    memory_ = nullptr;
+    unselected_ = nullptr;
     if (bitmap_) DeleteObject(bitmap_);
     bitmap_ = nullptr;
     pixels_ = nullptr;
@@ -52,13 +58,15 @@ bool FrameSurface::show(HDC dc, const RECT& rect, const RECT& part) {
     RECT shown;
     const RECT picture{0, 0, width_, height_};
     if (!bitmap_ || !IntersectRect(&shown, &picture, &part)) return true;
-    HDC memory = CreateCompatibleDC(dc);
-    if (!memory) return false;
-    HGDIOBJ old = SelectObject(memory, bitmap_);
+    // The bitmap stays selected into a memory DC of its own between frames:
+    // a DIB section is compatible with any screen DC.
+    if (!memory_) {
+        memory_ = CreateCompatibleDC(nullptr);
+        if (!memory_) return false;
+        unselected_ = SelectObject(memory_, bitmap_);
+    }
     BitBlt(dc, rect.left + shown.left, rect.top + shown.top, shown.right - shown.left,
-           shown.bottom - shown.top, memory, shown.left, shown.top, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteDC(memory);
+           shown.bottom - shown.top, memory_, shown.left, shown.top, SRCCOPY);
     return true;
 }
 

@@ -39,6 +39,8 @@ private:
     bool resize(int width, int height);
 
     HBITMAP bitmap_ = nullptr;
+    HDC memory_ = nullptr;          // holds bitmap_ selected while both exist
+    HGDIOBJ unselected_ = nullptr;  // what memory_ held before bitmap_
     uint8_t* pixels_ = nullptr;
     int width_ = 0;
     int height_ = 0;

@@ -200,31 +200,32 @@ void MovieWindow::onPaint() {
 
 void MovieWindow::showChanges() {
     surface_.invalidate();
-    // The frame is drawn now, so that the window invalidates only the
-    // pixels it changed; a hidden window draws when it is shown.
+    // The frame is drawn and copied to the window now, only the pixels it
+    // changed, through a DC of the window's own: invalidating and painting
+    // on WM_PAINT would cost the window system several round trips a frame
+    // (Wine's server most of all). A hidden window draws when it is shown.
     RECT client;
     MovieSession::ChangedPixels changed;
     if (!IsWindowVisible(hwnd_) || !GetClientRect(hwnd_, &client) ||
-        !surface_.update(client.right, client.bottom, session_, changed) || changed.all) {
+        !surface_.update(client.right, client.bottom, session_, changed)) {
         InvalidateRect(hwnd_, nullptr, FALSE);
         return;
     }
-    if (changed.parts.empty()) return;
-    // One region, invalidated at once: each invalidation is a call to the
-    // window system.
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
-    for (const swf::PixelBounds& part : changed.parts) {
-        HRGN rect = region ? CreateRectRgn(part.left, part.top, part.right, part.bottom) : nullptr;
-        if (!rect || CombineRgn(region, region, rect, RGN_OR) == ERROR) {
-            if (rect) DeleteObject(rect);
-            if (region) DeleteObject(region);
-            InvalidateRect(hwnd_, nullptr, FALSE);
-            return;
-        }
-        DeleteObject(rect);
+    if (!changed.all && changed.parts.empty()) return;
+    HDC dc = GetDC(hwnd_);
+    if (!dc) {
+        InvalidateRect(hwnd_, nullptr, FALSE);
+        return;
     }
-    InvalidateRgn(hwnd_, region, FALSE);
-    DeleteObject(region);
+    bool shown = true;
+    if (changed.all) {
+        shown = surface_.show(dc, client, client);
+    } else {
+        for (const swf::PixelBounds& part : changed.parts)
+            shown &= surface_.show(dc, client, RECT{part.left, part.top, part.right, part.bottom});
+    }
+    ReleaseDC(hwnd_, dc);
+    if (!shown) InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 int MovieWindow::framesDue() {

@@ -45,7 +45,8 @@ private:
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
     void onPaint();
     void onTimer();
-    // Draws the frame that just changed and invalidates what it changed.
+    // Draws the frame that just changed and copies what it changed to the
+    // window.
     void showChanges();
     void onContextMenu(LPARAM lparam);
     void showContextMenu(LPARAM lparam);

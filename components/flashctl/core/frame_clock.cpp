@@ -13,8 +13,9 @@ void FrameClock::start(double framesPerSecond, double nowSeconds) {
 }
 
 int FrameClock::framesDue(double nowSeconds, int maxCatchUp) {
-    if (nowSeconds < next_) return 0;
-    const double late = std::floor((nowSeconds - next_) / period_) + 1;
+    const double early = next_ - period_ / 2;
+    if (nowSeconds < early) return 0;
+    const double late = std::floor((nowSeconds - early) / period_) + 1;
     if (late > maxCatchUp) {
         next_ = nowSeconds + period_;
         return maxCatchUp;
@@ -24,9 +25,9 @@ int FrameClock::framesDue(double nowSeconds, int maxCatchUp) {
 }
 
 unsigned FrameClock::timerMilliseconds() const {
-    // Half a frame period, so that a frame is seldom shown more than half a
-    // period late; never below the system's 10 ms timer floor.
-    return unsigned(std::max(10.0, std::floor(period_ * 1000 / 2)));
+    // Each tick wakes the program and costs the window system a message:
+    // one a frame, never below the system's 10 ms timer floor.
+    return unsigned(std::max(10.0, std::floor(period_ * 1000)));
 }
 
 }  // namespace flashctl
