@@ -42,7 +42,7 @@ std::vector<raster::IntRect> SceneRenderer::render(const swf::DisplayList& root,
                                                    swf::ScaleMode scale, swf::Quality quality,
                                                    bool targetHoldsLastFrame) {
     if (target.width <= 0 || target.height <= 0 || !target.pixels) return {};
-    raster::Canvas canvas(target.pixels, target.width, target.height, target.stride);
+    raster::Canvas& canvas = canvasFor(target);
     canvas_ = &canvas;
     image_ = {target.pixels, target.width, target.height, target.stride, 0, 0};
     const bool low = quality == swf::Quality::Low;
@@ -93,6 +93,21 @@ std::vector<raster::IntRect> SceneRenderer::render(const swf::DisplayList& root,
     canvas_ = nullptr;
     if (cached && !inPlace) return {raster::IntRect{0, 0, target.width, target.height}};
     return areas;
+}
+
+raster::Canvas& SceneRenderer::canvasFor(const swf::PixelTarget& target) {
+    const bool same = targetCanvas_ && target.pixels == canvasTarget_.pixels &&
+                      target.width == canvasTarget_.width &&
+                      target.height == canvasTarget_.height &&
+                      target.stride == canvasTarget_.stride;
+    if (!same) {
+        targetCanvas_ = std::make_unique<raster::Canvas>(target.pixels, target.width, target.height,
+                                                         target.stride);
+        canvasTarget_ = target;
+    }
+    const raster::IntRect whole{0, 0, target.width, target.height};
+    targetCanvas_->setDrawAreas({&whole, 1});
+    return *targetCanvas_;
 }
 
 void SceneRenderer::setReuse(bool reuse) {

@@ -130,8 +130,15 @@ private:
     // the stage, within ctx's clip; null when none could be had.
     raster::Mask* scriptMask(const swf::TimelineInstance& maskClip, const Context& ctx);
 
+    // The canvas for target, whole; kept from frame to frame while the
+    // target stays, so that its rasterizer's scratch memory is not given
+    // back to the system and asked for again each frame.
+    raster::Canvas& canvasFor(const swf::PixelTarget& target);
+
     const swf::Movie& movie_;
     std::shared_ptr<text::FontSource> fonts_;
+    std::unique_ptr<raster::Canvas> targetCanvas_;
+    swf::PixelTarget canvasTarget_;
     raster::Canvas* canvas_ = nullptr;
     raster::PixelImage image_;  // the pixels canvas_ draws into
     bool smoothBitmaps_ = true;
