@@ -17,9 +17,11 @@ using comserver::moduleHandle;
 
 constexpr wchar_t kClassName[] = L"MivoMovieControl";
 constexpr UINT_PTR kFrameTimer = 1;
-// While the stream sound drives the picture the timer only samples the
-// sound's position, finely enough that a frame shows soon after its sound.
-constexpr UINT kStreamTimerMs = 10;
+// While the stream sound drives the picture the timer samples the sound's
+// position twice a frame, so that a frame shows at most half a frame after
+// its sound: more often costs a tick and a question to the sound device each
+// time (under Wine a message to its device thread), for a lag no one hears.
+constexpr UINT kStreamTicksPerFrame = 2;
 // Frames advanced in one tick at most, drawn once: a stream that ran far
 // ahead of a stalled window is caught up over several ticks.
 constexpr uint32_t kMostFramesPerTick = 64;
@@ -114,7 +116,7 @@ void MovieWindow::updateTimer() {
         // Frames are counted from the moment playing (re)starts.
         clock_.start(session_.frameRate(), nowSeconds());
         const UINT period = sound_.running() && session_.hasStreamSound()
-                                ? kStreamTimerMs
+                                ? std::max(10u, clock_.timerMilliseconds() / kStreamTicksPerFrame)
                                 : clock_.timerMilliseconds();
         timerRunning_ = SetTimer(hwnd_, kFrameTimer, period, nullptr) != 0;
     } else {
