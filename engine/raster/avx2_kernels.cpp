@@ -72,6 +72,8 @@ inline void blendUpTo8(uint32_t* p, int n, Blend blend) {
 }
 
 struct Avx2Kernels {
+    static constexpr int kGroupsPerTurn = 2;
+
     // composite::sse2::solidSpanInline, eight pixels a turn.
     static void span(uint32_t* dst, int n, uint32_t color, uint8_t alpha) {
         const uint32_t src = alpha == 255 ? color : composite::scale(color, alpha);

@@ -72,21 +72,25 @@ void CellBand::reserveFor(int width) {
 }
 
 void CellBand::addExact(const Line& line, int bandTop, int bandBottom) {
-    const float ya = std::max(line.y0, float(bandTop));
-    const float yb = std::min(line.y1, float(bandBottom));
+    // Copies, so that stores to the (float) cells cannot make the compiler
+    // read the line again on every row.
+    const float x0 = line.x0, y0 = line.y0, x1 = line.x1, y1 = line.y1, dir = line.dir;
+    const float ya = std::max(y0, float(bandTop));
+    const float yb = std::min(y1, float(bandBottom));
     if (!(ya < yb)) return;
-    const float slope = (line.x1 - line.x0) / (line.y1 - line.y0);
+    const float slope = (x1 - x0) / (y1 - y0);
     const float w = float(width_);
     // Where the line is at height y; the ends are exact, and rounding can
     // never step outside the box's columns.
     auto xAt = [&](float y) {
-        if (y == line.y0) return line.x0;
-        if (y == line.y1) return line.x1;
-        return std::clamp(line.x0 + (y - line.y0) * slope, 0.0f, w);
+        if (y == y0) return x0;
+        if (y == y1) return x1;
+        return std::clamp(x0 + (y - y0) * slope, 0.0f, w);
     };
     int r = int(ya);
     float* rowCells = cells(r - bandTop);
     uint64_t* rowBits = bits(r - bandTop);
+    const size_t cellStride = size_t(cellStride_), bitStride = size_t(bitStride_);
     float top = ya, xTop = xAt(ya);
     // The line ends in row lastRow (yb <= lastRow + 1 < yb + 1); the rows
     // before it are crossed from a row's top or the line's start down to
@@ -94,14 +98,14 @@ void CellBand::addExact(const Line& line, int bandTop, int bandBottom) {
     const int lastRow = float(int(yb)) == yb ? int(yb) - 1 : int(yb);
     for (; r < lastRow; ++r) {
         const float bottom = float(r + 1);
-        const float xBottom = std::clamp(line.x0 + (bottom - line.y0) * slope, 0.0f, w);
-        accumulate(rowCells, rowBits, xTop, xBottom, (bottom - top) * line.dir);
+        const float xBottom = std::clamp(x0 + (bottom - y0) * slope, 0.0f, w);
+        accumulate(rowCells, rowBits, xTop, xBottom, (bottom - top) * dir);
         top = bottom;
         xTop = xBottom;
-        rowCells += cellStride_;
-        rowBits += bitStride_;
+        rowCells += cellStride;
+        rowBits += bitStride;
     }
-    accumulate(rowCells, rowBits, xTop, xAt(yb), (yb - top) * line.dir);
+    accumulate(rowCells, rowBits, xTop, xAt(yb), (yb - top) * dir);
 }
 
 void CellBand::addCentres(const Line& line, int bandTop, int bandBottom) {

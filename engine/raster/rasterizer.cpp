@@ -110,7 +110,8 @@ void Rasterizer::sweep(FillRule rule, AntiAlias aa, int rowFrom, int rowTo, int 
                                  box.originX,
                                  box.originY + bandTop + row,
                                  box.width,
-                                 neededCells};
+                                 neededCells,
+                                 band_.rowCells()};
             sweepRow(cells, out, box.height - (bandTop + row) - 1);
         }
         std::erase_if(active_, [&](uint32_t i) { return lines[i].y1 <= float(bandBottom); });

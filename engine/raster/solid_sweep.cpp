@@ -12,6 +12,7 @@ namespace {
 // The baseline kernels, inline so that the cell kernel's constants stay in
 // registers across a row.
 struct BaselineKernels {
+    static constexpr int kGroupsPerTurn = 1;
 #if defined(__SSE2__)
     static void span(uint32_t* dst, int n, uint32_t color, uint8_t alpha) {
         composite::sse2::solidSpanInline(dst, n, color, alpha);

@@ -35,6 +35,8 @@ public:
     float* cells(int row) { return &cells_[size_t(row) * size_t(cellStride_)]; }
     uint64_t* bits(int row) { return &bits_[size_t(row) * size_t(bitStride_)]; }
     int bitWords() const { return bitStride_; }
+    // Cells in a row: a whole number of groups, at least width + 2.
+    int rowCells() const { return cellStride_; }
 
 private:
     int width_ = 0;

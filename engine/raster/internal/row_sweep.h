@@ -20,10 +20,11 @@ struct SweepRow {
     float* cells;
     uint64_t* bits;
     int bitWords;
-    int originX;  // device x of cell 0
-    int y;        // device row
-    int width;    // pixels of the local box; later cells only carry the sum
-    int needed;   // cells from needed on cannot show: the draw area ends there
+    int originX;    // device x of cell 0
+    int y;          // device row
+    int width;      // pixels of the local box; later cells only carry the sum
+    int needed;     // cells from needed on cannot show: the draw area ends there
+    int cellCount;  // cells the row holds; a sweep may read and clear them all
 };
 
 // A cell's running sum (the signed area wound up to it) as 8-bit coverage.

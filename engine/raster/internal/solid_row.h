@@ -23,8 +23,9 @@ constexpr int kSolidMergeGap = 4;
 constexpr int kRowsAhead = 2;
 
 // Kernels gives
-//   span(dst, n, color, alpha): composite::solidSpan, and
-//   cells(dst, pixels, groups, color, cells, cover, evenOdd): composite::solidCells.
+//   span(dst, n, color, alpha): composite::solidSpan,
+//   cells(dst, pixels, groups, color, cells, cover, evenOdd): composite::solidCells, and
+//   kGroupsPerTurn: the groups of four cells that cells() takes at a time.
 // Short gaps of untouched cells (which are zero) simply go along with the
 // touched ones around them.
 template <FillRule Rule, class Kernels>
@@ -46,7 +47,13 @@ inline void sweepSolidRowWith(const SweepRow& row, SolidBlitter& out, int rowsBe
             x = start;
         }
         firstCell = std::min(firstCell, x);
-        const int groups = (end - x + 3) >> 2;  // end > x
+        int groups = (end - x + 3) >> 2;  // end > x
+        // A kernel taking several groups a turn would take the last ones on a
+        // slower path: the untouched cells after the run go along instead,
+        // as short gaps do, while the row has them.
+        const int rounded = (groups + Kernels::kGroupsPerTurn - 1) / Kernels::kGroupsPerTurn *
+                            Kernels::kGroupsPerTurn;
+        if (x + rounded * 4 <= row.cellCount) groups = rounded;
         // Cells past the box's right side only carry the running sum.
         const int pixels = std::max(width - x, 0);
         cover = Kernels::cells(pixels > 0 ? dst + x : dst, pixels, groups, out.color(), cells + x,
