@@ -172,12 +172,13 @@ float composite::avx2::solidCells(uint32_t* dst, int pixels, int groups, uint32_
 // Flattened, so that the baseline-compiled row steps and the kernels are all
 // compiled into this AVX2 function.
 template <FillRule Rule>
-[[gnu::flatten]] void sweepSolidRowAvx2(const SweepRow& row, SolidBlitter& out, int rowsBelow) {
-    sweepSolidRowWith<Rule, Avx2Kernels>(row, out, rowsBelow);
+[[gnu::flatten]] void sweepSolidRowsAvx2(const SweepRow& row, int rows, SolidBlitter& out,
+                                         int rowsBelow) {
+    sweepSolidRowsWith<Rule, Avx2Kernels>(row, rows, out, rowsBelow);
 }
 
-template void sweepSolidRowAvx2<FillRule::NonZero>(const SweepRow&, SolidBlitter&, int);
-template void sweepSolidRowAvx2<FillRule::EvenOdd>(const SweepRow&, SolidBlitter&, int);
+template void sweepSolidRowsAvx2<FillRule::NonZero>(const SweepRow&, int, SolidBlitter&, int);
+template void sweepSolidRowsAvx2<FillRule::EvenOdd>(const SweepRow&, int, SolidBlitter&, int);
 
 }  // namespace raster
 

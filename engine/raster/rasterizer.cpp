@@ -10,24 +10,26 @@ namespace raster {
 
 namespace {
 
-// Sweeps rows into a blitter as coverage.
+// Sweeps a band's rows into a blitter as coverage.
 struct CoverageRows {
     explicit CoverageRows(FillRule rule) : evenOdd(rule == FillRule::EvenOdd) {}
-    void operator()(const SweepRow& row, Blitter& out, int) const {
-        if (evenOdd) {
-            sweepCoverageRow<FillRule::EvenOdd>(row, out);
-        } else {
-            sweepCoverageRow<FillRule::NonZero>(row, out);
+    void operator()(SweepRow row, int rows, Blitter& out, int) const {
+        for (int i = 0; i < rows; ++i, row = nextRow(row)) {
+            if (evenOdd) {
+                sweepCoverageRow<FillRule::EvenOdd>(row, out);
+            } else {
+                sweepCoverageRow<FillRule::NonZero>(row, out);
+            }
         }
     }
     bool evenOdd;
 };
 
-// Sweeps rows straight into a solid colour's pixels.
+// Sweeps a band's rows straight into a solid colour's pixels.
 struct SolidRows {
     explicit SolidRows(FillRule rule) : sweep(solidRowSweep(rule)) {}
-    void operator()(const SweepRow& row, SolidBlitter& out, int rowsBelow) const {
-        sweep(row, out, rowsBelow);
+    void operator()(const SweepRow& row, int rows, SolidBlitter& out, int rowsBelow) const {
+        sweep(row, rows, out, rowsBelow);
     }
     SolidRowSweep sweep;
 };
@@ -84,7 +86,7 @@ void Rasterizer::sweep(FillRule rule, AntiAlias aa, int rowFrom, int rowTo, int 
     const int bands = (box.height + CellBand::kRows - 1) / CellBand::kRows;
     band_.reserveFor(box.width);
     using Rows = std::conditional_t<std::is_same_v<Out, SolidBlitter>, SolidRows, CoverageRows>;
-    const Rows sweepRow(rule);
+    const Rows sweepRows(rule);
 
     active_.clear();
     for (int b = rowFrom / CellBand::kRows; b < bands; ++b) {
@@ -103,17 +105,10 @@ void Rasterizer::sweep(FillRule rule, AntiAlias aa, int rowFrom, int rowTo, int 
                 band_.addCentres(lines[index], bandTop, bandBottom);
             }
         }
-        for (int row = 0; row < bandBottom - bandTop; ++row) {
-            const SweepRow cells{band_.cells(row),
-                                 band_.bits(row),
-                                 band_.bitWords(),
-                                 box.originX,
-                                 box.originY + bandTop + row,
-                                 box.width,
-                                 neededCells,
-                                 band_.rowCells()};
-            sweepRow(cells, out, box.height - (bandTop + row) - 1);
-        }
+        const SweepRow firstRow{band_.cells(0), band_.bits(0),         band_.bitWords(),
+                                box.originX,    box.originY + bandTop, box.width,
+                                neededCells,    band_.rowCells()};
+        sweepRows(firstRow, bandBottom - bandTop, out, box.height - bandTop - 1);
         std::erase_if(active_, [&](uint32_t i) { return lines[i].y1 <= float(bandBottom); });
     }
 }

@@ -33,8 +33,8 @@ struct BaselineKernels {
 };
 
 template <FillRule Rule>
-void sweepSolidRow(const SweepRow& row, SolidBlitter& out, int rowsBelow) {
-    sweepSolidRowWith<Rule, BaselineKernels>(row, out, rowsBelow);
+void sweepSolidRows(const SweepRow& row, int rows, SolidBlitter& out, int rowsBelow) {
+    sweepSolidRowsWith<Rule, BaselineKernels>(row, rows, out, rowsBelow);
 }
 
 }  // namespace
@@ -43,11 +43,11 @@ SolidRowSweep solidRowSweep(FillRule rule) {
     const bool evenOdd = rule == FillRule::EvenOdd;
 #if MIVO_RASTER_AVX2_KERNELS
     if (kernelSet() == KernelSet::Avx2) {
-        return evenOdd ? sweepSolidRowAvx2<FillRule::EvenOdd>
-                       : sweepSolidRowAvx2<FillRule::NonZero>;
+        return evenOdd ? sweepSolidRowsAvx2<FillRule::EvenOdd>
+                       : sweepSolidRowsAvx2<FillRule::NonZero>;
     }
 #endif
-    return evenOdd ? sweepSolidRow<FillRule::EvenOdd> : sweepSolidRow<FillRule::NonZero>;
+    return evenOdd ? sweepSolidRows<FillRule::EvenOdd> : sweepSolidRows<FillRule::NonZero>;
 }
 
 }  // namespace raster

@@ -21,7 +21,7 @@ float solidCells(uint32_t* dst, int pixels, int groups, uint32_t color, float* c
 }  // namespace composite::avx2
 
 template <FillRule Rule>
-void sweepSolidRowAvx2(const SweepRow& row, SolidBlitter& out, int rowsBelow);
+void sweepSolidRowsAvx2(const SweepRow& row, int rows, SolidBlitter& out, int rowsBelow);
 
 }  // namespace raster
 #endif

@@ -27,6 +27,14 @@ struct SweepRow {
     int cellCount;  // cells the row holds; a sweep may read and clear them all
 };
 
+// The row below `row` in its band.
+inline SweepRow nextRow(SweepRow row) {
+    row.cells += row.cellCount;
+    row.bits += row.bitWords;
+    row.y += 1;
+    return row;
+}
+
 // A cell's running sum (the signed area wound up to it) as 8-bit coverage.
 template <FillRule Rule>
 inline uint8_t alphaOf(float cover) {
@@ -37,10 +45,10 @@ inline uint8_t alphaOf(float cover) {
 template <FillRule Rule>
 void sweepCoverageRow(const SweepRow& row, Blitter& out);
 
-// Composites out's colour straight from the cells, four pixels at a time
-// (eight with AVX2): no coverage bytes in between. rowsBelow: rows of the box
-// after this one.
-using SolidRowSweep = void (*)(const SweepRow& row, SolidBlitter& out, int rowsBelow);
+// Composites out's colour straight from the cells of `rows` rows from `row`
+// on, four pixels at a time (eight with AVX2): no coverage bytes in between.
+// rowsBelow: rows of the box after the first one.
+using SolidRowSweep = void (*)(const SweepRow& row, int rows, SolidBlitter& out, int rowsBelow);
 // The solid row sweep for `rule` in the kernel set fills run now
 // (kernel_set.h); asked once per fill, not per row.
 SolidRowSweep solidRowSweep(FillRule rule);

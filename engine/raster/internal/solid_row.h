@@ -72,4 +72,12 @@ inline void sweepSolidRowWith(const SweepRow& row, SolidBlitter& out, int rowsBe
     }
 }
 
+// The rows of a band, in one call: the kernels' constants are made once.
+template <FillRule Rule, class Kernels>
+inline void sweepSolidRowsWith(SweepRow row, int rows, SolidBlitter& out, int rowsBelow) {
+    for (int i = 0; i < rows; ++i, row = nextRow(row)) {
+        sweepSolidRowWith<Rule, Kernels>(row, out, rowsBelow - i);
+    }
+}
+
 }  // namespace raster
