@@ -21,19 +21,25 @@ inline void markCell(uint64_t* bits, int cell) {
     bits[group >> 6] |= uint64_t(1) << (group & 63);
 }
 
+// markCells() for groups in more than one word: rare, and kept out of line
+// so that the callers' loops keep their values in registers.
+[[gnu::noinline]] inline void markCellsAcrossWords(uint64_t* bits, int first, int last) {
+    const int w0 = first >> 6, w1 = last >> 6;
+    bits[w0] |= ~uint64_t(0) << (first & 63);
+    for (int w = w0 + 1; w < w1; ++w) bits[w] = ~uint64_t(0);
+    bits[w1] |= ~uint64_t(0) >> (63 - (last & 63));
+}
+
 // Sets the bits of the groups holding cells first..last.
 inline void markCells(uint64_t* bits, int firstCell, int lastCell) {
     const int first = firstCell >> kCellsPerBitShift, last = lastCell >> kCellsPerBitShift;
-    const int w0 = first >> 6, w1 = last >> 6;
-    const uint64_t head = ~uint64_t(0) << (first & 63);
-    const uint64_t tail = ~uint64_t(0) >> (63 - (last & 63));
-    if (w0 == w1) {
-        bits[w0] |= head & tail;
+    if (first >> 6 != last >> 6) {
+        markCellsAcrossWords(bits, first, last);
         return;
     }
-    bits[w0] |= head;
-    for (int w = w0 + 1; w < w1; ++w) bits[w] = ~uint64_t(0);
-    bits[w1] |= tail;
+    const uint64_t head = ~uint64_t(0) << (first & 63);
+    const uint64_t tail = ~uint64_t(0) >> (63 - (last & 63));
+    bits[first >> 6] |= head & tail;
 }
 
 // Takes the lowest run of set bits out of b: where it starts and how long it is.
