@@ -8,7 +8,10 @@
 //       return sum;
 //   }
 //
-// Each turn adds twice, reads a property, calls a method and compares.
+// Each turn adds twice, reads a property, calls a method and compares. The
+// counters give the time per turn and the allocations per turn, which stay
+// near zero while the interpreter allocates nothing per instruction (what
+// is left are the program's own objects, made once).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -16,6 +19,7 @@
 
 #include "avm1/action_code.h"
 #include "avm1/vm.h"
+#include "counting_allocator.h"
 #include "swfwriter/actions.h"
 
 namespace {
@@ -55,10 +59,13 @@ std::vector<uint8_t> program() {
 
 void BM_AdditionsReadsAndCalls(benchmark::State& state) {
     const std::vector<uint8_t> code = program();
+    uint64_t allocations = 0;
     for (auto _ : state) {
         avm1::Vm vm(8);
         vm.max_steps = 1'000'000'000;
+        const uint64_t before = bench::allocationCount();
         std::string error = vm.run(code, nullptr);
+        allocations += bench::allocationCount() - before;
         if (!error.empty()) state.SkipWithError(error.c_str());
         avm1::Value sum = vm.get(vm.global, "sum");
         if (!sum.is_number() || sum.as_number() != 3.0 * kTurns)
@@ -66,6 +73,12 @@ void BM_AdditionsReadsAndCalls(benchmark::State& state) {
     }
     state.counters["turns/s"] = benchmark::Counter(double(kTurns) * double(state.iterations()),
                                                    benchmark::Counter::kIsRate);
+    state.counters["time/turn"] =
+        benchmark::Counter(double(kTurns) * double(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs/turn"] =
+        double(allocations) / (double(kTurns) * double(state.iterations()));
+    state.counters["allocs/run"] = double(allocations) / double(state.iterations());
 }
 BENCHMARK(BM_AdditionsReadsAndCalls)->Unit(benchmark::kMillisecond);
 

@@ -1,118 +1,16 @@
-// flash.geom: Point, Rectangle, Matrix, ColorTransform and Transform, and
-// MovieClip.transform, through which scripts read and set a clip's matrix
-// and colour transform (alone, or concatenated with its parents').
+// flash.geom: Matrix, ColorTransform and Transform (Point and Rectangle
+// have files of their own), and MovieClip.transform, through which scripts
+// read and set a clip's matrix and colour transform (alone, or concatenated
+// with its parents').
 #include <cmath>
 
-#include "avm1/builtins.h"
 #include "avm1/clip_geometry.h"
+#include "avm1/geom_members.h"
 #include "avm1/stage.h"
 
 namespace avm1 {
 
 namespace {
-
-double number(Vm& vm, const Value& object, const char* name) {
-    return vm.to_number(vm.get(object, name));
-}
-
-// An argument, or `otherwise` when it is not given.
-Value given(Args args, size_t i, double otherwise) {
-    return i < args.size() && !args[i].is_undefined() ? args[i] : Value(otherwise);
-}
-
-// "(a=1, b=0)" from members' names.
-Value describe(Vm& vm, const Value& self,
-               std::initializer_list<std::pair<const char*, const char*>> members) {
-    std::string out = "(";
-    bool first = true;
-    for (const auto& [label, name] : members) {
-        if (!first) out += ", ";
-        first = false;
-        out += std::string(label) + "=" + vm.to_std_string(vm.get(self, name));
-    }
-    return vm.str(out + ")");
-}
-
-// Each package's constructor, found again by name (scripts could replace
-// them, as they could in the Flash Player).
-Value geomClass(Vm& vm, const char* name) {
-    Value flash = vm.get(vm.global, "flash");
-    return vm.get(vm.get(flash, "geom"), name);
-}
-
-Value makeNew(Vm& vm, const char* name, std::initializer_list<Value> args) {
-    std::vector<Value> list(args);
-    return vm.construct(geomClass(vm, name), list);
-}
-
-// Point
-
-Value pointConstruct(Vm& vm, const Value& self, Args args) {
-    if (Object* o = self.as_object()) {
-        vm.set(o, "x", given(args, 0, 0));
-        vm.set(o, "y", given(args, 1, 0));
-    }
-    return Value();
-}
-
-Value pointToString(Vm& vm, const Value& self, Args) {
-    return describe(vm, self, {{"x", "x"}, {"y", "y"}});
-}
-
-Value pointClone(Vm& vm, const Value& self, Args) {
-    return makeNew(vm, "Point", {number(vm, self, "x"), number(vm, self, "y")});
-}
-
-Value pointAdd(Vm& vm, const Value& self, Args args) {
-    return makeNew(vm, "Point",
-                   {number(vm, self, "x") + number(vm, arg(args, 0), "x"),
-                    number(vm, self, "y") + number(vm, arg(args, 0), "y")});
-}
-
-Value pointSubtract(Vm& vm, const Value& self, Args args) {
-    return makeNew(vm, "Point",
-                   {number(vm, self, "x") - number(vm, arg(args, 0), "x"),
-                    number(vm, self, "y") - number(vm, arg(args, 0), "y")});
-}
-
-Value pointLength(Vm& vm, const Value& self, Args) {
-    return std::hypot(number(vm, self, "x"), number(vm, self, "y"));
-}
-
-// Rectangle
-
-Value rectangleConstruct(Vm& vm, const Value& self, Args args) {
-    if (Object* o = self.as_object()) {
-        vm.set(o, "x", given(args, 0, 0));
-        vm.set(o, "y", given(args, 1, 0));
-        vm.set(o, "width", given(args, 2, 0));
-        vm.set(o, "height", given(args, 3, 0));
-    }
-    return Value();
-}
-
-Value rectangleToString(Vm& vm, const Value& self, Args) {
-    return describe(vm, self, {{"x", "x"}, {"y", "y"}, {"w", "width"}, {"h", "height"}});
-}
-
-Value rectangleRight(Vm& vm, const Value& self, Args) {
-    return number(vm, self, "x") + number(vm, self, "width");
-}
-
-Value rectangleBottom(Vm& vm, const Value& self, Args) {
-    return number(vm, self, "y") + number(vm, self, "height");
-}
-
-Value rectangleIsEmpty(Vm& vm, const Value& self, Args) {
-    return Value::boolean(!(number(vm, self, "width") > 0 && number(vm, self, "height") > 0));
-}
-
-Value rectangleContains(Vm& vm, const Value& self, Args args) {
-    const double x = vm.to_number(arg(args, 0)), y = vm.to_number(arg(args, 1));
-    const double left = number(vm, self, "x"), top = number(vm, self, "y");
-    return Value::boolean(x >= left && x < left + number(vm, self, "width") && y >= top &&
-                          y < top + number(vm, self, "height"));
-}
 
 // Matrix, in pixels as scripts see it (a clip's is in twips).
 
@@ -121,8 +19,8 @@ struct Affine {
 };
 
 Affine affineOf(Vm& vm, const Value& m) {
-    return {number(vm, m, "a"), number(vm, m, "b"),  number(vm, m, "c"),
-            number(vm, m, "d"), number(vm, m, "tx"), number(vm, m, "ty")};
+    return {numberMember(vm, m, "a"), numberMember(vm, m, "b"),  numberMember(vm, m, "c"),
+            numberMember(vm, m, "d"), numberMember(vm, m, "tx"), numberMember(vm, m, "ty")};
 }
 
 void store(Vm& vm, const Value& self, const Affine& m) {
@@ -161,20 +59,20 @@ swf::Matrix swfMatrixOf(const Affine& m) {
 }
 
 Value newMatrix(Vm& vm, const Affine& m) {
-    return makeNew(vm, "Matrix", {m.a, m.b, m.c, m.d, m.tx, m.ty});
+    return newGeom(vm, "Matrix", {m.a, m.b, m.c, m.d, m.tx, m.ty});
 }
 
 Value matrixConstruct(Vm& vm, const Value& self, Args args) {
     store(vm, self,
-          {vm.to_number(given(args, 0, 1)), vm.to_number(given(args, 1, 0)),
-           vm.to_number(given(args, 2, 0)), vm.to_number(given(args, 3, 1)),
-           vm.to_number(given(args, 4, 0)), vm.to_number(given(args, 5, 0))});
+          {vm.to_number(argOr(args, 0, 1)), vm.to_number(argOr(args, 1, 0)),
+           vm.to_number(argOr(args, 2, 0)), vm.to_number(argOr(args, 3, 1)),
+           vm.to_number(argOr(args, 4, 0)), vm.to_number(argOr(args, 5, 0))});
     return Value();
 }
 
 Value matrixToString(Vm& vm, const Value& self, Args) {
-    return describe(vm, self,
-                    {{"a", "a"}, {"b", "b"}, {"c", "c"}, {"d", "d"}, {"tx", "tx"}, {"ty", "ty"}});
+    return describeMembers(
+        vm, self, {{"a", "a"}, {"b", "b"}, {"c", "c"}, {"d", "d"}, {"tx", "tx"}, {"ty", "ty"}});
 }
 
 Value matrixClone(Vm& vm, const Value& self, Args) {
@@ -228,23 +126,39 @@ Value matrixInvert(Vm& vm, const Value& self, Args) {
 
 Value matrixTransformPoint(Vm& vm, const Value& self, Args args) {
     const Affine m = affineOf(vm, self);
-    const double x = number(vm, arg(args, 0), "x"), y = number(vm, arg(args, 0), "y");
-    return makeNew(vm, "Point", {m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty});
+    const double x = numberMember(vm, arg(args, 0), "x"), y = numberMember(vm, arg(args, 0), "y");
+    return newGeom(vm, "Point", {m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty});
 }
 
 Value matrixDeltaTransformPoint(Vm& vm, const Value& self, Args args) {
     const Affine m = affineOf(vm, self);
-    const double x = number(vm, arg(args, 0), "x"), y = number(vm, arg(args, 0), "y");
-    return makeNew(vm, "Point", {m.a * x + m.c * y, m.b * x + m.d * y});
+    const double x = numberMember(vm, arg(args, 0), "x"), y = numberMember(vm, arg(args, 0), "y");
+    return newGeom(vm, "Point", {m.a * x + m.c * y, m.b * x + m.d * y});
 }
 
-// createBox(scaleX, scaleY, rotation, tx, ty)
+// createBox(scaleX, scaleY, rotation, tx, ty): as identity(), rotate(rotation),
+// scale(scaleX, scaleY) and translate(tx, ty) one after the other.
+Affine box(double sx, double sy, double r, double tx, double ty) {
+    return {sx * std::cos(r), sy * std::sin(r), -sx * std::sin(r), sy * std::cos(r), tx, ty};
+}
+
 Value matrixCreateBox(Vm& vm, const Value& self, Args args) {
-    const double sx = vm.to_number(arg(args, 0)), sy = vm.to_number(arg(args, 1));
-    const double r = vm.to_number(given(args, 2, 0));
+    store(
+        vm, self,
+        box(vm.to_number(arg(args, 0)), vm.to_number(arg(args, 1)), vm.to_number(argOr(args, 2, 0)),
+            vm.to_number(argOr(args, 3, 0)), vm.to_number(argOr(args, 4, 0))));
+    return Value();
+}
+
+// createGradientBox(width, height, rotation, tx, ty): the matrix that maps
+// the gradient square of beginGradientFill (1638.4 pixels a side, centred
+// on the origin) onto a box of width x height whose top left is (tx, ty).
+Value matrixCreateGradientBox(Vm& vm, const Value& self, Args args) {
+    const double width = vm.to_number(arg(args, 0)), height = vm.to_number(arg(args, 1));
     store(vm, self,
-          {sx * std::cos(r), sx * std::sin(r), -sy * std::sin(r), sy * std::cos(r),
-           vm.to_number(given(args, 3, 0)), vm.to_number(given(args, 4, 0))});
+          box(width / kGradientSquare, height / kGradientSquare, vm.to_number(argOr(args, 2, 0)),
+              vm.to_number(argOr(args, 3, 0)) + width / 2,
+              vm.to_number(argOr(args, 4, 0)) + height / 2));
     return Value();
 }
 
@@ -260,20 +174,20 @@ Value colorConstruct(Vm& vm, const Value& self, Args args) {
     if (!o) return Value();
     size_t i = 0;
     for (const auto& [name, otherwise] : kColorMembers)
-        vm.set(o, name, given(args, i++, otherwise));
+        vm.set(o, name, argOr(args, i++, otherwise));
     return Value();
 }
 
 Value colorToString(Vm& vm, const Value& self, Args) {
-    return describe(vm, self,
-                    {{"redMultiplier", "redMultiplier"},
-                     {"greenMultiplier", "greenMultiplier"},
-                     {"blueMultiplier", "blueMultiplier"},
-                     {"alphaMultiplier", "alphaMultiplier"},
-                     {"redOffset", "redOffset"},
-                     {"greenOffset", "greenOffset"},
-                     {"blueOffset", "blueOffset"},
-                     {"alphaOffset", "alphaOffset"}});
+    return describeMembers(vm, self,
+                           {{"redMultiplier", "redMultiplier"},
+                            {"greenMultiplier", "greenMultiplier"},
+                            {"blueMultiplier", "blueMultiplier"},
+                            {"alphaMultiplier", "alphaMultiplier"},
+                            {"redOffset", "redOffset"},
+                            {"greenOffset", "greenOffset"},
+                            {"blueOffset", "blueOffset"},
+                            {"alphaOffset", "alphaOffset"}});
 }
 
 struct Tint {
@@ -284,8 +198,8 @@ struct Tint {
 Tint tintOf(Vm& vm, const Value& t) {
     Tint out;
     for (int i = 0; i < 4; ++i) {
-        out.mult[i] = number(vm, t, kColorMembers[i].first);
-        out.add[i] = number(vm, t, kColorMembers[4 + i].first);
+        out.mult[i] = numberMember(vm, t, kColorMembers[i].first);
+        out.add[i] = numberMember(vm, t, kColorMembers[4 + i].first);
     }
     return out;
 }
@@ -326,7 +240,7 @@ Tint then(const Tint& inner, const Tint& outer) {
 }
 
 Value newColorTransform(Vm& vm, const Tint& t) {
-    return makeNew(
+    return newGeom(
         vm, "ColorTransform",
         {t.mult[0], t.mult[1], t.mult[2], t.mult[3], t.add[0], t.add[1], t.add[2], t.add[3]});
 }
@@ -347,7 +261,7 @@ Value colorConcat(Vm& vm, const Value& self, Args args) {
 
 Value colorRgb(Vm& vm, const Value& self, Args) {
     auto level = [&](const char* name) {
-        return uint32_t(std::clamp(number(vm, self, name), 0.0, 255.0));
+        return uint32_t(std::clamp(numberMember(vm, self, name), 0.0, 255.0));
     };
     return double(level("redOffset") << 16 | level("greenOffset") << 8 | level("blueOffset"));
 }
@@ -423,7 +337,7 @@ Value pixelBounds(Vm& vm, const Value& self, Args) {
     ClipObject* c = clipOf(vm, self);
     if (!c) return Value();
     const swf::Rect r = transformed_bounds(c->stage.movie(), *c->instance, c->global_matrix());
-    return makeNew(vm, "Rectangle",
+    return newGeom(vm, "Rectangle",
                    {std::floor(r.x_min / 20.0), std::floor(r.y_min / 20.0),
                     std::ceil(r.x_max / 20.0) - std::floor(r.x_min / 20.0),
                     std::ceil(r.y_max / 20.0) - std::floor(r.y_min / 20.0)});
@@ -432,7 +346,7 @@ Value pixelBounds(Vm& vm, const Value& self, Args) {
 // MovieClip.transform: a new Transform of the clip each time; setting one
 // copies its matrix and colour transform.
 Value clipTransform(Vm& vm, const Value& self, Args) {
-    return makeNew(vm, "Transform", {self});
+    return newGeom(vm, "Transform", {self});
 }
 
 Value setClipTransform(Vm& vm, const Value& self, Args args) {
@@ -444,13 +358,32 @@ Value setClipTransform(Vm& vm, const Value& self, Args args) {
     return Value();
 }
 
-Object* addClass(Vm& vm, Object* package, const char* name, NativeFunction construct) {
-    Object* prototype = vm.new_object();
-    vm.define(package, name, vm.new_class(construct, nullptr, prototype));
-    return prototype;
+}  // namespace
+
+Value describeMembers(Vm& vm, const Value& self,
+                      std::initializer_list<std::pair<const char*, const char*>> members) {
+    std::string out = "(";
+    bool first = true;
+    for (const auto& [label, name] : members) {
+        if (!first) out += ", ";
+        first = false;
+        out += std::string(label) + "=" + vm.to_std_string(vm.get(self, name));
+    }
+    return vm.str(out + ")");
 }
 
-}  // namespace
+Value newGeom(Vm& vm, const char* name, std::initializer_list<Value> args) {
+    const Value flash = vm.get(vm.global, "flash");
+    std::vector<Value> list(args);
+    return vm.construct(vm.get(vm.get(flash, "geom"), name), list);
+}
+
+GeomClass addGeomClass(Vm& vm, Object* package, const char* name, NativeFunction construct) {
+    Object* prototype = vm.new_object();
+    Function* constructor = vm.new_class(construct, nullptr, prototype);
+    vm.define(package, name, constructor);
+    return {constructor, prototype};
+}
 
 void installGeom(Stage& stage) {
     Vm& vm = stage.vm();
@@ -462,21 +395,10 @@ void installGeom(Stage& stage) {
     Object* geom = vm.new_object();
     vm.define(flash, "geom", geom);
 
-    Object* point = addClass(vm, geom, "Point", pointConstruct);
-    vm.define_method(point, "toString", pointToString);
-    vm.define_method(point, "clone", pointClone);
-    vm.define_method(point, "add", pointAdd);
-    vm.define_method(point, "subtract", pointSubtract);
-    defineAccessor(vm, point, "length", pointLength);
+    installPoint(vm, geom);
+    installRectangle(vm, geom);
 
-    Object* rectangle = addClass(vm, geom, "Rectangle", rectangleConstruct);
-    vm.define_method(rectangle, "toString", rectangleToString);
-    vm.define_method(rectangle, "isEmpty", rectangleIsEmpty);
-    vm.define_method(rectangle, "contains", rectangleContains);
-    defineAccessor(vm, rectangle, "right", rectangleRight);
-    defineAccessor(vm, rectangle, "bottom", rectangleBottom);
-
-    Object* matrix = addClass(vm, geom, "Matrix", matrixConstruct);
+    Object* matrix = addGeomClass(vm, geom, "Matrix", matrixConstruct).prototype;
     vm.define_method(matrix, "toString", matrixToString);
     vm.define_method(matrix, "clone", matrixClone);
     vm.define_method(matrix, "identity", matrixIdentity);
@@ -488,13 +410,14 @@ void installGeom(Stage& stage) {
     vm.define_method(matrix, "transformPoint", matrixTransformPoint);
     vm.define_method(matrix, "deltaTransformPoint", matrixDeltaTransformPoint);
     vm.define_method(matrix, "createBox", matrixCreateBox);
+    vm.define_method(matrix, "createGradientBox", matrixCreateGradientBox);
 
-    Object* color = addClass(vm, geom, "ColorTransform", colorConstruct);
+    Object* color = addGeomClass(vm, geom, "ColorTransform", colorConstruct).prototype;
     vm.define_method(color, "toString", colorToString);
     vm.define_method(color, "concat", colorConcat);
     defineAccessor(vm, color, "rgb", colorRgb, setColorRgb);
 
-    Object* transform = addClass(vm, geom, "Transform", transformConstruct);
+    Object* transform = addGeomClass(vm, geom, "Transform", transformConstruct).prototype;
     defineAccessor(vm, transform, "matrix", transformMatrix, setTransformMatrix);
     defineAccessor(vm, transform, "colorTransform", transformColor, setTransformColor);
     defineAccessor(vm, transform, "concatenatedMatrix", concatenatedMatrix);

@@ -5,6 +5,7 @@
 
 #include "avm1/builtins.h"
 #include "avm1/clip_geometry.h"
+#include "avm1/geom_members.h"
 #include "avm1/hit_test.h"
 #include "avm1/stage.h"
 
@@ -334,6 +335,40 @@ Value begin_fill(Vm& vm, const Value& self, Args args) {
     return Value();
 }
 
+// The fill's matrix, from the pixels of the gradient square (kGradientSquare
+// a side, centred on the origin) to the clip's twips, given in one of three
+// forms: {matrixType: "box", x, y, w, h, r}; a flash.geom.Matrix (a, b, c, d,
+// tx, ty) as createGradientBox makes it; or the 3 x 3 {a, b, d, e, g, h}
+// of Flash MX, which maps a unit square centred on the origin (the MX
+// reference's example fills the square from (100, 100) to (300, 300) with
+// a = e = 200 and g = h = 200).
+swf::Matrix gradientMatrixOf(Vm& vm, Object* matrix) {
+    auto get = [&](const char* k) { return vm.to_number(vm.get(matrix, k)); };
+    if (vm.to_std_string(vm.get(matrix, "matrixType")) == "box") {
+        const double w = get("w"), h = get("h"), x = get("x"), y = get("y"), r = get("r");
+        const double sx = w / kGradientSquare, sy = h / kGradientSquare;
+        return {sx * std::cos(r), sy * std::sin(r), -sx * std::sin(r),
+                sy * std::cos(r), (x + w / 2) * 20, (y + h / 2) * 20};
+    }
+    if (vm.has_property(matrix, vm.heap.intern("tx")))
+        return {get("a"), get("b"), get("c"), get("d"), get("tx") * 20, get("ty") * 20};
+    return {get("a") / kGradientSquare,
+            get("b") / kGradientSquare,
+            get("d") / kGradientSquare,
+            get("e") / kGradientSquare,
+            get("g") * 20,
+            get("h") * 20};
+}
+
+// Numbers the rasterizer can take: a matrix with a NaN or infinity draws
+// the gradient unscaled.
+swf::Matrix gradientMatrix(Vm& vm, Object* matrix) {
+    const swf::Matrix m = gradientMatrixOf(vm, matrix);
+    for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty})
+        if (!std::isfinite(v) || std::abs(v) > 1e9) return {};
+    return m;
+}
+
 // beginGradientFill(type, colors, alphas, ratios, matrix)
 Value begin_gradient_fill(Vm& vm, const Value& self, Args args) {
     ClipObject* c = this_clip(self);
@@ -355,23 +390,7 @@ Value begin_gradient_fill(Vm& vm, const Value& self, Args args) {
         stop.color = color_of(vm, colors->elements[i], alphas->elements[i]);
         fill.gradient.stops.push_back(stop);
     }
-    // The matrix maps the gradient square (-16384..16384 twips) to pixels.
-    swf::Matrix m;
-    if (vm.to_std_string(vm.get(matrix, "matrixType")) == "box") {
-        double w = vm.to_number(vm.get(matrix, "w")), h = vm.to_number(vm.get(matrix, "h"));
-        double x = vm.to_number(vm.get(matrix, "x")), y = vm.to_number(vm.get(matrix, "y"));
-        double r = vm.to_number(vm.get(matrix, "r"));
-        double sx = w / 1638.4, sy = h / 1638.4;
-        m = {sx * std::cos(r), sx * std::sin(r), -sy * std::sin(r),
-             sy * std::cos(r), (x + w / 2) * 20, (y + h / 2) * 20};
-    } else {
-        auto get = [&](const char* k) { return vm.to_number(vm.get(matrix, k)); };
-        // FIXME: the a..i form is read as a matrix over a gradient square
-        // of 1638.4 pixels; movies that use it may place gradients wrongly.
-        m = {get("a") / 1638.4 * 20, get("b") / 1638.4 * 20, get("d") / 1638.4 * 20,
-             get("e") / 1638.4 * 20, get("g") * 20,          get("h") * 20};
-    }
-    fill.gradient.matrix = m;
+    fill.gradient.matrix = gradientMatrix(vm, matrix);
     c->pen.fill = fill;
     c->pen.fill_open = true;
     c->pen.fill_start_x = c->pen.x;
