@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "avm1/activation.h"
 #include "avm1/builtins.h"
 #include "avm1/clip_geometry.h"
 #include "avm1/geom_members.h"
@@ -473,16 +474,49 @@ Value stopDrag(Vm&, const Value& self, Args) {
     return Value();
 }
 
+// The clip a target path names ("mask", "holder.mask", "/holder/mask",
+// "_root.mask", "../mask"), from the timeline the calling code runs on, or
+// from `otherwise` outside script code.
+Object* clipAtPath(Vm& vm, const std::string& path, Object* otherwise) {
+    const Activation* running = vm.current();
+    Object* current = running && (running->target || running->base_target)
+                          ? (running->target ? running->target : running->base_target)
+                          : otherwise;
+    size_t i = 0;
+    if (!path.empty() && path[0] == '/') {
+        current = vm.host ? vm.host->root_clip() : nullptr;
+        i = 1;
+    }
+    while (current && i < path.size()) {
+        size_t end = path.find_first_of("./:", i);
+        if (end == std::string::npos) end = path.size();
+        const std::string segment = path.substr(i, end - i);
+        i = end + 1;
+        if (segment.empty() || segment == "this") continue;
+        if (segment == "_root" || segment == "_level0")
+            current = vm.host ? vm.host->root_clip() : nullptr;
+        else if (segment == "..")
+            current = vm.get(current, "_parent").as_object();
+        else
+            current = vm.get(current, segment).as_object();
+    }
+    return current;
+}
+
 // setMask(clip) makes clip's shapes reveal this clip; setMask(null) ends
-// it. A timeline mask layer given a mask stops masking for good.
-Value setMask(Vm&, const Value& self, Args args) {
+// it. The mask may be given by its target path. A timeline mask layer
+// given a mask stops masking for good.
+Value setMask(Vm& vm, const Value& self, Args args) {
     ClipObject* c = this_clip(self);
     if (!c || args.empty()) return Value();
     if (args[0].is_nullish()) {
         c->instance->setScriptMask(nullptr);
         return Value::boolean(true);
     }
-    auto* mask = dynamic_cast<ClipObject*>(args[0].as_object());
+    Object* given = args[0].is_string() ? clipAtPath(vm, args[0].as_string()->text(),
+                                                     vm.get(self, "_parent").as_object())
+                                        : args[0].as_object();
+    auto* mask = dynamic_cast<ClipObject*>(given);
     if (!mask || !mask->instance) return Value::boolean(false);
     if (swf::DisplayObject* d = c->instance->owner(); d && d->clip_depth != 0) {
         d->clip_depth = 0;

@@ -1,6 +1,6 @@
 // setMask: a clip masking another by script, where the mask lies on the
-// stage (nested and moved clips included), taken off again, and a timeline
-// mask layer that is given a mask of its own.
+// stage (nested and moved clips included), named by its target path, taken
+// off again, and a timeline mask layer that is given a mask of its own.
 #include <gtest/gtest.h>
 
 #include "stage_test_util.h"
@@ -71,6 +71,30 @@ TEST(ScriptMask, RevealsTheClipWhereTheMaskIsAndComesOff) {
     EXPECT_EQ(pixel(*p.player, 5, 5), kBlue);
     EXPECT_EQ(pixel(*p.player, 90, 90), kBlue);
     EXPECT_EQ(pixel(*p.player, 15, 50), kGreen);
+}
+
+TEST(ScriptMask, AMaskNamedByItsTargetPath) {
+    // As in the first case, the mask covers 40..60 on the stage; each path
+    // form names it from the root timeline, where the code runs.
+    for (const char* path :
+         {"holder.m", "/holder/m", "_root.holder.m", "holder/m", "this.holder:m"}) {
+        SCOPED_TRACE(path);
+        Movie movie = small_movie(8);
+        addSquareClip(movie, 2, kBlue, 100);
+        addSquareClip(movie, 3, kGreen, 20);
+        Timeline holder;
+        Place inner = place(3, 1, Matrix::translate(px(10), px(10)));
+        inner.name = "m";
+        holder.add(placeObject2(inner)).showFrame();
+        movie.add(defineSprite(4, holder));
+        placeNamed(movie, 2, 1, "content");
+        placeNamed(movie, 4, 2, "holder", 30, 30);
+        movie.add(doAction(Script().trace(call("content.setMask", {path})).stop())).showFrame();
+        Played p = play(movie, 0);
+        EXPECT_EQ(p.trace, (std::vector<std::string>{"true"}));
+        EXPECT_EQ(pixel(*p.player, 50, 50), kBlue);
+        EXPECT_EQ(pixel(*p.player, 38, 50), kWhite);
+    }
 }
 
 TEST(ScriptMask, AMaskServesOneClipAndGoesWithItsClip) {
