@@ -205,6 +205,60 @@ Value setNewTextFormat(Vm& vm, const Value& self, Args args) {
     return Value();
 }
 
+// replaceText(begin, end, text): an end past the text is its end.
+Value replaceText(Vm& vm, const Value& self, Args args) {
+    TextFieldObject* f = thisField(self);
+    if (!f || args.size() < 3) return Value();
+    const double b = vm.to_number(args[0]), e = vm.to_number(args[1]);
+    if (!(b >= 0) || !(e >= b)) return Value();
+    auto index = [](double v) { return size_t(std::min(v, 1e9)); };
+    f->replaceText(vm, index(b), index(e), vm.to_std_string(args[2]));
+    return Value();
+}
+
+// TextField.getFontList(): the fonts device text can use.
+Value getFontList(Vm& vm, const Value&, Args) {
+    ArrayObject* list = vm.new_array();
+    if (TextEngine* engine = static_cast<Stage*>(vm.host)->textEngine())
+        for (const std::string& name : engine->fontNames()) list->elements.push_back(vm.str(name));
+    return list;
+}
+
+// TextFormat.getTextExtent(text, [width]): how large the text is in this
+// format (width, height, ascent, descent) and the field that shows it
+// whole (textFieldWidth, textFieldHeight: two pixels of gutter each side).
+// With a width, the text wraps in a field that wide.
+Value getTextExtent(Vm& vm, const Value& self, Args args) {
+    Object* format = self.as_object();
+    TextEngine* engine = vm.host ? static_cast<Stage*>(vm.host)->textEngine() : nullptr;
+    if (!format || !engine) return Value();
+    uint32_t given = 0;
+    const CharStyle s = styleFrom(vm, format, given);
+    swf::TextField f;
+    f.text = vm.to_std_string(arg(args, 0));
+    f.fontName = s.font;
+    f.height = uint16_t(std::clamp(std::round(s.size * 20), 0.0, 65535.0));
+    f.bold = s.bold;
+    f.italic = s.italic;
+    f.letterSpacing = int32_t(std::round(s.letterSpacing * 20));
+    f.multiline = true;
+    const double width = vm.to_number(arg(args, 1));
+    const bool wraps = std::isfinite(width) && width > 0;
+    f.wordWrap = wraps;
+    f.autoSize = true;
+    f.bounds = {0, wraps ? swf::Twips(std::min(width, 1e6) * 20) : 0, 0, 0};
+    const FieldMeasure m = engine->measure(f);
+    auto pixels = [](double twips) { return std::round(twips / 20); };
+    Object* out = vm.new_object();
+    vm.set(out, "width", pixels(m.textWidth));
+    vm.set(out, "height", pixels(m.textHeight));
+    vm.set(out, "ascent", pixels(m.ascent));
+    vm.set(out, "descent", pixels(m.descent));
+    vm.set(out, "textFieldWidth", wraps ? std::round(width) : pixels(m.textWidth) + 4);
+    vm.set(out, "textFieldHeight", pixels(m.textHeight) + 4);
+    return out;
+}
+
 // Only fields made by scripts may be removed by them.
 Value removeTextField(Vm&, const Value& self, Args) {
     TextFieldObject* f = thisField(self);
@@ -270,8 +324,13 @@ void installTextField(Stage& stage) {
     vm.define_method(p, "removeTextField", removeTextField);
     vm.define_method(p, "getDepth", getDepth);
     vm.define_method(p, "toString", toString);
-    vm.define(vm.global, "TextField", vm.new_class(construct, nullptr, p));
-    vm.define(vm.global, "TextFormat", vm.new_class(formatConstruct, nullptr, vm.new_object()));
+    vm.define_method(p, "replaceText", replaceText);
+    Function* field = vm.new_class(construct, nullptr, p);
+    vm.define_method(field, "getFontList", getFontList);
+    vm.define(vm.global, "TextField", field);
+    Object* format = vm.new_object();
+    vm.define_method(format, "getTextExtent", getTextExtent);
+    vm.define(vm.global, "TextFormat", vm.new_class(formatConstruct, nullptr, format));
     vm.define_method(vm.movie_clip_proto, "createTextField", createTextField);
 }
 

@@ -41,6 +41,7 @@ enum class Member {
     MaxHScroll,
     TextWidth,
     TextHeight,
+    CondenseWhite,
 };
 
 constexpr std::pair<const char*, Member> kMembers[] = {
@@ -68,6 +69,7 @@ constexpr std::pair<const char*, Member> kMembers[] = {
     {"maxhscroll", Member::MaxHScroll},
     {"textwidth", Member::TextWidth},
     {"textheight", Member::TextHeight},
+    {"condensewhite", Member::CondenseWhite},
 };
 
 std::optional<Member> memberNamed(Vm& vm, String* key) {
@@ -307,6 +309,21 @@ void TextFieldObject::setText(Vm& vm, const std::string& text) {
     if (maxChars_ > 0 && text_.size() > size_t(maxChars_) && input_)
         text_.resize(size_t(maxChars_));
     styles_.assign(text_.size(), newStyle);
+    publish();
+    pushVariable(vm);
+}
+
+void TextFieldObject::replaceText(Vm& vm, size_t begin, size_t end, const std::string& text) {
+    takeApartHtml();
+    end = std::min(end, text_.size());
+    begin = std::min(begin, end);
+    const CharStyle style = begin < styles_.size() ? styles_[begin]
+                            : begin > 0            ? styles_[begin - 1]
+                                                   : newStyle;
+    const std::u32string added = normalizeBreaks(text::decode(text));
+    text_.replace(begin, end - begin, added);
+    styles_.erase(styles_.begin() + long(begin), styles_.begin() + long(end));
+    styles_.insert(styles_.begin() + long(begin), added.size(), style);
     publish();
     pushVariable(vm);
 }
@@ -560,6 +577,9 @@ bool TextFieldObject::get_special(Vm& vm, String* key, Value& out) {
         case Member::TextHeight:
             out = std::round(measure().textHeight / 20);
             break;
+        case Member::CondenseWhite:
+            out = Value::boolean(f.condenseWhite);
+            break;
     }
     return true;
 }
@@ -650,6 +670,9 @@ bool TextFieldObject::set_special(Vm& vm, String* key, const Value& value) {
             break;
         case Member::Password:
             edit().password = flag;
+            break;
+        case Member::CondenseWhite:
+            edit().condenseWhite = flag;
             break;
         case Member::Selectable:
             selectable_ = flag;

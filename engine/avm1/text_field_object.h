@@ -43,6 +43,8 @@ struct FieldMeasure {
     double textWidth = 0;  // twips, without the gutters
     double textHeight = 0;
     uint32_t maxScroll = 1;
+    double ascent = 0;  // of the first line, twips
+    double descent = 0;
 };
 
 class TextEngine {
@@ -52,6 +54,8 @@ public:
     // of each, for HTML text that scripts then format.
     virtual void styled(const swf::TextField& field, std::u32string& text,
                         std::vector<CharStyle>& styles) = 0;
+    // The names of the fonts device text can be drawn with.
+    virtual std::vector<std::string> fontNames() = 0;
 
 protected:
     ~TextEngine() = default;
@@ -73,6 +77,9 @@ public:
     // Replaces the text (a script, or typing into the field): it takes the
     // format for new text, and a bound variable follows.
     void setText(Vm& vm, const std::string& text);
+    // Characters [begin, end) replaced by text, which takes the format of
+    // the first character replaced (of the one before it at the end).
+    void replaceText(Vm& vm, size_t begin, size_t end, const std::string& text);
     // Bound to a variable: the path of a variable, from the field's parent.
     const std::string& variable() const { return variable_; }
     // Shows the bound variable's value, when it has one and it changed.

@@ -11,7 +11,12 @@ avm1::FieldMeasure ScriptTextEngine::measure(const swf::TextField& field) {
         return c ? std::get_if<swf::Font>(c) : nullptr;
     };
     const TextDrawing drawing = layoutTextField(field, fonts, fonts_.get());
-    return {drawing.bounds, drawing.textWidth, drawing.textHeight, drawing.maxScroll};
+    return {drawing.bounds,    drawing.textWidth, drawing.textHeight,
+            drawing.maxScroll, drawing.ascent,    drawing.descent};
+}
+
+std::vector<std::string> ScriptTextEngine::fontNames() {
+    return fonts_ ? fonts_->fontNames() : std::vector<std::string>{};
 }
 
 void ScriptTextEngine::styled(const swf::TextField& field, std::u32string& text,

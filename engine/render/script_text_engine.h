@@ -20,6 +20,7 @@ public:
     avm1::FieldMeasure measure(const swf::TextField& field) override;
     void styled(const swf::TextField& field, std::u32string& text,
                 std::vector<avm1::CharStyle>& styles) override;
+    std::vector<std::string> fontNames() override;
 
 private:
     const swf::Movie& movie_;

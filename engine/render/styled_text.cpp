@@ -177,7 +177,9 @@ public:
     static constexpr size_t kMaxFormats = 1024;
 
     HtmlReader(const swf::TextField& field, CharFormat base)
-        : defaultAlign_(field.align), stack_{{"", std::move(base)}} {
+        : defaultAlign_(field.align),
+          condenseWhite_(field.condenseWhite),
+          stack_{{"", std::move(base)}} {
         out_.paragraphAlign.push_back(defaultAlign_);
     }
 
@@ -192,6 +194,11 @@ public:
                 std::u32string decoded;
                 i += decodeEntity(html, i, decoded);
                 add(decoded[0]);
+            } else if (condenseWhite_ && isMarkupSpace(html[i])) {
+                // One space for the run, none at the start of a line.
+                if (!out_.text.empty() && out_.text.back() != U' ' && out_.text.back() != U'\n')
+                    add(U' ');
+                ++i;
             } else {
                 add(html[i++]);
             }
@@ -289,7 +296,12 @@ private:
         return out;
     }
 
+    static bool isMarkupSpace(char32_t c) {
+        return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r';
+    }
+
     swf::TextAlign defaultAlign_;
+    bool condenseWhite_;
     std::vector<std::pair<std::string, CharFormat>> stack_;  // open tags, innermost last
     StyledText out_;
 };

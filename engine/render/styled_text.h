@@ -1,7 +1,7 @@
 // A field's text as characters with formats: plain text takes the field's
 // one format; HTML text (<b>, <i>, <u>, <font face size color
-// letterspacing>, <p align>, <br>) changes it character by character.
-// Paragraphs end at '\n'.
+// letterspacing>, <p align>, <br>) changes it character by character, its
+// white space condensed when the field says so. Paragraphs end at '\n'.
 #pragma once
 
 #include <cstdint>

@@ -181,6 +181,10 @@ public:
 private:
     void measure(TextDrawing& out) const {
         out.lineCount = static_cast<uint32_t>(lines_.size());
+        if (!lines_.empty()) {
+            out.ascent = lines_[0].ascent;
+            out.descent = lines_[0].descent;
+        }
         double below = 0;  // height of the lines from the one tried to the end
         const double room = out.bounds.height() - 2 * kGutter;
         for (size_t n = lines_.size(); n-- > 0;) {

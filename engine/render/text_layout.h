@@ -48,6 +48,8 @@ struct TextDrawing {
     double textWidth = 0;
     double textHeight = 0;
     uint32_t maxScroll = 1;
+    double ascent = 0;  // of the first line, twips
+    double descent = 0;
 };
 
 using FontLookup = std::function<const swf::Font*(uint16_t)>;

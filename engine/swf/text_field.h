@@ -34,6 +34,9 @@ struct TextField {
     bool multiline = false;
     bool password = false;
     bool autoSize = false;
+    // HTML text only: runs of spaces and line breaks in the markup are one
+    // space; only tags break lines.
+    bool condenseWhite = false;
     // Where an autosized field that does not wrap stays put (scripts'
     // autoSize "left", "center", "right"); its alignment otherwise.
     std::optional<TextAlign> autoSizeAnchor;

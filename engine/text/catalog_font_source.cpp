@@ -113,6 +113,25 @@ StyledFace CatalogFontSource::fallbackFor(char32_t c, bool bold, bool italic) {
     return {};
 }
 
+// Catalog names are lower case: each word starts with a capital again, as
+// a font menu shows them ("times new roman" is "Times New Roman"). Generic
+// names are left out, and so are families whose files are missing.
+std::vector<std::string> CatalogFontSource::fontNames() {
+    std::vector<std::string> out;
+    for (const FamilyFiles& family : catalog_.families) {
+        if (!load(family.regular)) continue;
+        for (const std::string& name : family.names) {
+            if (name.empty() || name[0] == '_') continue;
+            std::string shown = name;
+            for (size_t i = 0; i < shown.size(); ++i)
+                if ((i == 0 || shown[i - 1] == ' ') && shown[i] >= 'a' && shown[i] <= 'z')
+                    shown[i] = char(shown[i] - 'a' + 'A');
+            if (std::find(out.begin(), out.end(), shown) == out.end()) out.push_back(shown);
+        }
+    }
+    return out;
+}
+
 std::vector<std::string> CatalogFontSource::problems() const {
     return problems_;
 }

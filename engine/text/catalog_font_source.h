@@ -39,6 +39,7 @@ public:
 
     StyledFace face(std::string_view name, bool bold, bool italic) override;
     StyledFace fallbackFor(char32_t c, bool bold, bool italic) override;
+    std::vector<std::string> fontNames() override;
 
     // Files that were found but could not be used, with the reason.
     std::vector<std::string> problems() const;

@@ -5,7 +5,9 @@
 // Windows) and the engine never touches a platform API.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "text/font_face.h"
 
@@ -33,6 +35,8 @@ public:
     // A face that has a glyph for c, for characters the chosen face lacks
     // (Chinese in a Latin font); empty when no face has one.
     virtual StyledFace fallbackFor(char32_t c, bool bold, bool italic) = 0;
+    // The names of the fonts it has, as a font menu shows them.
+    virtual std::vector<std::string> fontNames() { return {}; }
 };
 
 }  // namespace text

@@ -174,6 +174,59 @@ TEST(TextField, AutoSizeAndMeasures) {
     EXPECT_EQ(out[5], "1");
 }
 
+TEST(TextField, ReplaceText) {
+    Script s = field();
+    s.set("t.text", "Hello world").run(call("t.replaceText", {6, 11, "there"}));
+    s.trace(ref("t.text"));
+    s.run(call("t.replaceText", {0, 0, ">> "})).trace(ref("t.text"));
+    // An end past the text is its end; a range that runs backwards does nothing.
+    s.run(call("t.replaceText", {3, 100, "end"})).trace(ref("t.text"));
+    s.run(call("t.replaceText", {5, 2, "x"})).trace(ref("t.text"));
+    // New text takes the format of the first character it replaces.
+    s.set("t.text", "abc").set("f", make("TextFormat")).set("f.bold", true);
+    s.run(call("t.setTextFormat", {1, 2, ref("f")}));
+    s.run(call("t.replaceText", {1, 2, "XY"})).trace(ref("t.text"));
+    s.set("g", call("t.getTextFormat", {1, 3})).trace(ref("g.bold"));
+    s.set("g", call("t.getTextFormat", {3, 4})).trace(ref("g.bold"));
+    EXPECT_EQ(traced(s), (Lines{"Hello there", ">> Hello there", ">> end", ">> end", "aXYc", "true",
+                                "false"}));
+}
+
+TEST(TextField, FontListAndTextExtent) {
+    Script s;
+    s.set("list", call("TextField.getFontList"));
+    s.set("names", plus(",", plus(call("list.join", {","}), ",")));
+    s.trace(call("names.indexOf", {",Times New Roman,"}));
+    s.trace(call("names.indexOf", {"_sans"}));
+    // Liberation Sans, which Arial is drawn with, at 20 pixels: "Hello" is
+    // 2.278 EM wide; ascent 0.905 EM, descent 0.212.
+    s.set("f", make("TextFormat", {"Arial", 20}));
+    s.set("e", call("f.getTextExtent", {"Hello"}));
+    for (const char* m :
+         {"width", "height", "ascent", "descent", "textFieldWidth", "textFieldHeight"})
+        s.trace(swfw::ref(S("e.") + m));
+    // Wrapped in a 60-pixel field: three lines.
+    s.set("e", call("f.getTextExtent", {"Hello Hello Hello", 60}));
+    s.trace(ref("e.textFieldWidth")).trace(ref("e.height"));
+    Lines out = traced(s);
+    ASSERT_EQ(out.size(), 10u);
+    EXPECT_NE(out[0], "-1");
+    EXPECT_EQ(out[1], "-1");
+    EXPECT_EQ(Lines(out.begin() + 2, out.end()),
+              (Lines{"46", "22", "18", "4", "50", "26", "60", "67"}));
+}
+
+TEST(TextField, CondenseWhite) {
+    const char* html = "<p>  one \n\n  two</p>   <p>three</p>";
+    Script s = field();
+    s.set("t.html", true).set("t.multiline", true).set("t.condenseWhite", true);
+    s.trace(ref("t.condenseWhite")).set("t.htmlText", html).trace(ref("t.text"));
+    s.set("u", call("createTextField", {"u", 2, 0, 0, 100, 30}));
+    s.set("u.html", true).set("u.multiline", true).set("u.htmlText", html);
+    s.trace(ref("u.condenseWhite")).trace(call("u.text.indexOf", {"  one \r"}));
+    EXPECT_EQ(traced(s), (Lines{"true", "one two\rthree", "false", "0"}));
+}
+
 TEST(TextField, VariablesBoundBothWays) {
     // A DefineEditText bound to `score` with initial text, and one bound to
     // a path; scripts change the variables and the fields follow at the
