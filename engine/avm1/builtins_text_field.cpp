@@ -1,5 +1,6 @@
 // TextField and TextFormat: fields made by createTextField or placed by
 // the timeline, formatted whole or by character ranges.
+#include <algorithm>
 #include <cmath>
 
 #include "avm1/builtins.h"
@@ -30,9 +31,9 @@ constexpr std::pair<const char*, uint32_t> kFormatMembers[] = {
     {"rightMargin", style_bit::kRightMargin},
     {"indent", style_bit::kIndent},
     {"leading", style_bit::kLeading},
-    {"blockIndent", 0},
-    {"bullet", 0},
-    {"tabStops", 0},
+    {"blockIndent", style_bit::kBlockIndent},
+    {"bullet", style_bit::kBullet},
+    {"tabStops", style_bit::kTabStops},
     {"letterSpacing", style_bit::kLetterSpacing},
     {"kerning", 0},
 };
@@ -75,6 +76,11 @@ Object* formatOf(Vm& vm, const CharStyle& s, uint32_t differing) {
     put("rightMargin", style_bit::kRightMargin, s.rightMargin);
     put("indent", style_bit::kIndent, s.indent);
     put("leading", style_bit::kLeading, s.leading);
+    put("blockIndent", style_bit::kBlockIndent, s.blockIndent);
+    put("bullet", style_bit::kBullet, Value::boolean(s.bullet));
+    ArrayObject* stops = vm.new_array();
+    for (double stop : s.tabStops) stops->elements.push_back(stop);
+    put("tabStops", style_bit::kTabStops, stops);
     put("letterSpacing", style_bit::kLetterSpacing, s.letterSpacing);
     vm.set(o, "url", vm.names.empty);
     vm.set(o, "target", vm.names.empty);
@@ -106,6 +112,19 @@ CharStyle styleFrom(Vm& vm, Object* format, uint32_t& given) {
             case style_bit::kUnderline:
                 s.underline = vm.to_boolean(v);
                 break;
+            case style_bit::kBullet:
+                s.bullet = vm.to_boolean(v);
+                break;
+            case style_bit::kTabStops: {
+                // An array of pixel positions; anything else is no stops.
+                auto* list = dynamic_cast<ArrayObject*>(v.as_object());
+                for (size_t i = 0; list && i < list->elements.size() && i < 64; ++i) {
+                    const double stop = vm.to_number(list->elements[i]);
+                    if (std::isfinite(stop) && stop >= 0) s.tabStops.push_back(std::min(stop, 1e4));
+                }
+                std::sort(s.tabStops.begin(), s.tabStops.end());
+                break;
+            }
             case style_bit::kAlign: {
                 const std::string a = text::to_lower(vm.to_std_string(v));
                 if (a == "left")
@@ -128,6 +147,7 @@ CharStyle styleFrom(Vm& vm, Object* format, uint32_t& given) {
                 if (bit == style_bit::kRightMargin) s.rightMargin = std::max(0.0, clamped);
                 if (bit == style_bit::kIndent) s.indent = std::max(0.0, clamped);
                 if (bit == style_bit::kLeading) s.leading = clamped;
+                if (bit == style_bit::kBlockIndent) s.blockIndent = std::max(0.0, clamped);
                 if (bit == style_bit::kLetterSpacing) s.letterSpacing = clamped;
                 break;
             }
@@ -201,6 +221,9 @@ Value setNewTextFormat(Vm& vm, const Value& self, Args args) {
     if (given & style_bit::kRightMargin) n.rightMargin = s.rightMargin;
     if (given & style_bit::kIndent) n.indent = s.indent;
     if (given & style_bit::kLeading) n.leading = s.leading;
+    if (given & style_bit::kBlockIndent) n.blockIndent = s.blockIndent;
+    if (given & style_bit::kBullet) n.bullet = s.bullet;
+    if (given & style_bit::kTabStops) n.tabStops = s.tabStops;
     if (given & style_bit::kLetterSpacing) n.letterSpacing = s.letterSpacing;
     return Value();
 }

@@ -151,6 +151,25 @@ bool sameFont(const CharStyle& a, const CharStyle& b) {
            a.letterSpacing == b.letterSpacing;
 }
 
+// A paragraph's formats other than alignment, as TEXTFORMAT attributes:
+// those that are not zero.
+std::string textFormatAttributes(const CharStyle& s) {
+    std::string out;
+    const std::pair<const char*, double> kLengths[] = {
+        {"LEFTMARGIN", s.leftMargin}, {"RIGHTMARGIN", s.rightMargin}, {"INDENT", s.indent},
+        {"LEADING", s.leading},       {"BLOCKINDENT", s.blockIndent},
+    };
+    for (const auto& [name, value] : kLengths)
+        if (value != 0) out += std::string(" ") + name + "=\"" + number(value) + "\"";
+    if (!s.tabStops.empty()) {
+        out += " TABSTOPS=\"";
+        for (size_t i = 0; i < s.tabStops.size(); ++i)
+            out += (i ? "," : "") + number(s.tabStops[i]);
+        out += "\"";
+    }
+    return out;
+}
+
 // SWF 8 players add letter spacing and kerning to each run.
 std::string toHtml(const std::u32string& text, const std::vector<CharStyle>& styles,
                    const CharStyle& empty, bool spacing) {
@@ -160,9 +179,15 @@ std::string toHtml(const std::u32string& text, const std::vector<CharStyle>& sty
         size_t end = text.find(U'\r', start);
         if (end == std::u32string::npos) end = text.size();
         const CharStyle& first = start < styles.size() ? styles[start] : empty;
-        out += "<P ALIGN=\"";
-        out += text::to_upper(alignName(first.align));
-        out += "\">";
+        const std::string paragraphFormat = textFormatAttributes(first);
+        if (!paragraphFormat.empty()) out += "<TEXTFORMAT" + paragraphFormat + ">";
+        if (first.bullet) {
+            out += "<LI>";
+        } else {
+            out += "<P ALIGN=\"";
+            out += text::to_upper(alignName(first.align));
+            out += "\">";
+        }
         // A FONT run per font, size, colour and spacing; B, I and U inside.
         for (size_t i = start; i < end;) {
             size_t j = i;
@@ -192,7 +217,8 @@ std::string toHtml(const std::u32string& text, const std::vector<CharStyle>& sty
             out += "</FONT>";
             i = j;
         }
-        out += "</P>";
+        out += first.bullet ? "</LI>" : "</P>";
+        if (!paragraphFormat.empty()) out += "</TEXTFORMAT>";
         if (end == text.size()) break;
         start = end + 1;
     }
@@ -356,6 +382,9 @@ CharStyle TextFieldObject::commonStyle(size_t begin, size_t end, uint32_t& diffe
         if (s.rightMargin != first.rightMargin) differing |= style_bit::kRightMargin;
         if (s.indent != first.indent) differing |= style_bit::kIndent;
         if (s.leading != first.leading) differing |= style_bit::kLeading;
+        if (s.blockIndent != first.blockIndent) differing |= style_bit::kBlockIndent;
+        if (s.bullet != first.bullet) differing |= style_bit::kBullet;
+        if (s.tabStops != first.tabStops) differing |= style_bit::kTabStops;
         if (s.letterSpacing != first.letterSpacing) differing |= style_bit::kLetterSpacing;
     }
     return first;
@@ -375,10 +404,7 @@ void TextFieldObject::restyle(size_t begin, size_t end, const CharStyle& style, 
         if (given & style_bit::kLetterSpacing) s.letterSpacing = style.letterSpacing;
     }
     // Paragraph formats go to whole paragraphs.
-    constexpr uint32_t kParagraph = style_bit::kAlign | style_bit::kLeftMargin |
-                                    style_bit::kRightMargin | style_bit::kIndent |
-                                    style_bit::kLeading;
-    if (given & kParagraph) {
+    if (given & style_bit::kParagraph) {
         size_t from = begin, to = end;
         while (from > 0 && text_[from - 1] != U'\r') --from;
         while (to < text_.size() && text_[to] != U'\r') ++to;
@@ -389,6 +415,9 @@ void TextFieldObject::restyle(size_t begin, size_t end, const CharStyle& style, 
             if (given & style_bit::kRightMargin) s.rightMargin = style.rightMargin;
             if (given & style_bit::kIndent) s.indent = style.indent;
             if (given & style_bit::kLeading) s.leading = style.leading;
+            if (given & style_bit::kBlockIndent) s.blockIndent = style.blockIndent;
+            if (given & style_bit::kBullet) s.bullet = style.bullet;
+            if (given & style_bit::kTabStops) s.tabStops = style.tabStops;
         }
     }
     publish();
@@ -411,15 +440,21 @@ void TextFieldObject::publish() {
     f.letterSpacing = twips<int32_t>(base.letterSpacing);
     const bool uniform =
         std::all_of(styles_.begin(), styles_.end(), [&](const CharStyle& s) { return s == base; });
+    // The field's own format has no block indent, bullet or tab stops.
+    const bool plainFormat =
+        !base.underline && base.blockIndent == 0 && !base.bullet && base.tabStops.empty();
     if (htmlSource_) {
         f.text = *htmlSource_;
         f.html = true;
-    } else if (uniform && !base.underline) {
+    } else if (uniform && plainFormat) {
         f.text = text::encode(text_);
         f.html = false;
     } else {
         f.text = toHtml(text_, styles_, newStyle, stage.vm().version >= 8);
         f.html = true;
+        // Each paragraph's TEXTFORMAT says its margins, indent and leading.
+        f.leftMargin = f.rightMargin = f.indent = 0;
+        f.leading = 0;
     }
     // Embedded outlines of the font named, when the movie has them.
     f.embeddedFont.reset();

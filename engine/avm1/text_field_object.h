@@ -29,7 +29,10 @@ struct CharStyle {
     double leftMargin = 0;
     double rightMargin = 0;
     double indent = 0;
+    double blockIndent = 0;
     double leading = 0;
+    bool bullet = false;
+    std::vector<double> tabStops;
     double letterSpacing = 0;
     bool operator==(const CharStyle&) const = default;
 };
@@ -120,7 +123,11 @@ private:
 namespace style_bit {
 constexpr uint32_t kFont = 1, kSize = 2, kColor = 4, kBold = 8, kItalic = 16, kUnderline = 32,
                    kAlign = 64, kLeftMargin = 128, kRightMargin = 256, kIndent = 512,
-                   kLeading = 1024, kLetterSpacing = 2048;
+                   kLeading = 1024, kLetterSpacing = 2048, kBlockIndent = 4096, kBullet = 8192,
+                   kTabStops = 16384;
+// The members that belong to whole paragraphs.
+constexpr uint32_t kParagraph =
+    kAlign | kLeftMargin | kRightMargin | kIndent | kLeading | kBlockIndent | kBullet | kTabStops;
 }  // namespace style_bit
 
 }  // namespace avm1

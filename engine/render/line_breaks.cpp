@@ -30,6 +30,7 @@ public:
             BrokenLine line = lineFrom(start, firstOfParagraph, next);
             lines_.push_back(line);
             if (next > chars_.size()) break;
+            if (line.lastOfParagraph) ++paragraph_;
             firstOfParagraph = line.lastOfParagraph;
             start = next;
             if (start == chars_.size() && !line.lastOfParagraph) break;
@@ -44,7 +45,10 @@ private:
         BrokenLine line;
         line.begin = start;
         line.firstOfParagraph = firstOfParagraph;
-        const double room = settings_.width - (firstOfParagraph ? settings_.indent : 0);
+        ParagraphRoom paragraph{settings_.width, settings_.indent};
+        if (!settings_.paragraphs.empty())
+            paragraph = settings_.paragraphs[std::min(paragraph_, settings_.paragraphs.size() - 1)];
+        const double room = paragraph.width - (firstOfParagraph ? paragraph.indent : 0);
         double x = 0;
         size_t breakAt = start;  // the last place the line may end, 0 chars: none yet
         size_t i = start;
@@ -89,6 +93,7 @@ private:
     std::span<const MeasuredChar> chars_;
     const LineSettings& settings_;
     std::vector<BrokenLine> lines_;
+    size_t paragraph_ = 0;  // of the line being built
 };
 
 }  // namespace

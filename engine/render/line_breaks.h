@@ -17,10 +17,19 @@ struct MeasuredChar {
     double descent = 0;
 };
 
+// The room of one paragraph's lines.
+struct ParagraphRoom {
+    double width = 0;   // for text on a line, twips
+    double indent = 0;  // the first line starts this far in
+};
+
 struct LineSettings {
     double width = 0;   // room for text on a line, twips
     double indent = 0;  // the first line of each paragraph starts this far in
     bool wrap = false;
+    // Per paragraph, when they differ (the last one serves those after it);
+    // width and indent otherwise.
+    std::vector<ParagraphRoom> paragraphs;
 };
 
 struct BrokenLine {

@@ -35,11 +35,17 @@ void ScriptTextEngine::styled(const swf::TextField& field, std::u32string& text,
         s.italic = f.italic;
         s.underline = f.underline;
         s.letterSpacing = f.letterSpacing / 20;
-        s.align = styled.paragraphAlign[std::min(paragraph, styled.paragraphAlign.size() - 1)];
-        s.leftMargin = field.leftMargin / 20.0;
-        s.rightMargin = field.rightMargin / 20.0;
-        s.indent = field.indent / 20.0;
-        s.leading = field.leading / 20.0;
+        const ParagraphFormat& p =
+            styled.paragraphs[std::min(paragraph, styled.paragraphs.size() - 1)];
+        s.align = p.align;
+        s.leftMargin = p.leftMargin / 20;
+        s.rightMargin = p.rightMargin / 20;
+        s.indent = p.indent / 20;
+        s.blockIndent = p.blockIndent / 20;
+        s.leading = p.leading / 20;
+        s.bullet = p.bullet;
+        s.tabStops.clear();
+        for (double stop : p.tabStops) s.tabStops.push_back(stop / 20);
         styles.push_back(s);
         if (styled.text[i] == U'\n') ++paragraph;
     }

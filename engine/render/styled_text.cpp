@@ -177,10 +177,9 @@ public:
     static constexpr size_t kMaxFormats = 1024;
 
     HtmlReader(const swf::TextField& field, CharFormat base)
-        : defaultAlign_(field.align),
-          condenseWhite_(field.condenseWhite),
-          stack_{{"", std::move(base)}} {
-        out_.paragraphAlign.push_back(defaultAlign_);
+        : condenseWhite_(field.condenseWhite),
+          stack_{{"", std::move(base), fieldParagraph(field)}} {
+        out_.paragraphs.push_back(stack_.back().paragraph);
     }
 
     StyledText read(const std::u32string& html) {
@@ -207,14 +206,14 @@ public:
         if (!out_.text.empty() && out_.text.back() == U'\n') {
             out_.text.pop_back();
             out_.formatOf.pop_back();
-            out_.paragraphAlign.pop_back();
+            out_.paragraphs.pop_back();
         }
         return std::move(out_);
     }
 
 private:
     void add(char32_t c) {
-        const CharFormat& format = stack_.back().second;
+        const CharFormat& format = stack_.back().format;
         auto found = std::find(out_.formats.begin(), out_.formats.end(), format);
         // Text that changes format thousands of times keeps the last one
         // beyond a bound, so that looking formats up stays cheap.
@@ -222,8 +221,12 @@ private:
         if (found == out_.formats.end()) found = out_.formats.insert(found, format);
         out_.text.push_back(c);
         out_.formatOf.push_back(static_cast<uint16_t>(found - out_.formats.begin()));
-        if (c == U'\n') out_.paragraphAlign.push_back(defaultAlign_);
+        if (c == U'\n') out_.paragraphs.push_back(stack_.back().paragraph);
     }
+
+    // A paragraph format applies to the paragraph the tag opens in, and to
+    // those that start inside the tag (kept with it on the stack).
+    void applyToCurrent(const ParagraphFormat& format) { out_.paragraphs.back() = format; }
 
     void apply(const Tag& tag) {
         if (tag.name == "br") return add(U'\n');
@@ -231,17 +234,26 @@ private:
             if (tag.name == "p" || tag.name == "li") add(U'\n');
             // Close the innermost open tag of that name and those inside it.
             for (size_t k = stack_.size(); k-- > 1;)
-                if (stack_[k].first == tag.name) {
+                if (stack_[k].name == tag.name) {
                     stack_.resize(k);
                     break;
                 }
+            // A paragraph that has not begun yet takes the format outside.
+            if (!out_.text.empty() && out_.text.back() == U'\n')
+                out_.paragraphs.back() = stack_.back().paragraph;
             return;
         }
+        CharFormat format = stack_.back().format;
+        ParagraphFormat paragraph = stack_.back().paragraph;
         if (tag.name == "p") {
             if (const std::u32string* align = tag.attribute("align"))
-                out_.paragraphAlign.back() = alignNamed(*align, defaultAlign_);
+                paragraph.align = alignNamed(*align, paragraph.align);
+            applyToCurrent(paragraph);
         }
-        CharFormat format = stack_.back().second;
+        if (tag.name == "li") {
+            paragraph.bullet = true;
+            applyToCurrent(paragraph);
+        }
         if (tag.name == "b") format.bold = true;
         if (tag.name == "i") format.italic = true;
         if (tag.name == "u") format.underline = true;
@@ -269,9 +281,40 @@ private:
             bool relative = false;
             if (const std::u32string* spacing = tag.attribute("letterspacing"))
                 if (parsePixels(*spacing, pixels, relative)) format.letterSpacing = pixels * 20;
+            readParagraphFormat(tag, paragraph);
+            applyToCurrent(paragraph);
         }
         // Every opened tag is closed by name, even those that change nothing.
-        if (stack_.size() < 256) stack_.emplace_back(tag.name, std::move(format));
+        if (stack_.size() < 256) stack_.push_back({tag.name, std::move(format), paragraph});
+    }
+
+    // <textformat leftmargin rightmargin indent blockindent leading
+    // tabstops="a,b,...">, in pixels.
+    static void readParagraphFormat(const Tag& tag, ParagraphFormat& p) {
+        const std::pair<const char*, double ParagraphFormat::*> kLengths[] = {
+            {"leftmargin", &ParagraphFormat::leftMargin},
+            {"rightmargin", &ParagraphFormat::rightMargin},
+            {"indent", &ParagraphFormat::indent},
+            {"blockindent", &ParagraphFormat::blockIndent},
+            {"leading", &ParagraphFormat::leading},
+        };
+        double pixels = 0;
+        bool relative = false;
+        for (const auto& [name, member] : kLengths)
+            if (const std::u32string* value = tag.attribute(name))
+                if (parsePixels(*value, pixels, relative)) p.*member = pixels * 20;
+        if (const std::u32string* stops = tag.attribute("tabstops")) {
+            p.tabStops.clear();
+            size_t at = 0;
+            while (at < stops->size() && p.tabStops.size() < 64) {
+                size_t comma = stops->find(U',', at);
+                if (comma == std::u32string::npos) comma = stops->size();
+                if (parsePixels(stops->substr(at, comma - at), pixels, relative) && pixels >= 0)
+                    p.tabStops.push_back(pixels * 20);
+                at = comma + 1;
+            }
+            std::sort(p.tabStops.begin(), p.tabStops.end());
+        }
     }
 
     static std::string utf8(const std::u32string& text) {
@@ -300,9 +343,13 @@ private:
         return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r';
     }
 
-    swf::TextAlign defaultAlign_;
+    struct Open {
+        std::string name;
+        CharFormat format;
+        ParagraphFormat paragraph;
+    };
     bool condenseWhite_;
-    std::vector<std::pair<std::string, CharFormat>> stack_;  // open tags, innermost last
+    std::vector<Open> stack_;  // open tags, innermost last
     StyledText out_;
 };
 
@@ -311,22 +358,32 @@ void normaliseBreaks(StyledText& styled) {
     StyledText out;
     out.formats = std::move(styled.formats);
     size_t paragraph = 0;
-    out.paragraphAlign.push_back(styled.paragraphAlign.at(0));
+    out.paragraphs.push_back(styled.paragraphs.at(0));
     for (size_t i = 0; i < styled.text.size(); ++i) {
         char32_t c = styled.text[i];
         if (c == U'\r') {
             c = U'\n';
             if (i + 1 < styled.text.size() && styled.text[i + 1] == U'\n') ++i;
         }
-        if (styled.text[i] == U'\n' && paragraph + 1 < styled.paragraphAlign.size()) ++paragraph;
+        if (styled.text[i] == U'\n' && paragraph + 1 < styled.paragraphs.size()) ++paragraph;
         out.text.push_back(c);
         out.formatOf.push_back(styled.formatOf[i]);
-        if (c == U'\n') out.paragraphAlign.push_back(styled.paragraphAlign[paragraph]);
+        if (c == U'\n') out.paragraphs.push_back(styled.paragraphs[paragraph]);
     }
     styled = std::move(out);
 }
 
 }  // namespace
+
+ParagraphFormat fieldParagraph(const swf::TextField& field) {
+    ParagraphFormat p;
+    p.align = field.align;
+    p.leftMargin = field.leftMargin;
+    p.rightMargin = field.rightMargin;
+    p.indent = field.indent;
+    p.leading = field.leading;
+    return p;
+}
 
 StyledText styledFieldText(const swf::TextField& field) {
     CharFormat base;
@@ -344,7 +401,7 @@ StyledText styledFieldText(const swf::TextField& field) {
         styled.text = decoded;
         styled.formats = {base};
         styled.formatOf.assign(decoded.size(), 0);
-        styled.paragraphAlign = {field.align};
+        styled.paragraphs = {fieldParagraph(field)};
     }
     normaliseBreaks(styled);
     if (styled.formats.empty()) styled.formats = {base};
@@ -354,7 +411,7 @@ StyledText styledFieldText(const swf::TextField& field) {
         else if (field.password && c != U'\n')
             c = U'*';
     }
-    if (!field.multiline) styled.paragraphAlign.resize(1);
+    if (!field.multiline) styled.paragraphs.resize(1);
     return styled;
 }
 

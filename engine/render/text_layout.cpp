@@ -15,6 +15,12 @@ namespace {
 // Players keep a two-pixel gutter inside a field's bounds.
 constexpr double kGutter = 2 * swf::kTwipsPerPixel;
 
+// Bulleted paragraphs (<li>, TextFormat.bullet) are moved right to make
+// room for the bullet, which hangs in that room. The format does not say
+// how far; this is a tab of the width Flash authoring gives lists.
+constexpr double kBulletIndent = 18 * swf::kTwipsPerPixel;
+constexpr char32_t kBullet = 0x2022;
+
 // Faces without a bold or italic style are thickened by drawing each glyph
 // twice, this fraction of the size apart, and slanted by this much.
 constexpr double kFakeBoldShift = 1.0 / 24;
@@ -129,9 +135,17 @@ bool isSpace(char32_t c) {
 // The field's lines placed in its bounds: alignment, indent, scroll.
 class FieldPlacer {
 public:
+    // bullets: the bullet of each paragraph, in its first character's format.
     FieldPlacer(const swf::TextField& field, const StyledText& styled,
-                const std::vector<GlyphChoice>& glyphs, const std::vector<BrokenLine>& lines)
-        : field_(field), styled_(styled), glyphs_(glyphs), lines_(lines) {}
+                const std::vector<GlyphChoice>& glyphs, const std::vector<BrokenLine>& lines,
+                const std::vector<GlyphChoice>& bullets)
+        : field_(field), styled_(styled), glyphs_(glyphs), lines_(lines), bullets_(bullets) {
+        size_t paragraph = 0;
+        for (const BrokenLine& line : lines_) {
+            paragraphOfLine_.push_back(std::min(paragraph, styled_.paragraphs.size() - 1));
+            if (line.lastOfParagraph) ++paragraph;
+        }
+    }
 
     TextDrawing place() {
         TextDrawing out;
@@ -140,21 +154,19 @@ public:
         out.borderColor = field_.borderColor;
         out.background = field_.background;
         out.backgroundColor = field_.backgroundColor;
-        const double left = out.bounds.x_min + kGutter + field_.leftMargin;
-        const double right = out.bounds.x_max - kGutter - field_.rightMargin;
         double top = out.bounds.y_min + kGutter;
-        size_t paragraph = 0;
         const size_t firstShown = std::max<uint32_t>(field_.scroll, 1) - 1;
         for (size_t n = 0; n < lines_.size(); ++n) {
             const BrokenLine& line = lines_[n];
-            const swf::TextAlign align =
-                styled_.paragraphAlign[std::min(paragraph, styled_.paragraphAlign.size() - 1)];
-            if (line.lastOfParagraph) ++paragraph;
+            const ParagraphFormat& p = paragraphOf(n);
+            const swf::TextAlign align = p.align;
             if (n < firstShown) continue;
             // Lines below the field's bottom are not seen.
             if (top > out.bounds.y_max) break;
+            const double left = out.bounds.x_min + kGutter + leftOf(p);
+            const double right = out.bounds.x_max - kGutter - p.rightMargin;
             const double baseline = top + line.ascent;
-            double start = left + (line.firstOfParagraph ? field_.indent : 0);
+            double start = left + (line.firstOfParagraph ? p.indent : 0);
             const double room = right - start;
             double spaceExtra = 0;
             if (align == swf::TextAlign::Right) start += room - line.width;
@@ -166,12 +178,18 @@ public:
                 if (spaces > 0) spaceExtra = std::max(0.0, room - line.width) / double(spaces);
             }
             start -= field_.hscroll;
+            if (p.bullet && line.firstOfParagraph) {
+                const GlyphChoice& bullet = bullets_[paragraphOfLine_[n]];
+                placeGlyph(out.glyphs, bullet, swf::Matrix{},
+                           start - kBulletIndent + (kBulletIndent - bullet.advance) / 2, baseline,
+                           bulletColor(line));
+            }
             placeLine(out, line, start, baseline, spaceExtra);
             const double bottom = baseline + line.descent;
             if (start < out.bounds.x_min || start + line.width > out.bounds.x_max ||
                 bottom > out.bounds.y_max)
                 out.clipped = true;
-            top = bottom + field_.leading;
+            top = bottom + p.leading;
         }
         if (field_.autoSize) out.clipped = false;
         measure(out);
@@ -190,9 +208,9 @@ private:
         for (size_t n = lines_.size(); n-- > 0;) {
             const BrokenLine& line = lines_[n];
             out.textWidth = std::max(out.textWidth, line.width);
-            const double height = line.ascent + line.descent + (n > 0 ? field_.leading : 0);
+            const double height = line.ascent + line.descent + (n > 0 ? leadingAbove(n) : 0);
             out.textHeight += height;
-            below += line.ascent + line.descent + (n + 1 < lines_.size() ? field_.leading : 0);
+            below += line.ascent + line.descent + (n + 1 < lines_.size() ? leadingAbove(n + 1) : 0);
             if (below <= room || n + 1 == lines_.size())
                 out.maxScroll = static_cast<uint32_t>(n + 1);
         }
@@ -230,6 +248,23 @@ private:
 
     const CharFormat& formatAt(size_t k) const { return styled_.formats[styled_.formatOf[k]]; }
 
+    const ParagraphFormat& paragraphOf(size_t line) const {
+        return styled_.paragraphs[paragraphOfLine_[line]];
+    }
+
+    // Where a paragraph's lines start, from the gutter.
+    static double leftOf(const ParagraphFormat& p) {
+        return p.leftMargin + p.blockIndent + (p.bullet ? kBulletIndent : 0);
+    }
+
+    // The leading between line n and the one before it: the earlier line's.
+    double leadingAbove(size_t n) const { return paragraphOf(n - 1).leading; }
+
+    swf::Rgba bulletColor(const BrokenLine& line) const {
+        return line.begin < styled_.text.size() ? formatAt(line.begin).color
+                                                : styled_.formats[0].color;
+    }
+
     // Autosize grows or shrinks the field around its text: a field that
     // does not wrap takes the width of its longest line, kept where its
     // alignment anchors it, and every field the height of its lines.
@@ -239,14 +274,15 @@ private:
         double width = 0, height = 0;
         for (size_t n = 0; n < lines_.size(); ++n) {
             const BrokenLine& line = lines_[n];
-            width = std::max(width, line.width + (line.firstOfParagraph ? field_.indent : 0));
-            height += line.ascent + line.descent + (n > 0 ? field_.leading : 0);
+            const ParagraphFormat& p = paragraphOf(n);
+            width = std::max(width, line.width + (line.firstOfParagraph ? p.indent : 0) +
+                                        leftOf(p) + p.rightMargin);
+            height += line.ascent + line.descent + (n > 0 ? leadingAbove(n) : 0);
         }
         const auto twips = [](double v) { return static_cast<swf::Twips>(std::lround(v)); };
         b.y_max = b.y_min + twips(height + 2 * kGutter);
         if (!field_.wordWrap) {
-            const swf::Twips w =
-                twips(width + 2 * kGutter + field_.leftMargin + field_.rightMargin);
+            const swf::Twips w = twips(width + 2 * kGutter);
             const swf::TextAlign anchor = field_.autoSizeAnchor.value_or(field_.align);
             if (anchor == swf::TextAlign::Right) {
                 b.x_min = b.x_max - w;
@@ -264,7 +300,31 @@ private:
     const StyledText& styled_;
     const std::vector<GlyphChoice>& glyphs_;
     const std::vector<BrokenLine>& lines_;
+    const std::vector<GlyphChoice>& bullets_;
+    std::vector<size_t> paragraphOfLine_;
 };
+
+// A tab moves to the next of its paragraph's tab stops (counted from where
+// the paragraph's lines start); without one past it, it is as wide as the
+// font makes it. Lines are measured as if unwrapped.
+void advanceTabs(const StyledText& styled, std::vector<GlyphChoice>& glyphs) {
+    size_t paragraph = 0;
+    double x = styled.paragraphs[0].indent;
+    for (size_t i = 0; i < styled.text.size(); ++i) {
+        const ParagraphFormat& p =
+            styled.paragraphs[std::min(paragraph, styled.paragraphs.size() - 1)];
+        if (styled.text[i] == U'\n') {
+            ++paragraph;
+            x = styled.paragraphs[std::min(paragraph, styled.paragraphs.size() - 1)].indent;
+            continue;
+        }
+        if (styled.text[i] == U'\t') {
+            auto stop = std::upper_bound(p.tabStops.begin(), p.tabStops.end(), x);
+            if (stop != p.tabStops.end()) glyphs[i].advance = *stop - x;
+        }
+        x += glyphs[i].advance;
+    }
+}
 
 }  // namespace
 
@@ -323,17 +383,29 @@ TextDrawing layoutTextField(const swf::TextField& field, const FontLookup& fonts
         finders.push_back(std::make_unique<GlyphFinder>(embedded, device, format));
 
     std::vector<GlyphChoice> glyphs;
-    std::vector<MeasuredChar> measured;
     glyphs.reserve(styled.text.size());
-    for (size_t i = 0; i < styled.text.size(); ++i) {
-        const char32_t c = styled.text[i];
-        glyphs.push_back(finders[styled.formatOf[i]]->find(c));
-        measured.push_back({c, glyphs.back().advance, glyphs.back().ascent, glyphs.back().descent});
-    }
+    for (size_t i = 0; i < styled.text.size(); ++i)
+        glyphs.push_back(finders[styled.formatOf[i]]->find(styled.text[i]));
+    advanceTabs(styled, glyphs);
+    std::vector<MeasuredChar> measured;
+    measured.reserve(styled.text.size());
+    for (size_t i = 0; i < styled.text.size(); ++i)
+        measured.push_back(
+            {styled.text[i], glyphs[i].advance, glyphs[i].ascent, glyphs[i].descent});
     LineSettings settings;
-    settings.width = field.bounds.width() - 2 * kGutter - field.leftMargin - field.rightMargin;
-    settings.indent = field.indent;
     settings.wrap = field.wordWrap && field.multiline;
+    std::vector<GlyphChoice> bullets;
+    size_t paragraphStart = 0;
+    for (const ParagraphFormat& p : styled.paragraphs) {
+        const double room = field.bounds.width() - 2 * kGutter - p.leftMargin - p.rightMargin -
+                            p.blockIndent - (p.bullet ? kBulletIndent : 0);
+        settings.paragraphs.push_back({room, p.indent});
+        const size_t format =
+            paragraphStart < styled.formatOf.size() ? styled.formatOf[paragraphStart] : 0;
+        bullets.push_back(p.bullet ? finders[format]->find(kBullet) : GlyphChoice{});
+        const size_t end = styled.text.find(U'\n', paragraphStart);
+        paragraphStart = end == std::u32string::npos ? styled.text.size() : end + 1;
+    }
     std::vector<BrokenLine> lines = breakLines(measured, settings);
     if (styled.text.empty()) {
         // An empty field still has a line, as high as its font's.
@@ -341,7 +413,7 @@ TextDrawing layoutTextField(const swf::TextField& field, const FontLookup& fonts
         lines.at(0).ascent = g.ascent;
         lines.at(0).descent = g.descent;
     }
-    return FieldPlacer(field, styled, glyphs, lines).place();
+    return FieldPlacer(field, styled, glyphs, lines, bullets).place();
 }
 
 }  // namespace render

@@ -174,6 +174,34 @@ TEST(TextField, AutoSizeAndMeasures) {
     EXPECT_EQ(out[5], "1");
 }
 
+TEST(TextField, ParagraphFormatsInHtml) {
+    Script s = field();
+    s.set("t.html", true).set("t.multiline", true).set("t.text", "a\nb");
+    s.set("f", make("TextFormat")).set("f.leftMargin", 5).set("f.leading", 2);
+    s.set("f.tabStops", array({20, 10})).set("f.blockIndent", 3);
+    s.run(call("t.setTextFormat", {0, 1, ref("f")}));
+    s.set("g", make("TextFormat")).set("g.bullet", true);
+    s.run(call("t.setTextFormat", {2, 3, ref("g")}));
+    s.trace(ref("t.htmlText"));
+    s.set("k", call("t.getTextFormat", {0, 1}));
+    for (const char* m : {"leftMargin", "leading", "tabStops", "blockIndent", "bullet"})
+        s.trace(swfw::ref(S("k.") + m));
+    s.set("k", call("t.getTextFormat"));
+    s.trace(ref("k.bullet")).trace(ref("k.tabStops")).trace(ref("k.leftMargin"));
+    // The markup read back gives the same formats.
+    s.set("t.htmlText", ref("t.htmlText"));
+    s.set("k", call("t.getTextFormat", {2, 3}));
+    s.trace(ref("k.bullet")).trace(ref("k.leftMargin"));
+    const std::string font =
+        "<FONT FACE=\"Times New Roman\" SIZE=\"12\" COLOR=\"#000000\" LETTERSPACING=\"0\" "
+        "KERNING=\"0\">";
+    EXPECT_EQ(traced(s),
+              (Lines{"<TEXTFORMAT LEFTMARGIN=\"5\" LEADING=\"2\" BLOCKINDENT=\"3\" "
+                     "TABSTOPS=\"10,20\"><P ALIGN=\"LEFT\">" +
+                         font + "a</FONT></P></TEXTFORMAT><LI>" + font + "b</FONT></LI>",
+                     "5", "2", "10,20", "3", "false", "null", "null", "null", "true", "0"}));
+}
+
 TEST(TextField, ReplaceText) {
     Script s = field();
     s.set("t.text", "Hello world").run(call("t.replaceText", {6, 11, "there"}));

@@ -35,6 +35,8 @@ Bytes deviceTextLayout();  // alignment, wrap, margins, indent, leading, autosiz
 Bytes scriptMasks();       // setMask through a moved, scaled holder; a mask layer given a mask
 Bytes scriptTextFields();  // createTextField: colours, formats by range, HTML, autosize, a bound
                            // variable
+// Paragraph formats: margins, indent, block indent, bullets, tab stops, leading.
+Bytes scriptParagraphFormats();
 
 // Flash 8 display list (fixtures_flash8.cpp).
 Bytes blendModes();     // the fourteen blend modes over bars, alpha and erase in layers

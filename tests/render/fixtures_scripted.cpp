@@ -114,4 +114,25 @@ Bytes scriptTextFields() {
     return movie.bytes();
 }
 
+Bytes scriptParagraphFormats() {
+    Movie movie = smallMovie();
+    Script s;
+    s.run(call("createTextField", {"t", 1, 5, 5, 190, 140}));
+    s.set("t.multiline", true).set("t.wordWrap", true).set("t.border", true).set("t.html", true);
+    s.set("t.htmlText",
+          "<p>Margins 20 and 40, the first line in by 15 more, every line by a block "
+          "indent of 10.</p><li>a bullet</li><li>another bullet</li>"
+          "<textformat tabstops='50,110'><p>tab\tstops\tat 50, 110</p></textformat>"
+          "<p align='right'>leading of 8 under each line of this paragraph</p><p>last</p>");
+    s.set("f", make("TextFormat"));
+    s.set("f.leftMargin", 20).set("f.rightMargin", 40).set("f.indent", 15);
+    s.set("f.blockIndent", 10);
+    s.run(call("t.setTextFormat", {0, 1, ref("f")}));
+    s.set("g", make("TextFormat")).set("g.leading", 8);
+    s.set("at", call("t.text.indexOf", {"leading"}));
+    s.run(call("t.setTextFormat", {ref("at"), plus(ref("at"), 1), ref("g")}));
+    movie.add(doAction(s.stop())).showFrame();
+    return movie.bytes();
+}
+
 }  // namespace fixtures

@@ -64,6 +64,7 @@ const GoldenCase kCases[] = {
     {"format_edge_cases", fixtures::formatEdgeCases, 240, 160},
     {"script_masks", fixtures::scriptMasks},
     {"script_text_fields", fixtures::scriptTextFields, 200, 150, 1, ScaleMode::ShowAll, true},
+    {"paragraph_formats", fixtures::scriptParagraphFormats, 400, 300, 1, ScaleMode::ShowAll, true},
     {"device_text_fonts", fixtures::deviceTextFonts, 320, 240, 1, ScaleMode::ShowAll, true},
     {"device_text_layout", fixtures::deviceTextLayout, 320, 240, 1, ScaleMode::ShowAll, true},
 };

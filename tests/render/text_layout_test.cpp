@@ -98,10 +98,10 @@ TEST(StyledText, HtmlSetsFormatsAndParagraphs) {
         "<textformat letterspacing='3'>w</textformat>";
     const render::StyledText styled = render::styledFieldText(field);
     EXPECT_TRUE(styled.text == U"Twinkle & star\nup\nabove!\nw");
-    ASSERT_EQ(styled.paragraphAlign.size(), 4u);
-    EXPECT_EQ(styled.paragraphAlign[0], swf::TextAlign::Center);
-    EXPECT_EQ(styled.paragraphAlign[1], swf::TextAlign::Left);
-    EXPECT_EQ(styled.paragraphAlign[2], swf::TextAlign::Left);  // <br> keeps the paragraph's
+    ASSERT_EQ(styled.paragraphs.size(), 4u);
+    EXPECT_EQ(styled.paragraphs[0].align, swf::TextAlign::Center);
+    EXPECT_EQ(styled.paragraphs[1].align, swf::TextAlign::Left);
+    EXPECT_EQ(styled.paragraphs[2].align, swf::TextAlign::Left);  // <br> keeps the paragraph's
     const auto format = [&](size_t i) { return styled.formats[styled.formatOf[i]]; };
     EXPECT_TRUE(format(0).bold);
     EXPECT_FALSE(format(4).bold);
@@ -120,6 +120,36 @@ TEST(StyledText, HtmlSetsFormatsAndParagraphs) {
     field.password = true;
     field.text = "ab\r\ncd";
     EXPECT_TRUE(render::styledFieldText(field).text == U"** **");
+}
+
+TEST(StyledText, HtmlParagraphFormats) {
+    // A field with a one-pixel left margin; TEXTFORMAT overrides it for the
+    // paragraphs inside it (a line broken by <br> included), <li> makes a
+    // bulleted paragraph, and after both the field's format is back.
+    swf::TextField field;
+    field.html = true;
+    field.multiline = true;
+    field.leftMargin = 20;
+    field.text =
+        "<textformat leftmargin='10' indent='5' blockindent='3' leading='4' tabstops='40,20'>"
+        "<p align='right'>a<br>b</p></textformat><li>c</li><p>d</p>";
+    const render::StyledText styled = render::styledFieldText(field);
+    EXPECT_TRUE(styled.text == U"a\nb\nc\nd");
+    ASSERT_EQ(styled.paragraphs.size(), 4u);
+    render::ParagraphFormat formatted;
+    formatted.align = swf::TextAlign::Right;
+    formatted.leftMargin = 200;
+    formatted.indent = 100;
+    formatted.blockIndent = 60;
+    formatted.leading = 80;
+    formatted.tabStops = {400, 800};
+    EXPECT_EQ(styled.paragraphs[0], formatted);
+    EXPECT_EQ(styled.paragraphs[1], formatted);
+    render::ParagraphFormat plain;
+    plain.leftMargin = 20;
+    EXPECT_EQ(styled.paragraphs[3], plain);
+    plain.bullet = true;
+    EXPECT_EQ(styled.paragraphs[2], plain);
 }
 
 // A field of five lines scrolled to its third shows that line at the top.
