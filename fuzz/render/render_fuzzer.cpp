@@ -3,21 +3,28 @@
 // parser lets through reaches the outline builder, the paints and the masks.
 // A second player draws every frame from nothing, while the first draws it
 // over the frame it kept and reuses what it can: both must give the very
-// same pixels.
+// same pixels. Device text is drawn with the system's fonts, as swfrender
+// draws it, so that text fields reach the glyph layout (paragraph formats,
+// tabs, bullets) with real faces.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "render/movie_player.h"
 #include "swf/error.h"
+#include "text/catalog_font_source.h"
+#include "text/debian_fonts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Loaded once: faces stay loaded from one input to the next.
+    static const auto fonts = std::make_shared<text::CatalogFontSource>(text::debianFontCatalog());
     try {
         // Scripts run too, on a budget that keeps each input quick.
-        auto player = swf::MoviePlayer::load(std::span(data, size), nullptr, nullptr,
+        auto player = swf::MoviePlayer::load(std::span(data, size), nullptr, fonts,
                                              {.maxScriptSteps = 20000});
-        auto fresh = swf::MoviePlayer::load(std::span(data, size), nullptr, nullptr,
+        auto fresh = swf::MoviePlayer::load(std::span(data, size), nullptr, fonts,
                                             {.maxScriptSteps = 20000, .reuseDrawings = false});
         constexpr int kWidth = 48, kHeight = 36;
         std::vector<uint8_t> pixels(kWidth * kHeight * 4), again(pixels.size());
