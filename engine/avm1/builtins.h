@@ -29,6 +29,8 @@ void install_movie_clip(Stage& stage);
 void installSound(Stage& stage);
 void installTextField(Stage& stage);
 void installGeom(Stage& stage);
+// TextField.StyleSheet, on the TextField class.
+void installStyleSheet(Vm& vm, Object* textField);
 // Stage's members on the object scripts know as Stage.
 void installStageObject(Stage& stage, Object* object);
 

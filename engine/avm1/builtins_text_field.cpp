@@ -350,6 +350,7 @@ void installTextField(Stage& stage) {
     vm.define_method(p, "replaceText", replaceText);
     Function* field = vm.new_class(construct, nullptr, p);
     vm.define_method(field, "getFontList", getFontList);
+    installStyleSheet(vm, field);
     vm.define(vm.global, "TextField", field);
     Object* format = vm.new_object();
     vm.define_method(format, "getTextExtent", getTextExtent);

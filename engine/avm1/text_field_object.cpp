@@ -42,6 +42,7 @@ enum class Member {
     TextWidth,
     TextHeight,
     CondenseWhite,
+    StyleSheet,
 };
 
 constexpr std::pair<const char*, Member> kMembers[] = {
@@ -70,6 +71,7 @@ constexpr std::pair<const char*, Member> kMembers[] = {
     {"textwidth", Member::TextWidth},
     {"textheight", Member::TextHeight},
     {"condensewhite", Member::CondenseWhite},
+    {"stylesheet", Member::StyleSheet},
 };
 
 std::optional<Member> memberNamed(Vm& vm, String* key) {
@@ -299,7 +301,7 @@ void TextFieldObject::takeApartHtml() {
     styles_.clear();
     if (engine && instance) {
         swf::TextField f = field();
-        f.text = *htmlSource_;
+        f.text = styledHtml(*htmlSource_, styleRules_);
         f.html = true;
         f.multiline = true;
         f.password = false;
@@ -444,7 +446,7 @@ void TextFieldObject::publish() {
     const bool plainFormat =
         !base.underline && base.blockIndent == 0 && !base.bullet && base.tabStops.empty();
     if (htmlSource_) {
-        f.text = *htmlSource_;
+        f.text = styledHtml(*htmlSource_, styleRules_);
         f.html = true;
     } else if (uniform && plainFormat) {
         f.text = text::encode(text_);
@@ -615,6 +617,8 @@ bool TextFieldObject::get_special(Vm& vm, String* key, Value& out) {
         case Member::CondenseWhite:
             out = Value::boolean(f.condenseWhite);
             break;
+        case Member::StyleSheet:
+            return false;  // an ordinary member
     }
     return true;
 }
@@ -647,6 +651,12 @@ bool TextFieldObject::set_special(Vm& vm, String* key, const Value& value) {
     }
     const std::optional<Member> member = memberNamed(vm, key);
     if (!member) return false;
+    if (*member == Member::StyleSheet) {
+        // Kept as the member it is; the field takes its rules now.
+        styleRules_ = styleRulesOf(vm, value);
+        publish();
+        return false;
+    }
     const double n = vm.to_number(value);
     const bool flag = vm.to_boolean(value);
     switch (*member) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "avm1/object.h"
+#include "avm1/style_sheet.h"
 #include "swf/display_list.h"
 #include "swf/text_field.h"
 
@@ -117,6 +118,7 @@ private:
     bool embedFonts_ = false;
     int32_t maxChars_ = 0;  // 0: no limit
     std::string autoSize_ = "none";
+    StyleRules styleRules_;  // of the styleSheet set, drawn over HTML text
 };
 
 // TextFormat's member bits, for TextFieldObject::commonStyle and restyle.

@@ -289,7 +289,7 @@ private:
     }
 
     // <textformat leftmargin rightmargin indent blockindent leading
-    // tabstops="a,b,...">, in pixels.
+    // tabstops="a,b,...">, in pixels, and align (which style sheets use).
     static void readParagraphFormat(const Tag& tag, ParagraphFormat& p) {
         const std::pair<const char*, double ParagraphFormat::*> kLengths[] = {
             {"leftmargin", &ParagraphFormat::leftMargin},
@@ -303,6 +303,8 @@ private:
         for (const auto& [name, member] : kLengths)
             if (const std::u32string* value = tag.attribute(name))
                 if (parsePixels(*value, pixels, relative)) p.*member = pixels * 20;
+        if (const std::u32string* align = tag.attribute("align"))
+            p.align = alignNamed(*align, p.align);
         if (const std::u32string* stops = tag.attribute("tabstops")) {
             p.tabStops.clear();
             size_t at = 0;

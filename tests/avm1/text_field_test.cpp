@@ -255,6 +255,39 @@ TEST(TextField, CondenseWhite) {
     EXPECT_EQ(traced(s), (Lines{"true", "one two\rthree", "false", "0"}));
 }
 
+TEST(TextField, StyleSheetObjectAndStyledField) {
+    Script s = field();
+    s.set("ss", make("TextField.StyleSheet"));
+    s.trace(
+        call("ss.parseCSS", {"p { color: #FF0000; font-size: 20px } .big { font-weight: bold }"}));
+    s.trace(call("ss.parseCSS", {"p { color"}));
+    s.set("st", call("ss.getStyle", {"P"})).trace(ref("st.color")).trace(ref("st.fontSize"));
+    s.trace(call("ss.getStyleNames"));
+    s.run(call("ss.setStyle", {"em", object({{"fontStyle", "italic"}})}));
+    s.run(call("ss.setStyle", {".big", Null{}})).trace(call("ss.getStyleNames"));
+    s.run(call("ss.setStyle", {".big", object({{"fontWeight", "bold"}})}));
+    s.trace(call("ss.getStyle", {"nothing"}));
+    // A field with the sheet draws its HTML with the styles, and gives the
+    // markup back as it was set.
+    s.set("t.html", true).set("t.styleSheet", ref("ss"));
+    const char* html = "<p>red <span class='big'>bold</span> <em>it</em></p>";
+    s.set("t.htmlText", html).trace(ref("t.htmlText"));
+    s.set("k", call("t.getTextFormat", {0, 1}));
+    s.trace(ref("k.color")).trace(ref("k.size")).trace(ref("k.bold"));
+    s.set("k", call("t.getTextFormat", {4, 5})).trace(ref("k.bold")).trace(ref("k.size"));
+    s.set("k", call("t.getTextFormat", {9, 10})).trace(ref("k.italic"));
+    s.trace(plus(ref("t.styleSheet"), "")).run(call("ss.clear")).trace(call("ss.getStyleNames"));
+    Lines out = traced(s);
+    ASSERT_EQ(out.size(), 16u);
+    EXPECT_EQ(Lines(out.begin(), out.begin() + 4), (Lines{"true", "false", "#FF0000", "20px"}));
+    // The order of for..in over the names is the VM's.
+    EXPECT_TRUE(out[4] == "p,.big" || out[4] == ".big,p") << out[4];
+    EXPECT_TRUE(out[5] == "p,em" || out[5] == "em,p") << out[5];
+    EXPECT_EQ(Lines(out.begin() + 6, out.end()),
+              (Lines{"null", html, "16711680", "20", "false", "true", "20", "true",
+                     "[object Object]", ""}));
+}
+
 TEST(TextField, VariablesBoundBothWays) {
     // A DefineEditText bound to `score` with initial text, and one bound to
     // a path; scripts change the variables and the fields follow at the
