@@ -57,7 +57,7 @@ CssStyle styleFor(const StyleRules& rules, const std::string& tag, const std::st
         }
     };
     add(tag);
-    if (!cls.empty()) add("." + lower(cls));
+    if (!cls.empty()) add('.' + lower(cls));
     return out;
 }
 
@@ -73,12 +73,38 @@ std::string number(std::string_view value) {
 }
 
 std::string attribute(const char* name, const std::string& value) {
-    return value.empty() ? "" : std::string(" ") + name + "=\"" + value + "\"";
+    std::string out;
+    if (value.empty()) return out;
+    out += ' ';
+    out += name;
+    out += "=\"";
+    out += value;
+    out += '"';
+    return out;
 }
 
-// The opening tags a style stands for, and their closing tags in reverse.
-std::pair<std::string, std::string> wrappersFor(const CssStyle& style) {
-    std::string open, close;
+// Tags opened in order, closed in the reverse order.
+struct Wrappers {
+    std::string open;
+    std::vector<const char*> closing;
+
+    void add(const char* tag, const std::string& attributes, const char* close) {
+        open += '<';
+        open += tag;
+        open += attributes;
+        open += '>';
+        closing.push_back(close);
+    }
+    std::string close() const {
+        std::string out;
+        for (auto it = closing.rbegin(); it != closing.rend(); ++it) out += *it;
+        return out;
+    }
+};
+
+// The opening tags a style stands for, and their closing tags.
+Wrappers wrappersFor(const CssStyle& style) {
+    Wrappers w;
     std::string font;
     if (const std::string* v = property(style, "fontFamily")) {
         std::string face(trim(*v));
@@ -104,30 +130,16 @@ std::pair<std::string, std::string> wrappersFor(const CssStyle& style) {
         paragraph += attribute("INDENT", number(*v));
     if (const std::string* v = property(style, "leading"))
         paragraph += attribute("LEADING", number(*v));
-    if (!paragraph.empty()) {
-        open += "<TEXTFORMAT" + paragraph + ">";
-        close = "</TEXTFORMAT>" + close;
-    }
-    if (!font.empty()) {
-        open += "<FONT" + font + ">";
-        close = "</FONT>" + close;
-    }
-    const std::string* weight = property(style, "fontWeight");
-    if (weight && lower(trim(*weight)) == "bold") {
-        open += "<B>";
-        close = "</B>" + close;
-    }
-    const std::string* italic = property(style, "fontStyle");
-    if (italic && lower(trim(*italic)) == "italic") {
-        open += "<I>";
-        close = "</I>" + close;
-    }
-    const std::string* decoration = property(style, "textDecoration");
-    if (decoration && lower(trim(*decoration)) == "underline") {
-        open += "<U>";
-        close = "</U>" + close;
-    }
-    return {open, close};
+    if (!paragraph.empty()) w.add("TEXTFORMAT", paragraph, "</TEXTFORMAT>");
+    if (!font.empty()) w.add("FONT", font, "</FONT>");
+    auto is = [&](const char* name, const char* value) {
+        const std::string* v = property(style, name);
+        return v && lower(trim(*v)) == value;
+    };
+    if (is("fontWeight", "bold")) w.add("B", "", "</B>");
+    if (is("fontStyle", "italic")) w.add("I", "", "</I>");
+    if (is("textDecoration", "underline")) w.add("U", "", "</U>");
+    return w;
 }
 
 // A tag's lower-case name and class attribute.
@@ -239,6 +251,11 @@ std::string styledHtml(const std::string& html, const StyleRules& rules) {
     std::vector<Open> open;
     std::string out;
     auto hidden = [&] { return !open.empty() && open.back().hidden; };
+    auto copyTag = [&](std::string_view body) {
+        out += '<';
+        out += body;
+        out += '>';
+    };
     for (size_t i = 0; i < html.size();) {
         if (html[i] != '<') {
             const size_t next = std::min(html.find('<', i), html.size());
@@ -263,17 +280,17 @@ std::string styledHtml(const std::string& html, const StyleRules& rules) {
                 if (!wasHidden || !hidden()) out += closes;
                 break;
             }
-            if (!hidden()) out += "<" + std::string(body) + ">";
+            if (!hidden()) copyTag(body);
             continue;
         }
         const CssStyle style = styleFor(rules, name, cls);
         const std::string* display = property(style, "display");
         const bool hide = hidden() || (display && lower(trim(*display)) == "none");
-        if (!hidden()) out += "<" + std::string(body) + ">";
+        if (!hidden()) copyTag(body);
         if (name == "br" || body.ends_with("/")) continue;
-        const auto [wrapOpen, wrapClose] = wrappersFor(style);
-        if (!hide) out += wrapOpen;
-        if (open.size() < 256) open.push_back({name, hide ? "" : wrapClose, hide});
+        const Wrappers wrappers = wrappersFor(style);
+        if (!hide) out += wrappers.open;
+        if (open.size() < 256) open.push_back({name, hide ? "" : wrappers.close(), hide});
     }
     return out;
 }

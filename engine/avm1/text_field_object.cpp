@@ -161,13 +161,21 @@ std::string textFormatAttributes(const CharStyle& s) {
         {"LEFTMARGIN", s.leftMargin}, {"RIGHTMARGIN", s.rightMargin}, {"INDENT", s.indent},
         {"LEADING", s.leading},       {"BLOCKINDENT", s.blockIndent},
     };
-    for (const auto& [name, value] : kLengths)
-        if (value != 0) out += std::string(" ") + name + "=\"" + number(value) + "\"";
+    for (const auto& [name, value] : kLengths) {
+        if (value == 0) continue;
+        out += ' ';
+        out += name;
+        out += "=\"";
+        out += number(value);
+        out += '"';
+    }
     if (!s.tabStops.empty()) {
         out += " TABSTOPS=\"";
-        for (size_t i = 0; i < s.tabStops.size(); ++i)
-            out += (i ? "," : "") + number(s.tabStops[i]);
-        out += "\"";
+        for (size_t i = 0; i < s.tabStops.size(); ++i) {
+            if (i) out += ',';
+            out += number(s.tabStops[i]);
+        }
+        out += '"';
     }
     return out;
 }
