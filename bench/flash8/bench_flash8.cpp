@@ -93,7 +93,9 @@ std::vector<uint8_t> blendMovie(bool multiply) {
 
 void drawFrames(benchmark::State& state, const std::vector<uint8_t>& bytes, bool reuse = true) {
     const int w = int(state.range(0)), h = int(state.range(1));
-    auto player = swf::MoviePlayer::load(bytes, nullptr, nullptr, {.reuseDrawings = reuse});
+    swf::LoadOptions options;
+    options.reuseDrawings = reuse;
+    auto player = swf::MoviePlayer::load(bytes, nullptr, nullptr, options);
     std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
     const swf::PixelTarget target{pixels.data(), w, h, w * 4};
     for (auto _ : state) {
