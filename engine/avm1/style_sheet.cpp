@@ -9,6 +9,16 @@ namespace avm1 {
 
 namespace {
 
+// A later rule's property replaces an earlier one's, in the earlier one's place.
+void setProperty(CssStyle& style, const std::string& key, const std::string& value) {
+    auto same = std::find_if(style.begin(), style.end(),
+                             [&key](const auto& property) { return property.first == key; });
+    if (same != style.end())
+        same->second = value;
+    else
+        style.emplace_back(key, value);
+}
+
 std::string lower(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -47,14 +57,7 @@ CssStyle styleFor(const StyleRules& rules, const std::string& tag, const std::st
     auto add = [&](const std::string& selector) {
         auto found = rules.find(selector);
         if (found == rules.end()) return;
-        for (const auto& [key, value] : found->second) {
-            auto same =
-                std::find_if(out.begin(), out.end(), [&](const auto& p) { return p.first == key; });
-            if (same != out.end())
-                same->second = value;
-            else
-                out.emplace_back(key, value);
-        }
+        for (const auto& [key, value] : found->second) setProperty(out, key, value);
     };
     add(tag);
     if (!cls.empty()) add('.' + lower(cls));
@@ -229,14 +232,7 @@ bool parseCss(std::string_view css, StyleRules& rules) {
     }
     for (auto& [selector, style] : added) {
         CssStyle& target = rules[selector];
-        for (auto& [key, value] : style) {
-            auto same = std::find_if(target.begin(), target.end(),
-                                     [&](const auto& p) { return p.first == key; });
-            if (same != target.end())
-                same->second = value;
-            else
-                target.emplace_back(key, value);
-        }
+        for (const auto& [key, value] : style) setProperty(target, key, value);
     }
     return true;
 }
