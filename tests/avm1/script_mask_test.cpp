@@ -30,10 +30,10 @@ void placeNamed(Movie& movie, uint16_t id, uint16_t depth, const std::string& na
     movie.add(placeObject2(p));
 }
 
-TEST(ScriptMask, RevealsTheClipWhereTheMaskIsAndComesOff) {
-    // A blue clip over the whole stage; a green 20-pixel square inside a
-    // holder moved to (30, 30), itself at (10, 10) in it: the mask covers
-    // 40..60 on the stage.
+// A blue clip "content" over the whole stage; a green 20-pixel square "m"
+// inside "holder" moved to (30, 30), itself at (10, 10) in it: the mask
+// covers 40..60 on the stage.
+Movie contentAndHeldMask() {
     Movie movie = small_movie(8);
     addSquareClip(movie, 2, kBlue, 100);
     addSquareClip(movie, 3, kGreen, 20);
@@ -44,6 +44,14 @@ TEST(ScriptMask, RevealsTheClipWhereTheMaskIsAndComesOff) {
     movie.add(defineSprite(4, holder));
     placeNamed(movie, 2, 1, "content");
     placeNamed(movie, 4, 2, "holder", 30, 30);
+    return movie;
+}
+
+TEST(ScriptMask, RevealsTheClipWhereTheMaskIsAndComesOff) {
+    // A blue clip over the whole stage; a green 20-pixel square inside a
+    // holder moved to (30, 30), itself at (10, 10) in it: the mask covers
+    // 40..60 on the stage.
+    Movie movie = contentAndHeldMask();
     Script first;
     first.trace(call("content.setMask", {ref("holder.m")}));
     first.trace(call("content.setMask", {"no such clip"}));
@@ -79,16 +87,7 @@ TEST(ScriptMask, AMaskNamedByItsTargetPath) {
     for (const char* path :
          {"holder.m", "/holder/m", "_root.holder.m", "holder/m", "this.holder:m"}) {
         SCOPED_TRACE(path);
-        Movie movie = small_movie(8);
-        addSquareClip(movie, 2, kBlue, 100);
-        addSquareClip(movie, 3, kGreen, 20);
-        Timeline holder;
-        Place inner = place(3, 1, Matrix::translate(px(10), px(10)));
-        inner.name = "m";
-        holder.add(placeObject2(inner)).showFrame();
-        movie.add(defineSprite(4, holder));
-        placeNamed(movie, 2, 1, "content");
-        placeNamed(movie, 4, 2, "holder", 30, 30);
+        Movie movie = contentAndHeldMask();
         movie.add(doAction(Script().trace(call("content.setMask", {path})).stop())).showFrame();
         Played p = play(movie, 0);
         EXPECT_EQ(p.trace, (std::vector<std::string>{"true"}));
