@@ -38,66 +38,43 @@ WAVEFORMATEX outputFormat() {
 
 bool SoundOutput::start() {
     if (thread_) return true;
-    bufferDone_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    wake_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    WAVEFORMATEX format = outputFormat();
-    // An event rather than a callback function: a waveOut callback may not
-    // call waveOut itself, and an event cannot call into freed memory.
-    if (!bufferDone_ || !wake_ ||
-        waveOutOpen(&device_, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(bufferDone_), 0,
-                    CALLBACK_EVENT) != MMSYSERR_NOERROR) {
-        device_ = nullptr;
-        stop();
-        return false;
-    }
-    bool prepared = true;
+    bufferDone_.reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    wake_.reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    bool ready = bufferDone_ && wake_ && device_.open(outputFormat(), bufferDone_.get());
     for (Buffer& b : buffers_) {
         b.header = {};
         b.header.lpData = reinterpret_cast<LPSTR>(b.samples.data());
         b.header.dwBufferLength = DWORD(sizeof(b.samples));
         b.queued = false;
-        prepared = prepared &&
-                   waveOutPrepareHeader(device_, &b.header, sizeof(b.header)) == MMSYSERR_NOERROR;
+        ready = ready && device_.prepare(b.header);
     }
     movie_ = 0;
     stopping_ = 0;
-    if (prepared) thread_ = CreateThread(nullptr, 0, &SoundOutput::threadMain, this, 0, nullptr);
+    if (ready) thread_.reset(CreateThread(nullptr, 0, &SoundOutput::threadMain, this, 0, nullptr));
     if (!thread_) {
         stop();
         return false;
     }
-    SetThreadPriority(thread_, THREAD_PRIORITY_HIGHEST);
+    SetThreadPriority(thread_.get(), THREAD_PRIORITY_HIGHEST);
     return true;
 }
 
 void SoundOutput::stop() {
     if (thread_) {
         InterlockedExchange(&stopping_, 1);
-        SetEvent(wake_);
-        WaitForSingleObject(thread_, INFINITE);
-        CloseHandle(thread_);
-        thread_ = nullptr;
+        SetEvent(wake_.get());
+        WaitForSingleObject(thread_.get(), INFINITE);
+        thread_.reset();
     }
-    if (device_) {
-        // Reset hands every queued buffer back, so that they can be unprepared.
-        waveOutReset(device_);
-        for (Buffer& b : buffers_) {
-            if (b.header.dwFlags & WHDR_PREPARED)
-                waveOutUnprepareHeader(device_, &b.header, sizeof(b.header));
-            b.queued = false;
-        }
-        waveOutClose(device_);
-        device_ = nullptr;
-    }
-    for (HANDLE* event : {&bufferDone_, &wake_}) {
-        if (*event) CloseHandle(*event);
-        *event = nullptr;
-    }
+    device_.close();
+    for (Buffer& b : buffers_) b.queued = false;
+    bufferDone_.reset();
+    wake_.reset();
     movie_ = 0;
 }
 
 void SoundOutput::movieChanged() {
-    if (wake_) SetEvent(wake_);
+    if (wake_) SetEvent(wake_.get());
 }
 
 DWORD WINAPI SoundOutput::threadMain(void* self) {
@@ -106,7 +83,7 @@ DWORD WINAPI SoundOutput::threadMain(void* self) {
 }
 
 void SoundOutput::run() {
-    const HANDLE events[] = {bufferDone_, wake_};
+    const HANDLE events[] = {bufferDone_.get(), wake_.get()};
     while (!stopping_) {
         {
             EngineGuard guard(session_.engineLock());
@@ -122,7 +99,7 @@ void SoundOutput::run() {
 void SoundOutput::restartFor(uint32_t movie) {
     // What is queued belongs to another movie: cut it, and count the device's
     // position from zero again.
-    waveOutReset(device_);
+    waveOutReset(device_.get());
     for (Buffer& b : buffers_) b.queued = false;
     next_ = 0;
     movie_ = movie;
@@ -154,7 +131,7 @@ void SoundOutput::fillFreeBuffers() {
         Buffer& b = buffers_[next_];
         session_.renderAudio(b.samples.data(), kFramesPerBuffer);
         b.header.dwFlags &= ~DWORD(WHDR_DONE);
-        if (waveOutWrite(device_, &b.header, sizeof(b.header)) != MMSYSERR_NOERROR) return;
+        if (waveOutWrite(device_.get(), &b.header, sizeof(b.header)) != MMSYSERR_NOERROR) return;
         b.queued = true;
         queuedFrames_ += kFramesPerBuffer;
         b.endFrame = queuedFrames_;
@@ -165,7 +142,7 @@ void SoundOutput::fillFreeBuffers() {
 uint64_t SoundOutput::devicePosition() {
     MMTIME time{};
     time.wType = TIME_SAMPLES;
-    if (waveOutGetPosition(device_, &time, sizeof(time)) != MMSYSERR_NOERROR) return 0;
+    if (waveOutGetPosition(device_.get(), &time, sizeof(time)) != MMSYSERR_NOERROR) return 0;
     DWORD raw = 0;
     uint64_t span = uint64_t(1) << 32;  // frames counted before the value wraps
     if (time.wType == TIME_SAMPLES) {

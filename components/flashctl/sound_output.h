@@ -12,6 +12,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "wave_out.h"
+#include "win/unique_handle.h"
+
 namespace flashctl {
 
 class MovieSession;
@@ -29,7 +32,7 @@ public:
     // Ends the sound thread and closes the device; what was queued is cut.
     // Never called with the engine lock held: the thread may be waiting for it.
     void stop();
-    bool running() const { return thread_ != nullptr; }
+    bool running() const { return bool(thread_); }
 
     // The session's movie changed: the thread drops the old movie's queued
     // sound now rather than after the buffer it is waiting on.
@@ -61,10 +64,10 @@ private:
     uint64_t devicePosition();
 
     MovieSession& session_;
-    HWAVEOUT device_ = nullptr;
-    HANDLE thread_ = nullptr;
-    HANDLE bufferDone_ = nullptr;  // signalled by the device as it finishes a buffer
-    HANDLE wake_ = nullptr;        // signalled by stop() and movieChanged()
+    WaveOut device_;
+    win::UniqueHandle thread_;
+    win::UniqueHandle bufferDone_;  // signalled by the device as it finishes a buffer
+    win::UniqueHandle wake_;        // signalled by stop() and movieChanged()
     volatile LONG stopping_ = 0;
     std::array<Buffer, kBuffers> buffers_{};
     size_t next_ = 0;  // the buffer to fill next: buffers are queued in turn
