@@ -117,7 +117,7 @@ bool MovieSession::pointerMoved(int x, int y, int width, int height) noexcept {
         if (!movie) return false;
         const swf::Cursor before = movie->cursor();
         const swf::StagePoint at =
-            movie->stagePoint(x + 0.5, y + 0.5, width, height, settings.scale);
+            movie->stagePoint(x + 0.5, y + 0.5, width, height, engineFit(settings));
         movie->mouseMove(at.x, at.y);
         // Buttons change their look where the cursor changes; scripts may
         // change anything.
@@ -186,14 +186,16 @@ MovieSession::ChangedPixels MovieSession::render(uint8_t* pixels, int width, int
         return {};
     }
     ChangedPixels changed;
+    swf::StageFit fit;
     try {
+        fit = engineFit(settings);
         const swf::PixelTarget target{pixels, width, height, stride};
         const swf::Quality quality = engineQuality(settings.quality);
         if (onlyChanges) {
-            changed.parts = movie->renderChanges(target, settings.scale, quality);
+            changed.parts = movie->renderChanges(target, fit, quality);
             changed.all = false;
         } else {
-            movie->render(target, settings.scale, quality);
+            movie->render(target, fit, quality);
         }
     } catch (...) {
         dropMovie(L"the movie failed while drawing");
@@ -203,7 +205,7 @@ MovieSession::ChangedPixels MovieSession::render(uint8_t* pixels, int width, int
     // The container's BGColor replaces the movie's own colour around the
     // stage, wherever the engine drew.
     if (settings.bgColor && *settings.bgColor != (movie->backgroundRgb() & 0xFFFFFF)) {
-        const swf::PixelBounds stage = movie->stageBounds(width, height, settings.scale);
+        const swf::PixelBounds stage = movie->stageBounds(width, height, fit);
         if (changed.all) {
             fillAround(pixels, stride, stage, {0, 0, width, height}, *settings.bgColor);
         } else {

@@ -1,11 +1,10 @@
 // The Stage object: the movie's size as the Flash Player gives it (the
-// view's in "noScale" mode), the scale mode and alignment scripts choose,
-// and onResize for its listeners when the view changes size unscaled.
-#include <algorithm>
-
+// view's in "noScale" mode), the scale mode and alignment (the host's until
+// a script chooses its own), and onResize for its listeners when the view
+// changes size unscaled.
 #include "avm1/builtins.h"
 #include "avm1/stage.h"
-#include "avm1/text.h"
+#include "swf/stage_fit.h"
 
 namespace avm1 {
 
@@ -24,35 +23,23 @@ Value height(Vm& vm, const Value&, Args) {
 }
 
 Value scaleMode(Vm& vm, const Value&, Args) {
-    return vm.str(stageOf(vm).scaleMode());
+    return vm.str(swf::scaleModeName(stageOf(vm).fit().scale));
 }
 
 // Names in any case; anything else leaves the mode as it is.
 Value setScaleMode(Vm& vm, const Value&, Args args) {
-    const std::string wanted = text::to_lower(vm.to_std_string(arg(args, 0)));
-    for (const char* mode : {"showAll", "noBorder", "exactFit", "noScale"})
-        if (wanted == text::to_lower(mode)) stageOf(vm).setScaleMode(mode);
+    if (auto mode = swf::parseScaleModeName(vm.to_std_string(arg(args, 0))))
+        stageOf(vm).chooseScaleMode(*mode);
     return Value();
 }
 
 Value align(Vm& vm, const Value&, Args) {
-    return vm.str(stageOf(vm).align());
+    return vm.str(swf::stageAlignName(stageOf(vm).fit().align));
 }
 
-// The letters T, B, L and R in any order and case, kept as "T", "B", "L",
-// "R", "TL", "TR", "BL", "BR" or "" (centred).
+// Any value aligns: letters it lacks leave their axis centred.
 Value setAlign(Vm& vm, const Value&, Args args) {
-    const std::string given = text::to_upper(vm.to_std_string(arg(args, 0)));
-    std::string kept;
-    if (given.find('T') != std::string::npos)
-        kept += 'T';
-    else if (given.find('B') != std::string::npos)
-        kept += 'B';
-    if (given.find('L') != std::string::npos)
-        kept += 'L';
-    else if (given.find('R') != std::string::npos)
-        kept += 'R';
-    stageOf(vm).setAlign(kept);
+    stageOf(vm).chooseAlign(swf::parseStageAlign(vm.to_std_string(arg(args, 0))));
     return Value();
 }
 

@@ -267,27 +267,27 @@ void Stage::goto_root(uint32_t frame) {
     refreshBoundFields();
 }
 
-void Stage::setViewSize(int width, int height) {
+void Stage::setView(int width, int height, swf::StageFit hostFit) {
+    hostFit_ = hostFit;
     if (width == viewWidth_ && height == viewHeight_) return;
     const bool first = viewWidth_ == 0 && viewHeight_ == 0;
     viewWidth_ = width;
     viewHeight_ = height;
-    if (!first && scaleMode_ == "noScale") resizePending_ = true;
+    if (!first && fit().scale == swf::ScaleMode::NoScale) resizePending_ = true;
 }
 
 double Stage::stageWidthPixels() const {
-    if (scaleMode_ == "noScale" && viewWidth_ > 0) return viewWidth_;
+    if (fit().scale == swf::ScaleMode::NoScale && viewWidth_ > 0) return viewWidth_;
     return movie_.header.stage.width() / 20.0;
 }
 
 double Stage::stageHeightPixels() const {
-    if (scaleMode_ == "noScale" && viewHeight_ > 0) return viewHeight_;
+    if (fit().scale == swf::ScaleMode::NoScale && viewHeight_ > 0) return viewHeight_;
     return movie_.header.stage.height() / 20.0;
 }
 
-void Stage::setScaleMode(const std::string& mode) {
-    scaleMode_ = mode;
-    scaleModeChosen_ = true;
+swf::StageFit Stage::fitOver(swf::StageFit host) const {
+    return {chosenScale_.value_or(host.scale), chosenAlign_.value_or(host.align)};
 }
 
 void Stage::broadcastResize() {

@@ -24,6 +24,7 @@
 #include "swf/display_list.h"
 #include "swf/movie.h"
 #include "swf/sound.h"
+#include "swf/stage_fit.h"
 
 namespace avm1 {
 
@@ -147,17 +148,18 @@ public:
     Object* textFieldProto = nullptr;
 
     // The Stage object's state. The view is the size the movie is drawn at,
-    // in pixels; in "noScale" mode its change tells Stage's listeners
-    // (onResize) as the next frame starts.
-    void setViewSize(int width, int height);
+    // in pixels, and the fit its host asks for; in NoScale mode a change of
+    // its size tells Stage's listeners (onResize) as the next frame starts.
+    void setView(int width, int height, swf::StageFit hostFit);
     double stageWidthPixels() const;
     double stageHeightPixels() const;
-    const std::string& scaleMode() const { return scaleMode_; }
-    void setScaleMode(const std::string& mode);
-    // Set once a script chose a scale mode: it overrides the host's.
-    bool scaleModeChosen() const { return scaleModeChosen_; }
-    const std::string& align() const { return align_; }
-    void setAlign(const std::string& align) { align_ = align; }
+    // A scale mode or alignment a script chose overrides the host's, from
+    // then on: the fit frames are drawn with over a host's.
+    swf::StageFit fitOver(swf::StageFit host) const;
+    // The fit as scripts see it, over the host's last view.
+    swf::StageFit fit() const { return fitOver(hostFit_); }
+    void chooseScaleMode(swf::ScaleMode mode) { chosenScale_ = mode; }
+    void chooseAlign(swf::StageAlign align) { chosenAlign_ = align; }
     bool showMenu = true;
     Object* stageObject = nullptr;
     SoundWatch& soundWatch() { return soundWatch_; }
@@ -219,10 +221,10 @@ private:
     swf::ScriptSounds* sounds_ = nullptr;
     TextEngine* textEngine_ = nullptr;
     int viewWidth_ = 0, viewHeight_ = 0;
-    std::string scaleMode_ = "showAll";
-    bool scaleModeChosen_ = false;
+    swf::StageFit hostFit_;
+    std::optional<swf::ScaleMode> chosenScale_;
+    std::optional<swf::StageAlign> chosenAlign_;
     bool resizePending_ = false;  // told at the next frame
-    std::string align_;
     void broadcastResize();
     std::vector<TextFieldObject*> fields_;       // every field's object, oldest first
     std::vector<TextFieldObject*> boundFields_;  // those with a variable

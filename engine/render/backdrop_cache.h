@@ -46,11 +46,11 @@ struct BackdropKey {
 // The keys of every object of list, bottom first.
 std::vector<BackdropKey> backdropKeys(const swf::DisplayList& list, const swf::Movie& movie);
 
-// How the frame is drawn: a cache made for another size or mode is useless.
+// How the frame is drawn: a cache made for another size or fit is useless.
 struct BackdropSetup {
     int width = 0;
     int height = 0;
-    swf::ScaleMode scale = swf::ScaleMode::ShowAll;
+    swf::StageFit fit;
     swf::Quality quality = swf::Quality::High;
     bool operator==(const BackdropSetup&) const = default;
 };

@@ -50,7 +50,7 @@ public:
 
     bool nextFrame(bool loop) override {
         sound_.setRootLoops(loop);
-        if (viewWidth_ > 0) stage_.setViewSize(viewWidth_, viewHeight_);
+        if (viewWidth_ > 0) stage_.setView(viewWidth_, viewHeight_, hostFit_);
         const uint32_t before = root_.current_frame();
         stage_.advance(loop);
         return stage_.scripted() || root_.current_frame() != before;
@@ -85,28 +85,28 @@ public:
         return stage_.hand_cursor() ? Cursor::Hand : Cursor::Arrow;
     }
 
-    void render(const PixelTarget& target, ScaleMode scale, Quality quality) const override {
-        noteView(target);
-        renderer_.render(root_.display_list(), target, scaleFor(scale), quality);
+    void render(const PixelTarget& target, StageFit fit, Quality quality) const override {
+        noteView(target, fit);
+        renderer_.render(root_.display_list(), target, stage_.fitOver(fit), quality);
     }
-    PixelBounds stageBounds(int width, int height, ScaleMode scale) const override {
-        return render::stagePixelBounds(movie_.header.stage, width, height, scaleFor(scale));
+    PixelBounds stageBounds(int width, int height, StageFit fit) const override {
+        return render::stagePixelBounds(movie_.header.stage, width, height, stage_.fitOver(fit));
     }
-    StagePoint stagePoint(double x, double y, int width, int height,
-                          ScaleMode scale) const override {
-        const Matrix m = render::stageToDevice(movie_.header.stage, width, height, scale);
+    StagePoint stagePoint(double x, double y, int width, int height, StageFit fit) const override {
+        const Matrix m =
+            render::stageToDevice(movie_.header.stage, width, height, stage_.fitOver(fit));
         const double det = m.a * m.d - m.b * m.c;
         if (det == 0) return {};
         const double dx = x - m.tx, dy = y - m.ty;
         return {(m.d * dx - m.c * dy) / det, (-m.b * dx + m.a * dy) / det};
     }
 
-    std::vector<PixelBounds> renderChanges(const PixelTarget& target, ScaleMode scale,
+    std::vector<PixelBounds> renderChanges(const PixelTarget& target, StageFit fit,
                                            Quality quality) const override {
-        noteView(target);
+        noteView(target, fit);
         std::vector<PixelBounds> changed;
         for (const raster::IntRect& r :
-             renderer_.render(root_.display_list(), target, scaleFor(scale), quality,
+             renderer_.render(root_.display_list(), target, stage_.fitOver(fit), quality,
                               /*targetHoldsLastFrame=*/true))
             changed.push_back({r.x0, r.y0, r.x1, r.y1});
         return changed;
@@ -121,19 +121,12 @@ public:
     }
 
 private:
-    // A scale mode a script chose overrides the host's.
-    ScaleMode scaleFor(ScaleMode host) const {
-        if (!stage_.scaleModeChosen()) return host;
-        const std::string& mode = stage_.scaleMode();
-        if (mode == "noScale") return ScaleMode::NoScale;
-        if (mode == "exactFit") return ScaleMode::ExactFit;
-        if (mode == "noBorder") return ScaleMode::NoBorder;
-        return ScaleMode::ShowAll;
-    }
-    // The size frames are drawn at is the view scripts' Stage measures.
-    void noteView(const PixelTarget& target) const {
+    // The size and fit frames are drawn with are the view scripts' Stage
+    // measures; the stage learns of them as the next frame starts.
+    void noteView(const PixelTarget& target, StageFit fit) const {
         viewWidth_ = target.width;
         viewHeight_ = target.height;
+        hostFit_ = fit;
     }
 
     Movie movie_;
@@ -147,6 +140,7 @@ private:
     // caches, so a const render may use it.
     mutable render::SceneRenderer renderer_;
     mutable int viewWidth_ = 0, viewHeight_ = 0;
+    mutable StageFit hostFit_;
 };
 
 }  // namespace

@@ -13,17 +13,10 @@
 #include <vector>
 
 #include "audio/mp3_decoder.h"
+#include "swf/stage_fit.h"
 #include "text/font_source.h"
 
 namespace swf {
-
-// How the stage is fitted into the output rectangle.
-enum class ScaleMode {
-    ShowAll,   // whole stage visible, aspect kept, centred (the default)
-    NoBorder,  // output filled, aspect kept, stage cropped, centred
-    ExactFit,  // stage stretched to the output
-    NoScale,   // one twentieth of a pixel per twip, stage centred
-};
 
 enum class Quality { Low, Medium, High, Best };
 
@@ -142,27 +135,29 @@ public:
     // The pointer to show over the movie where the last input left it.
     virtual Cursor cursor() const { return Cursor::Arrow; }
 
-    // Draws the current frame, background included, into target.
-    virtual void render(const PixelTarget& target, ScaleMode scale, Quality quality) const = 0;
+    // Draws the current frame, background included, into target, the stage
+    // fitted as the host asks unless a script chose its own scale mode or
+    // alignment (Stage.scaleMode, Stage.align), which override the host's.
+    virtual void render(const PixelTarget& target, StageFit fit, Quality quality) const = 0;
     // The pixels the stage touches in a width x height output drawn with
-    // scale: what a host paints around when it shows another colour there.
-    virtual PixelBounds stageBounds(int width, int height, ScaleMode scale) const = 0;
+    // fit: what a host paints around when it shows another colour there.
+    virtual PixelBounds stageBounds(int width, int height, StageFit fit) const = 0;
     // The stage point shown at device position (x, y) of that output (a
     // pixel's centre is at +0.5), through the transform drawing uses: where
     // a host's pointer is, for mouseMove. Points off the stage map beyond it.
     virtual StagePoint stagePoint(double x, double y, int width, int height,
-                                  ScaleMode scale) const = 0;
+                                  StageFit fit) const = 0;
 
     // Draws the current frame into a target that still holds the last frame
     // this player drew (by render or renderChanges) into that same buffer, at
-    // the same size, scale mode and quality, as it was left: only what
+    // the same size, fit and quality, as it was left: only what
     // changed is drawn again. A host that keeps its frame in a buffer of its
     // own then draws, and copies to the screen, little when little moves.
     // Returns the rectangles of target that changed, which do not overlap
     // (none: the frame looks as the last one did); the rest of target
-    // already shows the current frame. Another target (buffer, size, mode)
+    // already shows the current frame. Another target (buffer, size, fit)
     // is drawn whole and returned whole.
-    virtual std::vector<PixelBounds> renderChanges(const PixelTarget& target, ScaleMode scale,
+    virtual std::vector<PixelBounds> renderChanges(const PixelTarget& target, StageFit fit,
                                                    Quality quality) const = 0;
 
     // Sound. Loading starts the sounds of the first frame: a host that does

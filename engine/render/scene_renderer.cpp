@@ -39,7 +39,7 @@ SceneRenderer::~SceneRenderer() = default;
 
 std::vector<raster::IntRect> SceneRenderer::render(const swf::DisplayList& root,
                                                    const swf::PixelTarget& target,
-                                                   swf::ScaleMode scale, swf::Quality quality,
+                                                   swf::StageFit fit, swf::Quality quality,
                                                    bool targetHoldsLastFrame) {
     if (target.width <= 0 || target.height <= 0 || !target.pixels) return {};
     raster::Canvas& canvas = canvasFor(target);
@@ -56,7 +56,7 @@ std::vector<raster::IntRect> SceneRenderer::render(const swf::DisplayList& root,
     buttonsOpen_.clear();
 
     Context ctx;
-    ctx.toDevice = toAffine(stageToDevice(movie_.header.stage, target.width, target.height, scale));
+    ctx.toDevice = toAffine(stageToDevice(movie_.header.stage, target.width, target.height, fit));
     ctx.stageToDevice = ctx.toDevice;
     ctx.filterScale = {std::hypot(ctx.toDevice.a, ctx.toDevice.b) * swf::kTwipsPerPixel,
                        std::hypot(ctx.toDevice.c, ctx.toDevice.d) * swf::kTwipsPerPixel};
@@ -70,7 +70,7 @@ std::vector<raster::IntRect> SceneRenderer::render(const swf::DisplayList& root,
     layers_.beginFrame();
     // Draw again only where the frame differs from the cached last one,
     // over a copy of it unless target still holds it.
-    const BackdropSetup setup{target.width, target.height, scale, quality};
+    const BackdropSetup setup{target.width, target.height, fit, quality};
     const bool cached = backdrop_.holds(setup);
     const bool inPlace = cached && targetHoldsLastFrame && backdrop_.lastDrawnInto(target);
     std::vector<const swf::DisplayObject*> objects;

@@ -44,7 +44,7 @@ public:
     // it was left; then only what changed is drawn. Returns the rectangles of
     // target that changed.
     std::vector<raster::IntRect> render(const swf::DisplayList& root,
-                                        const swf::PixelTarget& target, swf::ScaleMode scale,
+                                        const swf::PixelTarget& target, swf::StageFit fit,
                                         swf::Quality quality, bool targetHoldsLastFrame = false);
 
 private:

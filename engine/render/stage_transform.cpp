@@ -5,12 +5,28 @@
 
 namespace render {
 
-swf::Matrix stageToDevice(const swf::Rect& stage, int width, int height, swf::ScaleMode mode) {
+namespace {
+
+// The share of the room left (or, negative, overflowing) that goes before
+// the stage along one axis.
+double shareBefore(swf::StageAlign::Horizontal side) {
+    using enum swf::StageAlign::Horizontal;
+    return side == Left ? 0.0 : side == Right ? 1.0 : 0.5;
+}
+
+double shareBefore(swf::StageAlign::Vertical side) {
+    using enum swf::StageAlign::Vertical;
+    return side == Top ? 0.0 : side == Bottom ? 1.0 : 0.5;
+}
+
+}  // namespace
+
+swf::Matrix stageToDevice(const swf::Rect& stage, int width, int height, swf::StageFit fit) {
     const double stageW = stage.width(), stageH = stage.height();
     double sx = 1.0 / swf::kTwipsPerPixel, sy = sx;
     if (stageW > 0 && stageH > 0) {
         const double fitX = width / stageW, fitY = height / stageH;
-        switch (mode) {
+        switch (fit.scale) {
             case swf::ScaleMode::ShowAll:
                 sx = sy = std::min(fitX, fitY);
                 break;
@@ -25,15 +41,15 @@ swf::Matrix stageToDevice(const swf::Rect& stage, int width, int height, swf::Sc
                 break;
         }
     }
-    // Centre the scaled stage; the stage's own origin may be off zero.
-    const double tx = (width - stageW * sx) / 2 - stage.x_min * sx;
-    const double ty = (height - stageH * sy) / 2 - stage.y_min * sy;
+    // The stage's own origin may be off zero.
+    const double tx = (width - stageW * sx) * shareBefore(fit.align.horizontal) - stage.x_min * sx;
+    const double ty = (height - stageH * sy) * shareBefore(fit.align.vertical) - stage.y_min * sy;
     return {sx, 0.0, 0.0, sy, tx, ty};
 }
 
 swf::PixelBounds stagePixelBounds(const swf::Rect& stage, int width, int height,
-                                  swf::ScaleMode mode) {
-    const swf::Matrix m = stageToDevice(stage, width, height, mode);
+                                  swf::StageFit fit) {
+    const swf::Matrix m = stageToDevice(stage, width, height, fit);
     const double left = m.tx + stage.x_min * m.a, top = m.ty + stage.y_min * m.d;
     const double w = stage.width() * m.a, h = stage.height() * m.d;
     const int x = int(std::floor(left)), y = int(std::floor(top));

@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to MoviePlayer: load, draw a few frames at a small
-// size in two scale modes, jump back and draw again, so that whatever the
+// size in two fits, jump back and draw again, so that whatever the
 // parser lets through reaches the outline builder, the paints and the masks.
 // A second player draws every frame from nothing, while the first draws it
 // over the frame it kept and reuses what it can: both must give the very
@@ -31,10 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const swf::PixelTarget target{pixels.data(), kWidth, kHeight, kWidth * 4};
         const swf::PixelTarget second{again.data(), kWidth, kHeight, kWidth * 4};
         for (int i = 0; i < 6; ++i) {
-            const auto scale = i < 4 ? swf::ScaleMode::ShowAll : swf::ScaleMode::NoBorder;
+            const swf::StageFit fit =
+                i < 4 ? swf::StageFit{swf::ScaleMode::ShowAll}
+                      : swf::StageFit{swf::ScaleMode::NoBorder, swf::parseStageAlign("BR")};
             const auto quality = i == 5 ? swf::Quality::Low : swf::Quality::High;
-            player->renderChanges(target, scale, quality);
-            fresh->render(second, scale, quality);
+            player->renderChanges(target, fit, quality);
+            fresh->render(second, fit, quality);
             if (pixels != again) __builtin_trap();
             player->nextFrame(true);
             fresh->nextFrame(true);

@@ -93,11 +93,12 @@ TEST(Geom, ColorTransformShowsOnScreen) {
     EXPECT_EQ(pixel(*p.player, 45, 45), 0x0000FFu);
 }
 
-// The colour at (x, y) of the frame drawn at width x height.
-uint32_t pixelAt(swf::MoviePlayer& player, int width, int height, int x, int y) {
+// The colour at (x, y) of the frame drawn at width x height with the host's
+// fit.
+uint32_t pixelAt(swf::MoviePlayer& player, int width, int height, int x, int y,
+                 swf::StageFit fit = {}) {
     std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
-    player.render({pixels.data(), width, height, width * 4}, swf::ScaleMode::ShowAll,
-                  swf::Quality::High);
+    player.render({pixels.data(), width, height, width * 4}, fit, swf::Quality::High);
     const uint8_t* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
     return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
 }
@@ -138,6 +139,41 @@ TEST(StageObject, SizeScaleModeAlignAndResize) {
     p.player->nextFrame(true);
     EXPECT_EQ(p.trace,
               (Lines{"100", "100", "showAll", "", "true", "TR", "", "noScale", "resize 200x150"}));
+}
+
+TEST(StageObject, TheHostsFitHoldsUntilAScriptChoosesItsOwn) {
+    Movie movie = small_movie(8);
+    movie.add(red_square());
+    movie.add(placeObject2(place(1, 1)));
+    const auto traceFit = [] {
+        return Script().trace(plus(
+            ref("Stage.scaleMode"),
+            plus(" ", plus(ref("Stage.align"),
+                           plus(" ", plus(ref("Stage.width"), plus("x", ref("Stage.height"))))))));
+    };
+    Script first = traceFit();
+    first.set("l", object({}));
+    first.set("l.onResize",
+              function(Script().trace(plus("resize ", ref("Stage.width"))).actions()));
+    first.run(call("Stage.addListener", {ref("l")}));
+    movie.add(doAction(first)).showFrame();
+    movie.add(doAction(traceFit())).showFrame();
+    movie.add(doAction(Script().set("Stage.align", "rb").raw(traceFit()).stop())).showFrame();
+
+    Played p = play(movie, 0);
+    const swf::StageFit host{swf::ScaleMode::NoScale, swf::parseStageAlign("TL")};
+    // Unscaled in the top left corner: the square at the view's origin.
+    EXPECT_EQ(pixelAt(*p.player, 200, 150, 5, 5, host), 0xFF0000u);
+    EXPECT_EQ(pixelAt(*p.player, 200, 150, 55, 30, host), 0xFFFFFFu);
+    p.player->nextFrame(true);
+    p.player->nextFrame(true);
+    // The script's alignment wins over the host's: the stage in the bottom
+    // right corner of a wider view, whose width the listener hears of.
+    EXPECT_EQ(pixelAt(*p.player, 300, 150, 205, 55, host), 0xFF0000u);
+    EXPECT_EQ(pixelAt(*p.player, 300, 150, 5, 5, host), 0xFFFFFFu);
+    p.player->nextFrame(true);
+    EXPECT_EQ(p.trace, (Lines{"showAll  100x100", "noScale TL 200x150", "noScale BR 200x150",
+                              "resize 300"}));
 }
 
 }  // namespace

@@ -137,18 +137,25 @@ TEST(Input, HostPixelsMapToTheStageAsTheFrameIsDrawn) {
     using enum swf::ScaleMode;
     const struct {
         swf::ScaleMode scale;
+        const char* align;
         int width, height;
         double x, y;
     } cases[] = {
-        {ShowAll, 300, 200, 50 + 90, 90},  // twice as large, centred across
-        {NoBorder, 300, 200, 90 * 1.5, 45 * 3 - 50},
-        {ExactFit, 300, 200, 135, 90},
-        {NoScale, 300, 200, 100 + 45, 50 + 45},
+        {ShowAll, "", 300, 200, 50 + 90, 90},  // twice as large, centred across
+        {NoBorder, "", 300, 200, 90 * 1.5, 45 * 3 - 50},
+        {ExactFit, "", 300, 200, 135, 90},
+        {NoScale, "", 300, 200, 100 + 45, 50 + 45},
+        {ShowAll, "R", 300, 200, 100 + 90, 90},
+        {NoBorder, "T", 300, 200, 90 * 1.5, 45 * 3},
+        {ExactFit, "BR", 300, 200, 135, 90},
+        {NoScale, "TL", 300, 200, 45, 45},
+        {NoScale, "BR", 300, 200, 200 + 45, 100 + 45},
     };
     for (const auto& c : cases) {
-        const swf::StagePoint at = p.player->stagePoint(c.x, c.y, c.width, c.height, c.scale);
-        EXPECT_NEAR(at.x, 900, 1e-6) << int(c.scale);
-        EXPECT_NEAR(at.y, 900, 1e-6) << int(c.scale);
+        const swf::StageFit fit{c.scale, swf::parseStageAlign(c.align)};
+        const swf::StagePoint at = p.player->stagePoint(c.x, c.y, c.width, c.height, fit);
+        EXPECT_NEAR(at.x, 900, 1e-6) << int(c.scale) << " " << c.align;
+        EXPECT_NEAR(at.y, 900, 1e-6) << int(c.scale) << " " << c.align;
     }
 }
 

@@ -1,6 +1,6 @@
-#include "control_properties.h"
-
 #include <gtest/gtest.h>
+
+#include "control_properties.h"
 
 namespace flashctl {
 namespace {
@@ -119,6 +119,7 @@ TEST(ControlSettings, SavedPropertiesLoadBackToTheSameSettings) {
     s.wmode = L"Opaque";
     s.bgColor = 0x0000FF;
     s.flashVars = L"x=\u4e2d";
+    s.salign = L"RT";
     s.profilePort = 1234;
     const auto saved = savedProperties(s);
     ASSERT_EQ(saved.size(), storedPropertyNames().size());
@@ -138,6 +139,23 @@ TEST(ControlSettings, QualityNamesMapOntoTheEngineQualities) {
         {QualitySetting::Best, swf::Quality::Best},
     };
     for (auto [setting, engine] : cases) EXPECT_EQ(engineQuality(setting), engine);
+}
+
+// The engine draws with the Scale and SAlign settings; only the ASCII letters
+// align, so wide characters whose low byte spells one (U+0154, U+014C, U+0162) do
+// not.
+TEST(ControlSettings, ScaleAndSAlignAreTheEnginesFit) {
+    const std::pair<const wchar_t*, const char*> cases[] = {
+        {L"", ""},     {L"TL", "TL"},         {L"rb", "BR"},   {L"LT", "TL"},
+        {L" b ", "B"}, {L"\u0154\u014C", ""}, {L"\u0162", ""},
+    };
+    for (auto [salign, name] : cases) {
+        ControlSettings s;
+        s.scale = swf::ScaleMode::NoScale;
+        ASSERT_TRUE(applyProperty(s, L"SAlign", salign));
+        EXPECT_EQ(engineFit(s).scale, swf::ScaleMode::NoScale);
+        EXPECT_EQ(swf::stageAlignName(engineFit(s).align), name);
+    }
 }
 
 }  // namespace

@@ -32,12 +32,12 @@ public:
         current_ = std::min(frame, frames_ - 1);
         ++framesEntered;
     }
-    void render(const swf::PixelTarget&, swf::ScaleMode, swf::Quality) const override {}
-    swf::PixelBounds stageBounds(int, int, swf::ScaleMode) const override { return {}; }
-    swf::StagePoint stagePoint(double, double, int, int, swf::ScaleMode) const override {
+    void render(const swf::PixelTarget&, swf::StageFit, swf::Quality) const override {}
+    swf::PixelBounds stageBounds(int, int, swf::StageFit) const override { return {}; }
+    swf::StagePoint stagePoint(double, double, int, int, swf::StageFit) const override {
         return {};
     }
-    std::vector<swf::PixelBounds> renderChanges(const swf::PixelTarget&, swf::ScaleMode,
+    std::vector<swf::PixelBounds> renderChanges(const swf::PixelTarget&, swf::StageFit,
                                                 swf::Quality) const override {
         return {};
     }

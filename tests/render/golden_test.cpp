@@ -27,7 +27,7 @@ struct GoldenCase {
     int width = 200;
     int height = 150;
     unsigned frame = 1;  // 1-based, reached by stepping
-    ScaleMode scale = ScaleMode::ShowAll;
+    swf::StageFit fit = ScaleMode::ShowAll;
     bool deviceFonts = false;  // draws text with the system's fonts
 };
 
@@ -50,6 +50,26 @@ const GoldenCase kCases[] = {
     {"scale_noborder", fixtures::scaleStage, 160, 120, 1, ScaleMode::NoBorder},
     {"scale_exactfit", fixtures::scaleStage, 160, 120, 1, ScaleMode::ExactFit},
     {"scale_noscale", fixtures::scaleStage, 160, 120, 1, ScaleMode::NoScale},
+    // Aligned: against the bottom with room above, the right edge kept where
+    // the sides are cropped, the top left corner kept unscaled.
+    {"scale_showall_bottom",
+     fixtures::scaleStage,
+     160,
+     120,
+     1,
+     {ScaleMode::ShowAll, swf::parseStageAlign("B")}},
+    {"scale_noborder_right",
+     fixtures::scaleStage,
+     160,
+     120,
+     1,
+     {ScaleMode::NoBorder, swf::parseStageAlign("R")}},
+    {"scale_noscale_top_left",
+     fixtures::scaleStage,
+     160,
+     120,
+     1,
+     {ScaleMode::NoScale, swf::parseStageAlign("TL")}},
     {"static_text", fixtures::staticText},
     {"edit_text", fixtures::editText},
     {"lossless_bitmaps", fixtures::losslessBitmaps},
@@ -98,8 +118,7 @@ golden::Image render(const GoldenCase& c) {
     auto player = swf::MoviePlayer::load(bytes, nullptr, fonts);
     for (unsigned f = 1; f < c.frame; ++f) player->nextFrame(false);
     golden::Image image{c.width, c.height, std::vector<uint8_t>(size_t(c.width) * c.height * 4)};
-    player->render({image.bgra.data(), c.width, c.height, c.width * 4}, c.scale,
-                   swf::Quality::High);
+    player->render({image.bgra.data(), c.width, c.height, c.width * 4}, c.fit, swf::Quality::High);
     return image;
 }
 

@@ -63,22 +63,82 @@ TEST(StageBounds, ShowAllStaysInsideTheAreaAndFillsOneDirection) {
         }
 }
 
+struct AlignedCase {
+    const char* align;
+    swf::Rect stage;
+    int width, height;
+    swf::ScaleMode scale;
+    swf::PixelBounds expected;
+};
+
+TEST(StageBounds, AlignmentPlacesTheStageAgainstTheEdgesItNames) {
+    using enum swf::ScaleMode;
+    const swf::Rect wide = stageOfPixels(550, 400), tall = stageOfPixels(100, 100);
+    const AlignedCase cases[] = {
+        // Shown whole with room above and below: only T and B move it.
+        {"T", wide, 745, 547, ShowAll, {0, 0, 745, 542}},
+        {"B", wide, 745, 547, ShowAll, {0, 5, 745, 547}},
+        {"LT", wide, 745, 547, ShowAll, {0, 0, 745, 542}},
+        {"R", wide, 745, 547, ShowAll, {0, 2, 745, 545}},
+        {"TR", tall, 400, 200, ShowAll, {200, 0, 400, 200}},
+        {"l", tall, 400, 200, ShowAll, {0, 0, 200, 200}},
+        {"B", tall, 200, 400, ShowAll, {0, 200, 200, 400}},
+        // Cropped at the sides: the edge named stays in view.
+        {"L", wide, 745, 547, NoBorder, {0, 0, 753, 547}},
+        {"R", wide, 745, 547, NoBorder, {-8, 0, 745, 547}},
+        {"T", wide, 745, 547, NoBorder, {-4, 0, 749, 547}},
+        {"BL", tall, 200, 400, NoBorder, {0, 0, 400, 400}},
+        {"BR", tall, 200, 400, NoBorder, {-200, 0, 200, 400}},
+        // Unscaled, smaller than the view and larger, its origin off zero.
+        {"TL", wide, 745, 547, NoScale, {0, 0, 550, 400}},
+        {"BR", wide, 745, 547, NoScale, {195, 147, 745, 547}},
+        {"T", wide, 745, 547, NoScale, {97, 0, 648, 400}},
+        {"R", wide, 745, 547, NoScale, {195, 73, 745, 474}},
+        {"TL", stageOfPixels(550, 400, -30, 45), 745, 547, NoScale, {0, 0, 550, 400}},
+        {"BR", wide, 300, 200, NoScale, {-250, -200, 300, 200}},
+        // Stretched to the view, nowhere to move.
+        {"BR", wide, 745, 547, ExactFit, {0, 0, 745, 547}},
+        {"TL", wide, 745, 547, ExactFit, {0, 0, 745, 547}},
+    };
+    for (const AlignedCase& c : cases) {
+        const swf::StageFit fit{c.scale, swf::parseStageAlign(c.align)};
+        const swf::PixelBounds b = stagePixelBounds(c.stage, c.width, c.height, fit);
+        EXPECT_EQ(b, c.expected) << c.stage.width() << "x" << c.stage.height() << " twips in "
+                                 << c.width << "x" << c.height << " mode " << int(c.scale)
+                                 << " align " << c.align << ": got " << b.left << "," << b.top
+                                 << "," << b.right << "," << b.bottom;
+    }
+}
+
+TEST(StageAlign, LettersInAnyOrderAndCaseReadAsThePlayerSpellsThem) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},     {"T", "T"},   {"b", "B"},    {"L", "L"},   {"r", "R"},
+        {"TL", "TL"}, {"lt", "TL"}, {"Rb", "BR"},  {"bl", "BL"}, {"TR", "TR"},
+        {"TB", "T"},  {"RL", "L"},  {"LRB", "BL"}, {"xyz", ""},  {"top", "T"},
+    };
+    for (auto [given, name] : cases)
+        EXPECT_EQ(swf::stageAlignName(swf::parseStageAlign(given)), name) << given;
+}
+
 // The bounds hold the stage as the renderer maps it, and not a pixel more.
 TEST(StageBounds, HoldTheStageTheRendererDrawsAndNoMore) {
     const swf::Rect stage = stageOfPixels(550, 400, 7, -3);
     for (auto scale : {swf::ScaleMode::ShowAll, swf::ScaleMode::NoBorder, swf::ScaleMode::ExactFit,
                        swf::ScaleMode::NoScale})
-        for (auto [width, height] : {std::pair{745, 547}, {333, 999}, {1001, 20}}) {
-            const swf::Matrix m = stageToDevice(stage, width, height, scale);
-            const swf::PixelBounds b = stagePixelBounds(stage, width, height, scale);
-            const double left = m.a * stage.x_min + m.tx, right = m.a * stage.x_max + m.tx;
-            const double top = m.d * stage.y_min + m.ty, bottom = m.d * stage.y_max + m.ty;
-            EXPECT_TRUE(b.left <= left + 1e-6 && left < b.left + 1) << width << "x" << height;
-            EXPECT_TRUE(b.right - 1 < right && right <= b.right + 1e-6) << width << "x" << height;
-            EXPECT_TRUE(b.top <= top + 1e-6 && top < b.top + 1) << width << "x" << height;
-            EXPECT_TRUE(b.bottom - 1 < bottom && bottom <= b.bottom + 1e-6)
-                << width << "x" << height;
-        }
+        for (const char* align : {"", "TL", "BR", "B", "R"})
+            for (auto [width, height] : {std::pair{745, 547}, {333, 999}, {1001, 20}}) {
+                const swf::StageFit fit{scale, swf::parseStageAlign(align)};
+                const swf::Matrix m = stageToDevice(stage, width, height, fit);
+                const swf::PixelBounds b = stagePixelBounds(stage, width, height, fit);
+                const double left = m.a * stage.x_min + m.tx, right = m.a * stage.x_max + m.tx;
+                const double top = m.d * stage.y_min + m.ty, bottom = m.d * stage.y_max + m.ty;
+                EXPECT_TRUE(b.left <= left + 1e-6 && left < b.left + 1) << width << "x" << height;
+                EXPECT_TRUE(b.right - 1 < right && right <= b.right + 1e-6)
+                    << width << "x" << height;
+                EXPECT_TRUE(b.top <= top + 1e-6 && top < b.top + 1) << width << "x" << height;
+                EXPECT_TRUE(b.bottom - 1 < bottom && bottom <= b.bottom + 1e-6)
+                    << width << "x" << height;
+            }
 }
 
 }  // namespace

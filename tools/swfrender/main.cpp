@@ -75,7 +75,7 @@ int renderFrames(const swfrender::Options& options, swf::MoviePlayer& player) {
     for (unsigned frame = 1; frame < options.firstFrame; ++frame) player.nextFrame(false);
     for (unsigned frame = options.firstFrame; frame <= last; ++frame) {
         if (frame > options.firstFrame) player.nextFrame(false);
-        player.render(target, options.scale, options.quality);
+        player.render(target, options.fit, options.quality);
         const std::string path =
             options.series ? swfrender::seriesFileName(options.output, frame) : options.output;
         if (!swfrender::writePng(path, pixels, width, height)) {
@@ -177,7 +177,7 @@ int writeVideo(const swfrender::Options& options, const std::vector<uint8_t>& by
         while (play.position() < at && play.next(discard.data(), size_t(at - play.position()))) {
         }
         if (play.over()) break;
-        player->render(target, options.scale, options.quality);
+        player->render(target, options.fit, options.quality);
         if (!video.write(pixels.data(), pixels.size())) break;
         if (planned) {
             std::fprintf(stderr, "\rswfrender: picture %llu of %llu",
@@ -213,7 +213,7 @@ int advanceAndRender(const swfrender::Options& options, const std::vector<uint8_
     const int width = options.width ? options.width : stagePixels(player->stageWidthTwips());
     const int height = options.height ? options.height : stagePixels(player->stageHeightTwips());
     std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
-    player->render({pixels.data(), width, height, width * 4}, options.scale, options.quality);
+    player->render({pixels.data(), width, height, width * 4}, options.fit, options.quality);
     if (!swfrender::writePng(options.output, pixels, width, height)) {
         std::fprintf(stderr, "swfrender: cannot write '%s'\n", options.output.c_str());
         return 1;

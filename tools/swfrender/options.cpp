@@ -7,7 +7,8 @@ namespace swfrender {
 
 const char* const kUsage =
     "usage: swfrender MOVIE.swf [--info] [--frame N | --frames A-B] [--size WxH]\n"
-    "                 [--scale showall|noborder|exactfit|noscale] [--quality low|high]\n"
+    "                 [--scale showall|noborder|exactfit|noscale] [--align TL|T|TR|...]\n"
+    "                 [--quality low|high]\n"
     "                 [-o OUT.png] [--audio OUT.wav] [--video OUT.mp4] [--seconds S]\n"
     "                 [--advance N [--trace]]\n"
     "  --info          print the header, frame count, rate, tags and characters\n"
@@ -18,6 +19,8 @@ const char* const kUsage =
     "                    anything else is a prefix (frames/f: frames/f0007.png)\n"
     "  --size WxH      output size in pixels (default: the stage size)\n"
     "  --scale MODE    how the stage fits the output (default showall)\n"
+    "  --align SIDES   where the fitted stage sits: T or B and L or R, one or both\n"
+    "                  (default centred)\n"
     "  --audio OUT.wav play the movie from frame 1 and write its sound (44.1 kHz,\n"
     "                  16-bit stereo)\n"
     "  --video OUT.mp4 play the movie from frame 1 into a video with its sound\n"
@@ -56,12 +59,11 @@ bool parseRange(std::string_view text, unsigned& first, unsigned& last) {
     return parseUnsigned(text.substr(0, dash), first) && parseUnsigned(text.substr(dash + 1), last);
 }
 
-std::optional<swf::ScaleMode> parseScale(std::string_view text) {
-    if (text == "showall") return swf::ScaleMode::ShowAll;
-    if (text == "noborder") return swf::ScaleMode::NoBorder;
-    if (text == "exactfit") return swf::ScaleMode::ExactFit;
-    if (text == "noscale") return swf::ScaleMode::NoScale;
-    return std::nullopt;
+// The player takes any text as alignment; a typo here should not centre
+// silently.
+bool isAlignment(std::string_view text) {
+    return !text.empty() && text.size() <= 2 &&
+           text.find_first_not_of("TBLRtblr") == std::string_view::npos;
 }
 
 bool parseSeconds(std::string_view text, double& seconds) {
@@ -127,12 +129,20 @@ std::optional<Options> parseOptions(const std::vector<std::string_view>& args, s
         } else if (arg == "--scale") {
             auto v = value();
             if (!v) return std::nullopt;
-            auto scale = parseScale(*v);
+            auto scale = swf::parseScaleModeName(*v);
             if (!scale) {
                 error = "unknown scale mode '" + std::string(*v) + "'";
                 return std::nullopt;
             }
-            options.scale = *scale;
+            options.fit.scale = *scale;
+        } else if (arg == "--align") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            if (!isAlignment(*v)) {
+                error = "--align needs T, B, L, R or two of them, not '" + std::string(*v) + "'";
+                return std::nullopt;
+            }
+            options.fit.align = swf::parseStageAlign(*v);
         } else if (arg == "--quality") {
             auto v = value();
             if (!v) return std::nullopt;

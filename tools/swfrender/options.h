@@ -26,7 +26,7 @@ struct Options {
     // --seconds: how long --audio and --video play, looping; 0 means one pass
     // of the timeline.
     double seconds = 0;
-    swf::ScaleMode scale = swf::ScaleMode::ShowAll;
+    swf::StageFit fit;  // --scale and --align
     swf::Quality quality = swf::Quality::High;
     // --advance N: play N frames from the first, scripts and all, then draw.
     std::optional<unsigned> advance;

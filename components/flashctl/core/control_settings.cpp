@@ -112,4 +112,12 @@ swf::Quality engineQuality(QualitySetting quality) {
     return swf::Quality::High;
 }
 
+swf::StageFit engineFit(const ControlSettings& settings) {
+    // Only the ASCII letters T, B, L and R align; any other character must
+    // not become one of them by losing its high bits.
+    std::string letters;
+    for (wchar_t c : settings.salign) letters += c < 0x80 ? char(c) : '?';
+    return {settings.scale, swf::parseStageAlign(letters)};
+}
+
 }  // namespace flashctl

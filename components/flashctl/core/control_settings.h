@@ -53,5 +53,8 @@ std::wstring_view scaleName(swf::ScaleMode scale);
 std::wstring colorText(uint32_t rgb);  // "#RRGGBB"
 
 swf::Quality engineQuality(QualitySetting quality);
+// How the engine fits the stage into the control: the Scale and SAlign
+// settings.
+swf::StageFit engineFit(const ControlSettings& settings);
 
 }  // namespace flashctl
