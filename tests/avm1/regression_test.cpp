@@ -12,6 +12,8 @@ namespace avm1::test {
 namespace {
 
 TEST(Regressions, FuzzerFindingsRunToAnEnd) {
+    // A missing or empty folder would replay nothing and pass.
+    ASSERT_TRUE(std::filesystem::is_directory(MIVO_AVM1_REGRESSIONS)) << MIVO_AVM1_REGRESSIONS;
     size_t count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(MIVO_AVM1_REGRESSIONS)) {
         if (entry.path().extension() != ".bin") continue;
@@ -28,7 +30,7 @@ TEST(Regressions, FuzzerFindingsRunToAnEnd) {
         vm.collect();
         ++count;
     }
-    SUCCEED() << count << " inputs";
+    EXPECT_GT(count, 0u) << "no regression inputs in " << MIVO_AVM1_REGRESSIONS;
 }
 
 }  // namespace
