@@ -125,6 +125,13 @@ void runHostedChecks() {
     check(pixel(child, 200, 10) == kGreen && pixel(child, 200, 290) == kGreen &&
               pixel(child, 200, 150) == kBlue,
           "ShowAll keeps the stage's aspect and BGColor fills the band around it");
+    check(SUCCEEDED(control.putText(L"SAlign", L"t")), "SAlign is put");
+    host::pumpMessages(100);
+    check(pixel(child, 200, 10) == kBlue && pixel(child, 200, 250) == kGreen &&
+              control.text(L"SAlign") == L"t",
+          "SAlign T puts the stage against the top and the whole band below it");
+    control.putText(L"SAlign", L"");
+    host::pumpMessages(100);
 
     check(SUCCEEDED(control.call(L"Stop")), "Stop");
     const long stoppedAt = control.number(L"CurrentFrame");
