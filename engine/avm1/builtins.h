@@ -24,10 +24,20 @@ void install_timers(Vm& vm);
 void defineAccessor(Vm& vm, Object* object, std::string_view name, NativeFunction get,
                     NativeFunction set = nullptr);
 
+// addListener and removeListener, as AsBroadcaster gives them: listeners
+// are kept in the object's _listeners array (builtins_listeners.cpp).
+Value addListener(Vm& vm, const Value& self, Args args);
+Value removeListener(Vm& vm, const Value& self, Args args);
+
 class Stage;
 void install_movie_clip(Stage& stage);
 void installSound(Stage& stage);
 void installTextField(Stage& stage);
+// What text fields add for typing: listeners, replaceSel, restrict.
+void installTextInput(Stage& stage);
+// The Selection object: the keyboard focus and the focused field's
+// selection.
+void installSelection(Stage& stage);
 void installGeom(Stage& stage);
 // TextField.StyleSheet, on the TextField class.
 void installStyleSheet(Vm& vm, Object* textField);

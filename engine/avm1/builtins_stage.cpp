@@ -26,30 +26,6 @@ Value key_get_ascii(Vm& vm, const Value&, Args) {
     return double(stage_of(vm)->last_character());
 }
 
-// Listeners are kept in an array member, as AsBroadcaster does.
-Value add_listener(Vm& vm, const Value& self, Args args) {
-    Object* o = self.as_object();
-    if (!o || !arg(args, 0).is_object()) return Value::boolean(false);
-    auto* list = dynamic_cast<ArrayObject*>(vm.get(o, "_listeners").as_object());
-    if (!list) {
-        list = vm.new_array();
-        vm.define(o, "_listeners", list);
-    }
-    for (const Value& v : list->elements)
-        if (v.as_object() == args[0].as_object()) return Value::boolean(true);
-    list->elements.push_back(args[0]);
-    return Value::boolean(true);
-}
-
-Value remove_listener(Vm& vm, const Value& self, Args args) {
-    auto* list = dynamic_cast<ArrayObject*>(vm.get(self, "_listeners").as_object());
-    if (!list) return Value::boolean(false);
-    size_t before = list->elements.size();
-    std::erase_if(list->elements,
-                  [&](const Value& v) { return v.as_object() == arg(args, 0).as_object(); });
-    return Value::boolean(list->elements.size() != before);
-}
-
 // Mouse.show() and Mouse.hide(): 1 when the pointer was shown before, else 0.
 Value mouseShow(Vm& vm, const Value&, Args) {
     Stage* stage = stage_of(vm);
@@ -164,6 +140,8 @@ void install_stage_builtins(Stage& stage) {
     install_movie_clip(stage);
     installSound(stage);
     installTextField(stage);
+    installTextInput(stage);
+    installSelection(stage);
     installGeom(stage);
 
     stage.buttonProto = vm.new_object();
@@ -176,8 +154,8 @@ void install_stage_builtins(Stage& stage) {
     vm.define_method(key, "isDown", key_is_down);
     vm.define_method(key, "getCode", key_get_code);
     vm.define_method(key, "getAscii", key_get_ascii);
-    vm.define_method(key, "addListener", add_listener);
-    vm.define_method(key, "removeListener", remove_listener);
+    vm.define_method(key, "addListener", addListener);
+    vm.define_method(key, "removeListener", removeListener);
     const std::pair<const char*, int> codes[] = {
         {"BACKSPACE", 8}, {"TAB", 9},     {"ENTER", 13},     {"SHIFT", 16}, {"CONTROL", 17},
         {"CAPSLOCK", 20}, {"ESCAPE", 27}, {"SPACE", 32},     {"PGUP", 33},  {"PGDN", 34},
@@ -190,14 +168,14 @@ void install_stage_builtins(Stage& stage) {
     Object* mouse = vm.new_object();
     vm.define_method(mouse, "show", mouseShow);
     vm.define_method(mouse, "hide", mouseHide);
-    vm.define_method(mouse, "addListener", add_listener);
-    vm.define_method(mouse, "removeListener", remove_listener);
+    vm.define_method(mouse, "addListener", addListener);
+    vm.define_method(mouse, "removeListener", removeListener);
     vm.define(vm.global, "Mouse", mouse);
 
     Object* stage_object = vm.new_object();
     installStageObject(stage, stage_object);
-    vm.define_method(stage_object, "addListener", add_listener);
-    vm.define_method(stage_object, "removeListener", remove_listener);
+    vm.define_method(stage_object, "addListener", addListener);
+    vm.define_method(stage_object, "removeListener", removeListener);
     vm.define(vm.global, "Stage", stage_object);
 
     Object* color_proto = vm.new_object();

@@ -60,7 +60,8 @@ bool ButtonObject::get_special(Vm& vm, String* key, Value& out) {
 
 bool ButtonObject::set_special(Vm& vm, String* key, const Value& value) {
     const int id = stage.display_property(key);
-    if (id < 0) return false;
+    // A button's _focusrect is a plain member: unset, the global one decides.
+    if (id < 0 || id == kFocusRect) return false;
     swf::DisplayObject* d = placed();
     if (!d) return true;
     const uint16_t character = d->character_id;

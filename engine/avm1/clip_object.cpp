@@ -105,7 +105,12 @@ bool ClipObject::get_special(Vm& vm, String* key, Value& out) {
             out = vm.heap.intern("HIGH");
             return true;
         case kFocusRect:
-            out = Value::boolean(true);
+            // The root's is the global one; a clip's own overrides it, or is
+            // null and does not.
+            if (instance == &stage.root())
+                out = Value::boolean(stage.focusRectGlobal);
+            else
+                out = focusRect ? Value::boolean(*focusRect) : Value::null();
             return true;
         case kSoundBufTime:
             out = 5.0;
@@ -143,6 +148,13 @@ bool ClipObject::set_special(Vm& vm, String* key, const Value& value) {
     int id = stage.display_property(key);
     if (id < 0) return false;
     swf::DisplayObject* d = instance ? instance->owner() : nullptr;
+    if (id == kFocusRect) {
+        if (instance == &stage.root())
+            stage.focusRectGlobal = vm.to_boolean(value);
+        else
+            focusRect = value.is_nullish() ? std::nullopt : std::optional(vm.to_boolean(value));
+        return true;
+    }
     if (!d) return id != kName ? true : false;
     const BoundsThrough bounds = [this](const swf::Matrix& m) {
         return transformed_bounds(stage.movie(), *instance, m);

@@ -29,6 +29,9 @@ public:
     // Where the pointer let it go last time it was dragged: the slash path of
     // the clip under it then (_droptarget).
     std::string dropTarget;
+    // Whether it shows the focus rectangle when focused (_focusrect); unset,
+    // the global setting decides.
+    std::optional<bool> focusRect;
 
     // The drawing API's pen.
     struct Pen {

@@ -254,6 +254,7 @@ void Stage::advance(bool loop) {
         run_queue();
     }
     refreshBoundFields();
+    if (auto* field = dynamic_cast<TextFieldObject*>(focus_)) field->blink(time_ms_);
     if (vm_.heap.wants_collection()) vm_.collect();
 }
 
@@ -411,6 +412,7 @@ void Stage::mark_roots(Tracer& t) {
     for (const auto* target : {&hovered_, &pressed_})
         if (*target) t.mark((*target)->clip);
     if (drag_) t.mark(drag_->clip);
+    t.mark(focus_);
     soundWatch_.mark(t);
     for (TextFieldObject* field : fields_) t.mark(field);
     t.mark(textFieldProto);

@@ -85,6 +85,9 @@ public:
     void mouse_leave();
     void key_down(uint32_t code, uint32_t character);
     void key_up(uint32_t code, uint32_t character);
+    // The mouse wheel turned by lines (up when positive): Mouse's listeners
+    // hear onMouseWheel, and the text field under the pointer scrolls.
+    void mouseWheel(int lines);
     // Whether the pointer shows the hand: over a button, or a clip acting as
     // one whose useHandCursor is not false.
     bool hand_cursor() const { return hand_cursor_; }
@@ -95,6 +98,28 @@ public:
     uint32_t last_character() const { return last_character_; }
     double mouse_x() const { return mouse_x_; }
     double mouse_y() const { return mouse_y_; }
+
+    // Keyboard focus (focus.cpp): a button, a clip acting as a button or
+    // made tabEnabled, or a text field; null for none.
+    Object* focus() const { return focus_; }
+    // Gives object the focus (null takes it away), telling the old one
+    // onKillFocus, the new one onSetFocus and Selection's listeners
+    // onSetFocus. The focus rectangle shows when the keyboard moved it.
+    // Returns false, changing nothing, when object cannot take the focus.
+    bool setFocus(Object* object, bool byKeyboard = false);
+    // The yellow rectangle around the focused button or clip, in stage
+    // twips, when it shows.
+    std::optional<swf::Rect> focusRect();
+    // The global _focusrect: whether focused buttons and clips that do not
+    // say otherwise show the rectangle.
+    bool focusRectGlobal = true;
+    // Where an object lies on the stage, in twips; null once it is gone.
+    std::optional<swf::Rect> stageBounds(Object* object);
+    // Calls object's method and then that of each of its listeners
+    // (addListener) with args, running what they set off.
+    void tellWithListeners(Object* object, const char* method, std::vector<Value> args);
+    // The dotted path of a focusable object ("_level0.form.name").
+    std::string focusPath(Object* object);
 
     // Dragging (stage_drag.cpp): one clip at a time follows the pointer,
     // from where it was or with its origin under the pointer, within bounds
@@ -193,6 +218,24 @@ private:
     std::string dropTargetPath();
     ClipObject* clipUnder(swf::TimelineInstance& instance, double x, double y, int depth);
 
+    // Tab and Shift+Tab: the next or previous object in tab order.
+    void moveFocus(bool backwards);
+    // The topmost field under a stage point that takes clicks (input or
+    // selectable).
+    TextFieldObject* fieldUnder(swf::TimelineInstance& instance, double x, double y, int depth);
+    // A press over a field focuses it and places its caret; elsewhere the
+    // focus goes.
+    void clickFocus();
+    std::vector<Object*> tabOrder();
+    struct Tabbable {
+        Object* object;
+        double tabIndex;  // NaN when not set
+    };
+    void collectTabbable(ClipObject* clip, std::vector<Tabbable>& out, int depth);
+    bool focusAlive(Object* object);
+    // Enter or Space on a focused button or clip: its press, then release.
+    bool pressFocused(bool down);
+
     struct Drag {
         ClipObject* clip = nullptr;
         // The pointer minus the clip's position at the start, in its
@@ -251,6 +294,10 @@ private:
     std::set<uint32_t> keys_down_;
     uint32_t last_key_ = 0;
     uint32_t last_character_ = 0;
+    Object* focus_ = nullptr;
+    bool focusRectShown_ = false;
+    bool focusPressed_ = false;   // Enter or Space went down on it
+    bool selectingText_ = false;  // the pointer pressed in the focused field
 };
 
 // Installs MovieClip, Key, Mouse, Stage and Color on a stage's VM.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "avm1/button_object.h"
 #include "avm1/hit_test.h"
 #include "avm1/stage.h"
 
@@ -35,6 +36,8 @@ constexpr uint16_t kIdleToOverDown = 0x8000;
 constexpr uint16_t kOverDownToIdle = 0x0001;
 constexpr uint16_t kKeyPressMask = 0x00FE;
 }  // namespace button_condition
+
+constexpr uint32_t kTabKey = 9, kEnterKey = 13, kShiftKey = 16, kSpaceKey = 32;
 
 constexpr PointerTransition kRollOver{button_condition::kIdleToOverUp, swf::clip_event::kRollOver,
                                       "onRollOver", swf::ButtonState::Over,
@@ -294,6 +297,8 @@ void Stage::mouse_move(double x, double y) {
     pointer_inside_ = true;
     if (moved) {
         followDrag();
+        if (selectingText_)
+            if (auto* field = dynamic_cast<TextFieldObject*>(focus_)) field->pointerAt(x, y, true);
         every_clip(swf::clip_event::kMouseMove, "onMouseMove");
         run_queue();
         broadcast("Mouse", "onMouseMove");
@@ -321,12 +326,14 @@ void Stage::mouse_down() {
         send(*pressed_, kPress);
     }
     run_queue();
+    clickFocus();
     update_cursor();
 }
 
 void Stage::mouse_up() {
     if (!mouse_pressed_) return;
     mouse_pressed_ = false;
+    selectingText_ = false;
     every_clip(swf::clip_event::kMouseUp, "onMouseUp");
     run_queue();
     broadcast("Mouse", "onMouseUp");
@@ -350,6 +357,13 @@ void Stage::key_down(uint32_t code, uint32_t character) {
     every_clip(swf::clip_event::kKeyDown, nullptr);
     run_queue();
     broadcast("Key", "onKeyDown");
+    if (code == kTabKey) {
+        moveFocus(/*backwards=*/is_key_down(kShiftKey));
+    } else if (code == kEnterKey || code == kSpaceKey) {
+        pressFocused(true);
+    }
+    if (auto* field = dynamic_cast<TextFieldObject*>(focus_))
+        field->typed(code, character, is_key_down(kShiftKey));
     // Handlers for this key, of buttons and of clips.
     const uint32_t key = button_key_of(code, character);
     if (key == 0 || !scripted_) return;
@@ -379,6 +393,20 @@ void Stage::key_up(uint32_t code, uint32_t character) {
     every_clip(swf::clip_event::kKeyUp, nullptr);
     run_queue();
     broadcast("Key", "onKeyUp");
+    if (code == kEnterKey || code == kSpaceKey) pressFocused(false);
+    run_queue();
+}
+
+void Stage::mouseWheel(int lines) {
+    if (lines == 0 || !pointer_inside_) return;
+    if (scripted_) {
+        ClipObject* under = clipUnder(*root_, mouse_x_, mouse_y_, 0);
+        if (Object* mouse = vm_.get(vm_.global, "Mouse").as_object())
+            tellWithListeners(mouse, "onMouseWheel",
+                              {double(lines), under ? Value(under) : Value()});
+    }
+    TextFieldObject* field = fieldUnder(*root_, mouse_x_, mouse_y_, 0);
+    if (field && !isFalse(field, "mouseWheelEnabled")) field->scrollLines(-lines);
     run_queue();
 }
 
@@ -392,6 +420,34 @@ void Stage::update_cursor() {
         object = button ? static_cast<Object*>(button->script_object) : nullptr;
     }
     hand_cursor_ = !object || !isFalse(object, "useHandCursor");
+}
+
+bool Stage::pressFocused(bool down) {
+    if (!focus_ || !focusAlive(focus_) || !focusRectShown_) return false;
+    PointerTarget target;
+    if (auto* button = dynamic_cast<ButtonObject*>(focus_)) {
+        if (!button->placed()) return false;
+        target = {button->parent, button->depth};
+    } else if (auto* clip = dynamic_cast<ClipObject*>(focus_)) {
+        target = {clip, -1};
+    } else {
+        return false;
+    }
+    if (down) {
+        if (focusPressed_) return true;  // held: the key repeats
+        focusPressed_ = true;
+        send(target, kPress);
+    } else {
+        if (!focusPressed_) return false;
+        focusPressed_ = false;
+        send(target, kRelease);
+        // The pointer may be elsewhere: the button shows its up state
+        // unless the pointer is over it.
+        if (swf::DisplayObject* b = button_object(target))
+            if (!(hovered_ && *hovered_ == target)) b->button_state = swf::ButtonState::Up;
+    }
+    run_queue();
+    return true;
 }
 
 }  // namespace avm1

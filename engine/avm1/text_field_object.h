@@ -4,6 +4,7 @@
 // whenever a script changes it; the renderer lays it out and draws it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 namespace avm1 {
 
 class Stage;
+struct TextEdit;
 
 // One character's format, in the units TextFormat uses (pixels, points).
 struct CharStyle {
@@ -60,6 +62,8 @@ public:
                         std::vector<CharStyle>& styles) = 0;
     // The names of the fonts device text can be drawn with.
     virtual std::vector<std::string> fontNames() = 0;
+    // Where the places between the field's characters are, as drawn.
+    virtual swf::TextPlaces places(const swf::TextField& field) = 0;
 
 protected:
     ~TextEngine() = default;
@@ -96,7 +100,41 @@ public:
     size_t length();
     CharStyle newStyle;
 
+    // Editing (text_field_editing.cpp): typing into input fields, selecting
+    // in selectable ones, while the field has the focus.
+    bool isInput() const { return input_; }
+    bool isSelectable() const { return selectable_; }
+    // From the field's space to the stage's, in twips.
+    swf::Matrix globalMatrix();
+    // The focus came or went: the selection and caret show while it is here.
+    void focusChanged(bool focused);
+    void selectAll();
+    // A key went down while the field has the focus (character 0: none).
+    void typed(uint32_t code, uint32_t character, bool shift);
+    // The pointer pressed at (extend false) or dragged to a stage point.
+    void pointerAt(double stageX, double stageY, bool extend);
+    size_t selectionBegin() const { return std::min(anchor_, caret_); }
+    size_t selectionEnd() const { return std::max(anchor_, caret_); }
+    size_t caretIndex() const { return caret_; }
+    void setSelection(size_t begin, size_t end);
+    // replaceSel: the selection replaced as by typing, but without limits.
+    void replaceSelection(Vm& vm, const std::string& text);
+    // The caret blinks while the field has the focus: time in milliseconds.
+    void blink(double ms);
+    // The mouse wheel: lines to scroll (up when negative).
+    void scrollLines(int lines);
+    // Characters typing may enter (restrict); none set: any.
+    std::optional<std::u32string> restriction;
+
 private:
+    // The text and formats of an edit that changed them.
+    void takeText(const TextEdit& edit);
+    // After typing changed the text: drawn, the variable told, onChanged.
+    void edited();
+    // The selection and caret into the field's drawing state.
+    void showMarks();
+    // Scrolls so that the caret's line and place are in view.
+    void followCaret();
     void setHtmlText(Vm& vm, const std::string& html);
     std::string htmlText();
     // Reads HTML text into characters and styles, for formatting.
@@ -119,6 +157,10 @@ private:
     int32_t maxChars_ = 0;  // 0: no limit
     std::string autoSize_ = "none";
     StyleRules styleRules_;  // of the styleSheet set, drawn over HTML text
+    size_t anchor_ = 0, caret_ = 0;  // the selection, from anchor_ to caret_
+    bool focused_ = false;
+    bool caretOn_ = false;  // in its blink
+    double blinkFrom_ = 0;  // when the caret last showed anew
 };
 
 // TextFormat's member bits, for TextFieldObject::commonStyle and restyle.

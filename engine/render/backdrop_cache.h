@@ -73,6 +73,8 @@ public:
     // keeps the measures.
     std::vector<raster::IntRect> changedAreas(const std::vector<BackdropKey>& keys,
                                               const BackdropSetup& setup, const Measure& measure);
+    // Drops the cached frame: the next is drawn whole.
+    void forget() { holdsFrame_ = false; }
     // Whether the cache holds a frame drawn for setup.
     bool holds(const BackdropSetup& setup) const;
     // The extents of the objects of the keys given to changedAreas().

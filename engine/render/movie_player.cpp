@@ -35,6 +35,7 @@ public:
           root_(stage_.root()),
           renderer_(movie_, std::move(fonts)) {
         renderer_.setReuse(options.reuseDrawings);
+        noteFocus();
     }
 
     int version() const override { return movie_.header.version; }
@@ -53,6 +54,7 @@ public:
         if (viewWidth_ > 0) stage_.setView(viewWidth_, viewHeight_, hostFit_);
         const uint32_t before = root_.current_frame();
         stage_.advance(loop);
+        noteFocus();
         return stage_.scripted() || root_.current_frame() != before;
     }
     void gotoFrame(uint32_t frame) override {
@@ -63,6 +65,7 @@ public:
             sound_.entered_frame(root_, TimelineObserver::Entry::Jump);
         } else {
             stage_.goto_root(frame);
+            noteFocus();
         }
     }
 
@@ -74,12 +77,34 @@ public:
     }
     std::vector<std::string> scriptMessages() const override { return stage_.messages(); }
 
-    void mouseMove(double x, double y) override { stage_.mouse_move(x, y); }
-    void mouseLeave() override { stage_.mouse_leave(); }
-    void mouseDown() override { stage_.mouse_down(); }
-    void mouseUp() override { stage_.mouse_up(); }
-    void keyDown(uint32_t code, uint32_t character) override { stage_.key_down(code, character); }
-    void keyUp(uint32_t code, uint32_t character) override { stage_.key_up(code, character); }
+    void mouseMove(double x, double y) override {
+        stage_.mouse_move(x, y);
+        noteFocus();
+    }
+    void mouseLeave() override {
+        stage_.mouse_leave();
+        noteFocus();
+    }
+    void mouseDown() override {
+        stage_.mouse_down();
+        noteFocus();
+    }
+    void mouseUp() override {
+        stage_.mouse_up();
+        noteFocus();
+    }
+    void keyDown(uint32_t code, uint32_t character) override {
+        stage_.key_down(code, character);
+        noteFocus();
+    }
+    void mouseWheel(int lines) override {
+        stage_.mouseWheel(lines);
+        noteFocus();
+    }
+    void keyUp(uint32_t code, uint32_t character) override {
+        stage_.key_up(code, character);
+        noteFocus();
+    }
     Cursor cursor() const override {
         if (stage_.pointerHidden) return Cursor::None;
         return stage_.hand_cursor() ? Cursor::Hand : Cursor::Arrow;
@@ -87,6 +112,7 @@ public:
 
     void render(const PixelTarget& target, StageFit fit, Quality quality) const override {
         noteView(target, fit);
+        renderer_.setFocusRect(focusRect_);
         renderer_.render(root_.display_list(), target, stage_.fitOver(fit), quality);
     }
     PixelBounds stageBounds(int width, int height, StageFit fit) const override {
@@ -104,6 +130,7 @@ public:
     std::vector<PixelBounds> renderChanges(const PixelTarget& target, StageFit fit,
                                            Quality quality) const override {
         noteView(target, fit);
+        renderer_.setFocusRect(focusRect_);
         std::vector<PixelBounds> changed;
         for (const raster::IntRect& r :
              renderer_.render(root_.display_list(), target, stage_.fitOver(fit), quality,
@@ -135,6 +162,10 @@ private:
     audio::MovieSound sound_;
     render::ScriptTextEngine textEngine_;
     avm1::Stage stage_;
+    // Where the focus rectangle is, as the last change of the stage left it
+    // (asking runs scripts' property getters: not for a const render).
+    std::optional<swf::Rect> focusRect_;
+    void noteFocus() { focusRect_ = stage_.focusRect(); }
     TimelineInstance& root_;
     // Rendering does not change what the movie shows, only the renderer's
     // caches, so a const render may use it.

@@ -132,6 +132,9 @@ public:
     virtual void mouseUp() {}
     virtual void keyDown(uint32_t /*code*/, uint32_t /*character*/) {}
     virtual void keyUp(uint32_t /*code*/, uint32_t /*character*/) {}
+    // The mouse wheel turned over the movie by this many lines (up when
+    // positive).
+    virtual void mouseWheel(int /*lines*/) {}
     // The pointer to show over the movie where the last input left it.
     virtual Cursor cursor() const { return Cursor::Arrow; }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "render/focus_frame.h"
 #include "render/morph_outline.h"
 #include "render/outline_paths.h"
 #include "render/paint_builder.h"
@@ -71,6 +72,12 @@ std::vector<raster::IntRect> SceneRenderer::render(const swf::DisplayList& root,
     // Draw again only where the frame differs from the cached last one,
     // over a copy of it unless target still holds it.
     const BackdropSetup setup{target.width, target.height, fit, quality};
+    // The focus frame lies over everything: where it comes, goes or moves
+    // the frame is drawn whole.
+    std::optional<raster::IntRect> focusReach;
+    if (focusRect_) focusReach = focusFrameReach(*focusRect_, ctx.stageToDevice);
+    if (focusReach != focusDrawn_) backdrop_.forget();
+    focusDrawn_ = focusReach;
     const bool cached = backdrop_.holds(setup);
     const bool inPlace = cached && targetHoldsLastFrame && backdrop_.lastDrawnInto(target);
     std::vector<const swf::DisplayObject*> objects;
@@ -86,6 +93,7 @@ std::vector<raster::IntRect> SceneRenderer::render(const swf::DisplayList& root,
         areas_ = &areas;
         rootExtents_ = &backdrop_.extents();
         drawList(root, ctx);
+        if (focusReach) drawFocusFrame(canvas, *focusReach);
         areas_ = nullptr;
         rootExtents_ = nullptr;
     }
@@ -376,8 +384,11 @@ void SceneRenderer::drawText(const TextDrawing& drawing, const Context& ctx) {
             inside.clip = mask;
         }
     }
+    if (!ctx.maskOut)
+        for (const TextRect& box : drawing.highlights) fillRect(box.rect, box.color, inside);
     drawGlyphs(drawing.glyphs, inside);
     for (const TextRect& line : drawing.underlines) fillRect(line.rect, line.color, inside);
+    if (drawing.caret && !ctx.maskOut) fillRect(drawing.caret->rect, drawing.caret->color, inside);
     masksInUse_ = masksBefore;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -46,6 +47,9 @@ public:
     std::vector<raster::IntRect> render(const swf::DisplayList& root,
                                         const swf::PixelTarget& target, swf::StageFit fit,
                                         swf::Quality quality, bool targetHoldsLastFrame = false);
+    // The focus frame to draw over the frames from now on, around a stage
+    // rectangle (twips); none when not set.
+    void setFocusRect(std::optional<swf::Rect> stageRect) { focusRect_ = stageRect; }
 
 private:
     // Where one object draws: its transform to device pixels and colour
@@ -167,6 +171,8 @@ private:
     BackdropCache backdrop_;
     LayerCache layers_;
     raster::Surface recoloured_;  // a kept layer with its colour transform applied
+    std::optional<swf::Rect> focusRect_;
+    std::optional<raster::IntRect> focusDrawn_;  // the focus frame's reach in it
     // While measuring, fills only add their bounds to reach_ (masks too:
     // unusedMask_ stands for the mask of a clip layer being measured).
     bool measuring_ = false;

@@ -1,16 +1,23 @@
 #include "render/script_text_engine.h"
 
 #include "render/styled_text.h"
-#include "render/text_layout.h"
 
 namespace render {
 
-avm1::FieldMeasure ScriptTextEngine::measure(const swf::TextField& field) {
+TextDrawing ScriptTextEngine::layout(const swf::TextField& field) {
     const FontLookup fonts = [this](uint16_t id) -> const swf::Font* {
         const swf::Character* c = movie_.character(id);
         return c ? std::get_if<swf::Font>(c) : nullptr;
     };
-    const TextDrawing drawing = layoutTextField(field, fonts, fonts_.get());
+    return layoutTextField(field, fonts, fonts_.get());
+}
+
+swf::TextPlaces ScriptTextEngine::places(const swf::TextField& field) {
+    return layout(field).places;
+}
+
+avm1::FieldMeasure ScriptTextEngine::measure(const swf::TextField& field) {
+    const TextDrawing drawing = layout(field);
     return {drawing.bounds,    drawing.textWidth, drawing.textHeight,
             drawing.maxScroll, drawing.ascent,    drawing.descent};
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "avm1/text_field_object.h"
+#include "render/text_layout.h"
 #include "swf/movie.h"
 #include "text/font_source.h"
 
@@ -21,8 +22,10 @@ public:
     void styled(const swf::TextField& field, std::u32string& text,
                 std::vector<avm1::CharStyle>& styles) override;
     std::vector<std::string> fontNames() override;
+    swf::TextPlaces places(const swf::TextField& field) override;
 
 private:
+    TextDrawing layout(const swf::TextField& field);
     const swf::Movie& movie_;
     std::shared_ptr<text::FontSource> fonts_;
 };

@@ -128,6 +128,10 @@ void placeGlyph(std::vector<PlacedGlyph>& out, const GlyphChoice& g, const swf::
                        color});
 }
 
+// Selected text is drawn white on black.
+constexpr swf::Rgba kHighlight{0, 0, 0, 255};
+constexpr swf::Rgba kSelectedText{255, 255, 255, 255};
+
 bool isSpace(char32_t c) {
     return c == U' ' || c == U'\t' || c == 0x3000;
 }
@@ -154,49 +158,128 @@ public:
         out.borderColor = field_.borderColor;
         out.background = field_.background;
         out.backgroundColor = field_.backgroundColor;
-        double top = out.bounds.y_min + kGutter;
         const size_t firstShown = std::max<uint32_t>(field_.scroll, 1) - 1;
-        for (size_t n = 0; n < lines_.size(); ++n) {
+        const std::vector<LinePlace> places = placeLines(out.bounds, firstShown);
+        for (size_t n = firstShown; n < lines_.size(); ++n) {
             const BrokenLine& line = lines_[n];
-            const ParagraphFormat& p = paragraphOf(n);
-            const swf::TextAlign align = p.align;
-            if (n < firstShown) continue;
+            const LinePlace& at = places[n];
             // Lines below the field's bottom are not seen.
-            if (top > out.bounds.y_max) break;
-            const double left = out.bounds.x_min + kGutter + leftOf(p);
-            const double right = out.bounds.x_max - kGutter - p.rightMargin;
-            const double baseline = top + line.ascent;
-            double start = left + (line.firstOfParagraph ? p.indent : 0);
-            const double room = right - start;
-            double spaceExtra = 0;
-            if (align == swf::TextAlign::Right) start += room - line.width;
-            if (align == swf::TextAlign::Center) start += (room - line.width) / 2;
-            if (align == swf::TextAlign::Justify && !line.lastOfParagraph) {
-                const auto spaces =
-                    std::count_if(styled_.text.begin() + static_cast<long>(line.begin),
-                                  styled_.text.begin() + static_cast<long>(line.inkEnd), isSpace);
-                if (spaces > 0) spaceExtra = std::max(0.0, room - line.width) / double(spaces);
-            }
-            start -= field_.hscroll;
-            if (p.bullet && line.firstOfParagraph) {
+            if (at.top > out.bounds.y_max) break;
+            if (paragraphOf(n).bullet && line.firstOfParagraph) {
                 const GlyphChoice& bullet = bullets_[paragraphOfLine_[n]];
                 placeGlyph(out.glyphs, bullet, swf::Matrix{},
-                           start - kBulletIndent + (kBulletIndent - bullet.advance) / 2, baseline,
-                           bulletColor(line));
+                           at.start - kBulletIndent + (kBulletIndent - bullet.advance) / 2,
+                           at.baseline, bulletColor(line));
             }
-            placeLine(out, line, start, baseline, spaceExtra);
-            const double bottom = baseline + line.descent;
-            if (start < out.bounds.x_min || start + line.width > out.bounds.x_max ||
+            placeLine(out, line, at.start, at.baseline, at.spaceExtra);
+            const double bottom = at.baseline + line.descent;
+            if (at.start < out.bounds.x_min || at.start + line.width > out.bounds.x_max ||
                 bottom > out.bounds.y_max)
                 out.clipped = true;
-            top = bottom + p.leading;
         }
+        placeCaretAndSelection(out, places, firstShown);
         if (field_.autoSize) out.clipped = false;
         measure(out);
         return out;
     }
 
 private:
+    // Where a line goes: its first character's x, its top and baseline, and
+    // what each space grows by when justified.
+    struct LinePlace {
+        double start = 0, top = 0, baseline = 0, spaceExtra = 0;
+    };
+
+    // Every line's place, those above the first shown above the field.
+    std::vector<LinePlace> placeLines(const swf::Rect& bounds, size_t firstShown) const {
+        std::vector<LinePlace> places(lines_.size());
+        double top = 0;
+        for (size_t n = 0; n < lines_.size(); ++n) {
+            const BrokenLine& line = lines_[n];
+            const ParagraphFormat& p = paragraphOf(n);
+            const double left = bounds.x_min + kGutter + leftOf(p);
+            const double right = bounds.x_max - kGutter - p.rightMargin;
+            LinePlace& at = places[n];
+            at.top = top;
+            at.baseline = top + line.ascent;
+            double start = left + (line.firstOfParagraph ? p.indent : 0);
+            const double room = right - start;
+            if (p.align == swf::TextAlign::Right) start += room - line.width;
+            if (p.align == swf::TextAlign::Center) start += (room - line.width) / 2;
+            if (p.align == swf::TextAlign::Justify && !line.lastOfParagraph) {
+                const auto spaces =
+                    std::count_if(styled_.text.begin() + static_cast<long>(line.begin),
+                                  styled_.text.begin() + static_cast<long>(line.inkEnd), isSpace);
+                if (spaces > 0) at.spaceExtra = std::max(0.0, room - line.width) / double(spaces);
+            }
+            at.start = start - field_.hscroll;
+            top = at.baseline + line.descent + p.leading;
+        }
+        const double shift =
+            (firstShown < places.size() ? places[firstShown].top : top) - (bounds.y_min + kGutter);
+        for (LinePlace& at : places) {
+            at.top -= shift;
+            at.baseline -= shift;
+        }
+        return places;
+    }
+
+    // The places between characters, the selection's highlight and the
+    // caret.
+    void placeCaretAndSelection(TextDrawing& out, const std::vector<LinePlace>& places,
+                                size_t firstShown) const {
+        const size_t length = styled_.text.size();
+        swf::TextPlaces& placed = out.places;
+        placed.x.assign(length + 1, 0);
+        placed.line.assign(length + 1, 0);
+        for (size_t n = 0; n < lines_.size(); ++n) {
+            const BrokenLine& line = lines_[n];
+            const LinePlace& at = places[n];
+            placed.lines.push_back({at.top, at.baseline + line.descent, line.begin, line.end});
+            double x = at.start;
+            // A later line takes the place where a wrapped line ends.
+            for (size_t k = line.begin; k <= std::min(line.end, length); ++k) {
+                placed.x[k] = x;
+                placed.line[k] = static_cast<uint32_t>(n);
+                if (k < line.end)
+                    x += glyphs_[k].advance +
+                         (k < line.inkEnd && isSpace(styled_.text[k]) ? at.spaceExtra : 0);
+            }
+        }
+        auto shown = [&](size_t n) {
+            return n >= firstShown && n < lines_.size() && places[n].top <= out.bounds.y_max;
+        };
+        const size_t selBegin = std::min<size_t>(field_.selectionBegin, length);
+        const size_t selEnd = std::min<size_t>(field_.selectionEnd, length);
+        for (size_t n = 0; selBegin < selEnd && n < lines_.size(); ++n) {
+            const swf::TextPlaces::Line& box = placed.lines[n];
+            const size_t from = std::max(selBegin, box.begin), to = std::min(selEnd, box.end);
+            if (!shown(n) || from >= to) continue;
+            out.highlights.push_back(
+                {twipsRect(placed.x[from], placed.x[to], box.top, box.bottom), kHighlight});
+        }
+        if (field_.caret) {
+            const size_t at = std::min<size_t>(*field_.caret, length);
+            const uint32_t n = placed.line[at];
+            if (shown(n)) {
+                const swf::TextPlaces::Line& box = placed.lines[n];
+                const double x = placed.x[at];
+                const swf::Rgba color = length == 0 ? styled_.formats[0].color
+                                                    : formatAt(std::min(at, length - 1)).color;
+                out.caret =
+                    TextRect{twipsRect(x, x + swf::kTwipsPerPixel, box.top, box.bottom), color};
+            }
+        }
+        if (!out.highlights.empty() || out.caret) out.clipped = true;
+    }
+
+    static swf::Rect twipsRect(double x0, double x1, double y0, double y1) {
+        const auto twips = [](double v) { return static_cast<swf::Twips>(std::lround(v)); };
+        return {twips(x0), twips(x1), twips(y0), twips(y1)};
+    }
+
+    bool selected(size_t k) const { return k >= field_.selectionBegin && k < field_.selectionEnd; }
+
     void measure(TextDrawing& out) const {
         out.lineCount = static_cast<uint32_t>(lines_.size());
         if (!lines_.empty()) {
@@ -223,7 +306,9 @@ private:
             const GlyphChoice& g = glyphs_[k];
             const CharFormat& format = styled_.formats[styled_.formatOf[k]];
             const bool space = isSpace(styled_.text[k]);
-            if (!space) placeGlyph(out.glyphs, g, swf::Matrix{}, x, baseline, format.color);
+            if (!space)
+                placeGlyph(out.glyphs, g, swf::Matrix{}, x, baseline,
+                           selected(k) ? kSelectedText : format.color);
             const bool underlined = format.underline;
             const bool runStarts = underlined && (k == line.begin || !formatAt(k - 1).underline ||
                                                   !(formatAt(k - 1).color == format.color));

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "swf/font.h"
@@ -44,6 +45,11 @@ struct TextDrawing {
     // What scripts read back (TextField's textWidth, textHeight, maxscroll):
     // the text's extent without gutters, in twips, and the last line that
     // can be scrolled to the top (from 1) with the field still full.
+    // Where the places between characters lie, for editing.
+    swf::TextPlaces places;
+    // The selection's highlight, drawn under the glyphs, and the caret.
+    std::vector<TextRect> highlights;
+    std::optional<TextRect> caret;
     uint32_t lineCount = 0;
     double textWidth = 0;
     double textHeight = 0;

@@ -1,6 +1,7 @@
 #include "swf/text_field.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace swf {
 
@@ -35,6 +36,24 @@ TextField textFieldFrom(const EditText& definition, const Font* font) {
     field.border = definition.border;
     field.background = definition.border;
     return field;
+}
+
+size_t TextPlaces::onLine(size_t n, double atX) const {
+    if (n >= lines.size()) return x.empty() ? 0 : x.size() - 1;
+    const Line& l = lines[n];
+    size_t best = l.begin;
+    for (size_t p = l.begin; p <= l.end && p < x.size(); ++p) {
+        // Past the middle of a character, the place after it is nearer.
+        if (line[p] == n && std::abs(x[p] - atX) < std::abs(x[best] - atX)) best = p;
+    }
+    return best;
+}
+
+size_t TextPlaces::nearest(double atX, double atY) const {
+    if (lines.empty()) return 0;
+    size_t n = 0;
+    while (n + 1 < lines.size() && atY >= lines[n].bottom) ++n;
+    return onLine(n, atX);
 }
 
 }  // namespace swf

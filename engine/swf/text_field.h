@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "swf/font.h"
 #include "swf/types.h"
@@ -47,6 +48,31 @@ struct TextField {
     // The first line shown (from 1) and how far the text is moved left.
     uint32_t scroll = 1;
     int32_t hscroll = 0;  // twips
+    // While the field has the focus: the characters selected, drawn
+    // highlighted (indices into the text shown), and the caret, drawn before
+    // the character it is at while its blink shows it.
+    uint32_t selectionBegin = 0, selectionEnd = 0;
+    std::optional<uint32_t> caret;
+};
+
+// Where the places between a laid-out field's characters are, in the
+// field's twips, for the caret, the selection and the pointer: a box per
+// line (scrolled as drawn: lines above the first shown lie above the
+// field) and, for each place from 0 to the text's length, its x and line.
+struct TextPlaces {
+    struct Line {
+        double top = 0, bottom = 0;
+        size_t begin = 0, end = 0;  // the places on it
+    };
+    std::vector<Line> lines;
+    std::vector<double> x;
+    std::vector<uint32_t> line;
+
+    // The place on line n nearest to x.
+    size_t onLine(size_t n, double atX) const;
+    // The place nearest to a point: on the line at its height (the first or
+    // last line above or below them all).
+    size_t nearest(double atX, double atY) const;
 };
 
 // font is the field's font character, when the file has one.

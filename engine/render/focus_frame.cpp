@@ -1,0 +1,50 @@
+#include "render/focus_frame.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace render {
+
+namespace {
+
+constexpr int kWidth = 2;  // device pixels
+constexpr raster::Rgba kYellow{255, 255, 0, 255};
+
+}  // namespace
+
+raster::IntRect focusFrameReach(const swf::Rect& r, const raster::Affine& m) {
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (const auto& [x, y] : {std::pair{r.x_min, r.y_min}, std::pair{r.x_max, r.y_min},
+                               std::pair{r.x_min, r.y_max}, std::pair{r.x_max, r.y_max}}) {
+        const double dx = m.a * x + m.c * y + m.tx, dy = m.b * x + m.d * y + m.ty;
+        x0 = std::min(x0, dx), y0 = std::min(y0, dy);
+        x1 = std::max(x1, dx), y1 = std::max(y1, dy);
+    }
+    // The frame lies on the bounds' edge, half outside; far off-stage
+    // bounds are kept within reach of any canvas.
+    const auto pixel = [](double v) { return int(std::clamp(std::round(v), -1e6, 1e6)); };
+    return {pixel(x0) - kWidth / 2, pixel(y0) - kWidth / 2, pixel(x1) + kWidth / 2,
+            pixel(y1) + kWidth / 2};
+}
+
+void drawFocusFrame(raster::Canvas& canvas, const raster::IntRect& o) {
+    if (o.empty()) return;
+    const raster::IntRect bars[] = {
+        {o.x0, o.y0, o.x1, o.y0 + kWidth},
+        {o.x0, o.y1 - kWidth, o.x1, o.y1},
+        {o.x0, o.y0, o.x0 + kWidth, o.y1},
+        {o.x1 - kWidth, o.y0, o.x1, o.y1},
+    };
+    for (const raster::IntRect& bar : bars) {
+        if (bar.empty()) continue;
+        raster::Path path;
+        path.moveTo(float(bar.x0), float(bar.y0));
+        path.lineTo(float(bar.x1), float(bar.y0));
+        path.lineTo(float(bar.x1), float(bar.y1));
+        path.lineTo(float(bar.x0), float(bar.y1));
+        path.close();
+        canvas.fill(path, raster::FillRule::NonZero, raster::Paint::solid(kYellow));
+    }
+}
+
+}  // namespace render
