@@ -1,5 +1,6 @@
 #include "avm1/hit_test.h"
 
+#include <algorithm>
 #include <optional>
 #include <variant>
 
@@ -37,7 +38,7 @@ struct Crossings {
 };
 
 bool contains_at_depth(const swf::Movie& movie, uint16_t id, double x, double y, int depth);
-bool fill_contains(const swf::Shape& shape, double x, double y);
+bool shapeHit(const swf::Shape& shape, double x, double y);
 
 bool list_contains(const swf::Movie& movie, const swf::DisplayList& list, double x, double y,
                    int depth) {
@@ -47,7 +48,7 @@ bool list_contains(const swf::Movie& movie, const swf::DisplayList& list, double
         if (!local) continue;
         if (object.sprite) {
             if (object.sprite->drawing &&
-                fill_contains(object.sprite->drawing->shape, local->first, local->second))
+                shapeHit(object.sprite->drawing->shape, local->first, local->second))
                 return true;
             if (depth < kMaxDepth && list_contains(movie, object.sprite->display_list(),
                                                    local->first, local->second, depth + 1))
@@ -95,14 +96,45 @@ bool contains_at_depth(const swf::Movie& movie, uint16_t id, double x, double y,
     return false;
 }
 
-// The drawing API keeps no bounds: only the edges decide.
-bool fill_contains(const swf::Shape& shape, double x, double y) {
+// Whether (x, y) is within `reach` of the segment from (x0, y0) to (x1, y1).
+bool nearSegment(double x, double y, double x0, double y0, double x1, double y1, double reach) {
+    const double dx = x1 - x0, dy = y1 - y0;
+    const double length2 = dx * dx + dy * dy;
+    double t = length2 > 0 ? ((x - x0) * dx + (y - y0) * dy) / length2 : 0;
+    t = t < 0 ? 0 : (t > 1 ? 1 : t);
+    const double ex = x0 + t * dx - x, ey = y0 + t * dy - y;
+    return ex * ex + ey * ey <= reach * reach;
+}
+
+// What a shape paints covers the point: its fills, and its strokes too, as
+// the Flash Player has them for hit areas and hitTest. The drawing API
+// keeps no bounds: only the edges decide.
+bool shapeHit(const swf::Shape& shape, double x, double y) {
     Crossings crossings{x, y};
     double px = 0, py = 0;
     bool left_filled = false, right_filled = false;
+    const swf::ShapeStyles* styles = &shape.styles;
+    double halfStroke = 0;  // of the line style in force; 0 for none
+    bool stroked = false;
+    auto edge = [&](double x0, double y0, double x1, double y1, bool border) {
+        if (border) crossings.edge(x0, y0, x1, y1);
+        if (halfStroke > 0 && !stroked) stroked = nearSegment(x, y, x0, y0, x1, y1, halfStroke);
+    };
     for (const swf::ShapeRecord& record : shape.records) {
         if (auto* change = std::get_if<swf::StyleChange>(&record)) {
-            if (change->new_styles) left_filled = right_filled = false;
+            if (change->new_styles) {
+                left_filled = right_filled = false;
+                styles = &*change->new_styles;
+                halfStroke = 0;
+            }
+            if (change->line) {
+                const uint32_t index = *change->line;
+                // A hairline is a pixel wide.
+                halfStroke =
+                    index > 0 && index <= styles->lines.size()
+                        ? std::max<double>(styles->lines[index - 1].width, swf::kTwipsPerPixel) / 2
+                        : 0;
+            }
             if (change->move_to) {
                 px = change->move_to->x;
                 py = change->move_to->y;
@@ -114,19 +146,19 @@ bool fill_contains(const swf::Shape& shape, double x, double y) {
         const bool border = left_filled != right_filled;
         if (auto* line = std::get_if<swf::StraightEdge>(&record)) {
             const double nx = px + line->dx, ny = py + line->dy;
-            if (border) crossings.edge(px, py, nx, ny);
+            edge(px, py, nx, ny, border);
             px = nx;
             py = ny;
         } else if (auto* curve = std::get_if<swf::CurvedEdge>(&record)) {
             const double cx = px + curve->control_dx, cy = py + curve->control_dy;
             const double ex = cx + curve->anchor_dx, ey = cy + curve->anchor_dy;
-            if (border) {
+            if (border || halfStroke > 0) {
                 double lx = px, ly = py;
                 for (int i = 1; i <= kCurvePieces; ++i) {
                     const double t = double(i) / kCurvePieces, u = 1 - t;
                     const double qx = u * u * px + 2 * u * t * cx + t * t * ex;
                     const double qy = u * u * py + 2 * u * t * cy + t * t * ey;
-                    crossings.edge(lx, ly, qx, qy);
+                    edge(lx, ly, qx, qy, border);
                     lx = qx;
                     ly = qy;
                 }
@@ -135,13 +167,13 @@ bool fill_contains(const swf::Shape& shape, double x, double y) {
             py = ey;
         }
     }
-    return crossings.count % 2 == 1;
+    return stroked || crossings.count % 2 == 1;
 }
 
 }  // namespace
 
 bool shape_contains(const swf::Shape& shape, double x, double y) {
-    return in_rect(shape.bounds, x, y) && fill_contains(shape, x, y);
+    return in_rect(shape.bounds, x, y) && shapeHit(shape, x, y);
 }
 
 bool character_contains(const swf::Movie& movie, uint16_t id, double x, double y) {
@@ -150,7 +182,7 @@ bool character_contains(const swf::Movie& movie, uint16_t id, double x, double y
 
 bool instance_contains(const swf::Movie& movie, const swf::TimelineInstance& instance, double x,
                        double y) {
-    if (instance.drawing && fill_contains(instance.drawing->shape, x, y)) return true;
+    if (instance.drawing && shapeHit(instance.drawing->shape, x, y)) return true;
     return list_contains(movie, instance.display_list(), x, y, 0);
 }
 

@@ -1,6 +1,6 @@
 // Whether a point lies on what a character or a display tree shows: the
-// filled area of shapes (not their bounding boxes), the hit area of
-// buttons, and the content of sprites, for the pointer and hitTest.
+// filled and stroked area of shapes (not their bounding boxes), the hit
+// area of buttons, and the content of sprites, for the pointer and hitTest.
 #pragma once
 
 #include <cstdint>

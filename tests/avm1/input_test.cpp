@@ -10,6 +10,8 @@
 #include "swf/control_tags.h"
 #include "swfwriter/button.h"
 #include "swfwriter/display.h"
+#include "swfwriter/script.h"
+#include "swfwriter/shape_builder.h"
 #include "swfwriter/sound.h"
 
 namespace avm1::test {
@@ -544,6 +546,61 @@ TEST(Input, MouseListenersHearTheButtons) {
     apply(*p.player, {Do::Down});
     apply(*p.player, {Do::Up});
     EXPECT_EQ(p.trace, (Lines{"onMouseDown [object Object]", "onMouseUp [object Object]"}));
+}
+
+// A hollow square outline, 4 pixels wide, around (20..80, 20..80): nothing
+// filled.
+Tag outlineSquare(uint16_t id) {
+    ShapeBuilder b;
+    LineStyle line;
+    line.width = px(4);
+    line.color = rgb(0x000000);
+    b.line(b.addLine(line)).rect(px(20), px(20), px(60), px(60));
+    DefineShape d;
+    d.id = id;
+    d.version = 3;
+    d.shape = b.build();
+    return defineShape(d);
+}
+
+TEST(Input, StrokesCountForHitAreasAndHitTest) {
+    // The outline as a button's hit area and, in clip "c", for hitTest.
+    Movie movie = small_movie(6);
+    movie.add(outlineSquare(1));
+    DefineButton2 b;
+    b.id = 10;
+    b.records = {{.up = true, .hitTest = true, .characterId = 1}};
+    movie.add(defineButton2(b));
+    movie.add(placeObject2(place(10, 1)));
+    Timeline holder;
+    holder.add(placeObject2(place(1, 1))).showFrame();
+    movie.add(defineSprite(2, holder));
+    Place clip = place(2, 2);
+    clip.name = "c";
+    movie.add(placeObject2(clip));
+    const struct {
+        int x, y;
+        bool hit;
+    } points[] = {
+        {20, 50, true},   // on the line
+        {18, 50, true},   // within its half width outside
+        {23, 50, false},  // just beyond it inside
+        {50, 50, false},  // the hollow middle
+        {80, 79, true},
+        {85, 85, false},  // beyond the round corner
+    };
+    Script s;
+    for (const auto& p : points) s.trace(call("c.hitTest", {p.x, p.y, true}));
+    movie.add(doAction(Script().raw(s).stop())).showFrame();
+    Played p = play(movie, 0);
+    Lines expected;
+    for (const auto& point : points) {
+        expected.push_back(point.hit ? "true" : "false");
+        apply(*p.player, {Do::Move, point.x, point.y});
+        EXPECT_EQ(p.player->cursor(), point.hit ? swf::Cursor::Hand : swf::Cursor::Arrow)
+            << point.x << "," << point.y;
+    }
+    EXPECT_EQ(p.trace, expected);
 }
 
 }  // namespace
