@@ -152,7 +152,17 @@ bool MovieSession::key(bool down, uint32_t code, uint32_t character) noexcept {
             movie->keyDown(code, character);
         else
             movie->keyUp(code, character);
-        return movie->runsScripts();
+        // Typing into a field changes the picture, scripts or not.
+        return true;
+    });
+}
+
+bool MovieSession::wheel(int lines) noexcept {
+    return change([lines](Playback& p) {
+        swf::MoviePlayer* movie = p.movie();
+        if (!movie) return false;
+        movie->mouseWheel(lines);
+        return true;
     });
 }
 

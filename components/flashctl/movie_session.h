@@ -47,6 +47,8 @@ public:
     // code: the virtual key (Key.getCode's codes are the same); character:
     // what it types, 0 for none.
     bool key(bool down, uint32_t code, uint32_t character) noexcept;
+    // The wheel turned by lines, up when positive.
+    bool wheel(int lines) noexcept;
     // The pointer to show over the movie: the hand over its buttons, none
     // when the movie hid it.
     swf::Cursor cursor() const noexcept;

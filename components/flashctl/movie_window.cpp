@@ -171,6 +171,9 @@ LRESULT MovieWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         case WM_CHAR:
             return 0;  // taken with its key (onKey)
+        case WM_MOUSEWHEEL:
+            onWheel(wparam);
+            return 0;
         case WM_SETCURSOR:
             if (onSetCursor(lparam)) return TRUE;
             return DefWindowProcW(hwnd_, message, wparam, lparam);
@@ -319,6 +322,18 @@ void MovieWindow::onKey(bool down, WPARAM virtualKey) {
         keyCharacters_[code] = 0;
     }
     inputDone(session_.key(down, code, character));
+}
+
+void MovieWindow::onWheel(WPARAM wparam) {
+    // Lines as the system's setting has them for a notch (three by default);
+    // a fine wheel's parts of a notch add up.
+    UINT perNotch = 3;
+    SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &perNotch, 0);
+    if (perNotch == WHEEL_PAGESCROLL) perNotch = 3;
+    wheelRest_ += GET_WHEEL_DELTA_WPARAM(wparam);
+    const int notches = wheelRest_ / WHEEL_DELTA;
+    wheelRest_ -= notches * WHEEL_DELTA;
+    if (notches != 0) inputDone(session_.wheel(notches * int(perNotch)));
 }
 
 bool MovieWindow::onSetCursor(LPARAM lparam) {

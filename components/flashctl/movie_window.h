@@ -60,6 +60,7 @@ private:
     void onMouseLeave();
     void onCaptureLost();
     void onKey(bool down, WPARAM virtualKey);
+    void onWheel(WPARAM wparam);
     bool onSetCursor(LPARAM lparam);
     void takeFocus();
     // Draws again after input that may have changed the picture.
@@ -78,6 +79,7 @@ private:
     bool buttonDown_ = false;       // the left button went down in this window
     bool releasing_ = false;        // the window lets the capture go itself
     wchar_t keyCharacters_[256]{};  // what each key typed when it went down
+    int wheelRest_ = 0;             // a part of a notch turned, kept for the next
 };
 
 }  // namespace flashctl

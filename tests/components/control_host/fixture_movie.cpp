@@ -124,6 +124,28 @@ std::vector<uint8_t> buttonMovie() {
     return movieFile(200, 100, 10, 12, tags);
 }
 
+std::vector<uint8_t> fieldMovie() {
+    BitWriter tags;
+    tags.tag(9, 3);  // SetBackgroundColor: white
+    for (int i = 0; i < 3; ++i) tags.u8(0xFF);
+    BitWriter field;  // DefineEditText
+    field.u16(20);
+    field.bits(16, 5);
+    for (int v : {0, 100 * 20, 0, 50 * 20}) field.bits(uint32_t(v), 16);
+    field.u8(0x04);  // a text colour; not read-only: an input field
+    field.u8(0x08);  // a border
+    for (uint8_t b : {0, 0, 0, 255}) field.u8(b);
+    field.u8(0);  // no variable
+    tags.tag(37, field);
+    tags.tag(26, 5);  // PlaceObject2: the field at depth 1
+    tags.u8(0x02);
+    tags.u16(1);
+    tags.u16(20);
+    for (int i = 0; i < 10; ++i) tags.tag(1, 0);  // ShowFrame
+    tags.tag(0, 0);
+    return movieFile(200, 100, 10, 12, tags);
+}
+
 std::vector<uint8_t> backgroundMovie(int widthPx, int heightPx, int frames, uint32_t rgb,
                                      int framesPerSecond) {
     BitWriter tags;

@@ -18,6 +18,11 @@ std::vector<uint8_t> backgroundMovie(int widthPx, int heightPx, int frames, uint
 // plays it again.
 std::vector<uint8_t> buttonMovie();
 
+// A 200 x 100 white stage, ten frames at 12 frames a second, with an empty
+// input text field with a black border over its left half (100 x 50, from
+// the top).
+std::vector<uint8_t> fieldMovie();
+
 bool writeFile(const std::wstring& path, const std::vector<uint8_t>& bytes);
 // A file of that name in the temporary folder.
 std::wstring tempPath(const wchar_t* name);

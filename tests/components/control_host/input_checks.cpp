@@ -42,6 +42,45 @@ bool handShown(HWND hwnd) {
     return GetCursor() == LoadCursorW(nullptr, IDC_HAND);
 }
 
+// Pixels in the rectangle that are not white.
+int inked(HWND hwnd, RECT r) {
+    pumpMessages(150);
+    HDC dc = GetDC(hwnd);
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) n += GetPixel(dc, x, y) != RGB(255, 255, 255);
+    ReleaseDC(hwnd, dc);
+    return n;
+}
+
+void press(HWND hwnd, WPARAM key, wchar_t character) {
+    // As TranslateMessage leaves them: the key, then what it types.
+    PostMessageW(hwnd, WM_KEYDOWN, key, 1);
+    PostMessageW(hwnd, WM_CHAR, character, 1);
+    PostMessageW(hwnd, WM_KEYUP, key, 0xC0000001);
+}
+
+// The field movie: its field covers x 0..199, y 50..149 of the window.
+void checkTyping(const Control& control, HWND child) {
+    const std::wstring movie = tempPath(L"mivo-field.swf");
+    writeFile(movie, fieldMovie());
+    check(SUCCEEDED(control.putText(L"Movie", movie)), "the field movie plays in the control");
+    const RECT inside{6, 56, 194, 144};
+    check(inked(child, inside) == 0, "the input field starts empty");
+    mouse(child, WM_MOUSEMOVE, POINT{100, 100});
+    mouse(child, WM_LBUTTONDOWN, POINT{100, 100});
+    mouse(child, WM_LBUTTONUP, POINT{100, 100});
+    for (wchar_t c : {L'W', L'W', L'W'}) press(child, WPARAM(c), c);
+    const int typed = inked(child, inside);
+    press(child, VK_BACK, 8);
+    press(child, VK_BACK, 8);
+    press(child, VK_BACK, 8);
+    const int erased = inked(child, inside);
+    check(erased > 0 && erased * 2 < typed,
+          "clicked, the field takes typing: three W drawn, then erased back to the caret");
+    DeleteFileW(movie.c_str());
+}
+
 }  // namespace
 
 void checkInput() {
@@ -97,6 +136,8 @@ void checkInput() {
     mouse(child, WM_MOUSEMOVE, kOnButton);
     SendMessageW(child, WM_MOUSELEAVE, 0, 0);
     check(shown(child, kOnButton) == kRed, "the pointer leaving the control rolls off the button");
+
+    checkTyping(control, child);
 
     object->Close(OLECLOSE_NOSAVE);
     object->SetClientSite(nullptr);
