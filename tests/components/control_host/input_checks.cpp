@@ -65,7 +65,8 @@ void checkTyping(const Control& control, HWND child) {
     const std::wstring movie = tempPath(L"mivo-field.swf");
     writeFile(movie, fieldMovie());
     check(SUCCEEDED(control.putText(L"Movie", movie)), "the field movie plays in the control");
-    const RECT inside{6, 56, 194, 144};
+    // Inside the border (two pixels wide here); the caret starts just inside.
+    const RECT inside{3, 53, 197, 147};
     check(inked(child, inside) == 0, "the input field starts empty");
     mouse(child, WM_MOUSEMOVE, POINT{100, 100});
     mouse(child, WM_LBUTTONDOWN, POINT{100, 100});
