@@ -65,6 +65,7 @@ std::vector<raster::IntRect> SceneRenderer::render(const swf::DisplayList& root,
         const swf::Rgba bg = movie_.background;
         canvas.clear({bg.r, bg.g, bg.b, 255});
         drawList(root, ctx);
+        if (focusRect_) drawFocusFrame(canvas, focusFrameReach(*focusRect_, ctx.stageToDevice));
         canvas_ = nullptr;
         return {raster::IntRect{0, 0, target.width, target.height}};
     }
