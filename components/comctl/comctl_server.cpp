@@ -4,6 +4,7 @@
 #include <ole2.h>
 #include <olectl.h>
 #include <windows.h>
+#include <wrl/client.h>
 
 #include <new>
 #include <string>
@@ -84,11 +85,11 @@ private:
 };
 
 HRESULT create(REFIID riid, void** out) {
-    auto* object = new (std::nothrow) CommonControls();
+    // Made with one reference, which the owner gives back when the query is done.
+    Microsoft::WRL::ComPtr<CommonControls> object;
+    object.Attach(new (std::nothrow) CommonControls());
     if (!object) return E_OUTOFMEMORY;
-    HRESULT hr = object->QueryInterface(riid, out);
-    object->Release();
-    return hr;
+    return object.CopyTo(riid, out);
 }
 
 std::vector<comserver::Entry> registryEntries(const std::wstring& serverPath) {

@@ -35,11 +35,11 @@ FlashControl::~FlashControl() {
 }
 
 HRESULT FlashControl::create(REFIID riid, void** out) {
-    auto* control = new (std::nothrow) FlashControl();
+    // Made with one reference, which the owner gives back when the query is done.
+    Microsoft::WRL::ComPtr<FlashControl> control;
+    control.Attach(new (std::nothrow) FlashControl());
     if (!control) return E_OUTOFMEMORY;
-    HRESULT hr = control->QueryInterface(riid, out);
-    control->Release();
-    return hr;
+    return control.CopyTo(riid, out);
 }
 
 HRESULT FlashControl::QueryInterface(REFIID riid, void** out) {

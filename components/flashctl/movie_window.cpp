@@ -1,6 +1,7 @@
 #include "movie_window.h"
 
 #include <windowsx.h>
+#include <wrl/client.h>
 
 #include <algorithm>
 
@@ -14,6 +15,9 @@ namespace flashctl {
 namespace {
 
 using comserver::moduleHandle;
+// A reference to the control held for a scope, so that what runs inside may
+// close it without deleting the window object under our feet.
+using KeepAlive = Microsoft::WRL::ComPtr<IUnknown>;
 
 constexpr wchar_t kClassName[] = L"MivoMovieControl";
 constexpr UINT_PTR kFrameTimer = 1;
@@ -356,24 +360,21 @@ void MovieWindow::takeFocus() {
     if (GetFocus() != hwnd_) SetFocus(hwnd_);
     // The container makes the control its active object: keys reach it
     // through TranslateAccelerator too.
-    IUnknown& owner = owner_;
-    owner.AddRef();
-    IOleObject* object = nullptr;
-    if (SUCCEEDED(owner.QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&object)))) {
+    // The verb may close the control, and this window object with it: the
+    // reference held here keeps both until the end of the function.
+    const KeepAlive keep(&owner_);
+    Microsoft::WRL::ComPtr<IOleObject> object;
+    if (SUCCEEDED(owner_.QueryInterface(IID_PPV_ARGS(object.GetAddressOf())))) {
         RECT pos;
         GetWindowRect(hwnd_, &pos);
         MapWindowPoints(nullptr, GetParent(hwnd_), reinterpret_cast<POINT*>(&pos), 2);
         object->DoVerb(OLEIVERB_UIACTIVATE, nullptr, nullptr, 0, GetParent(hwnd_), &pos);
-        object->Release();
     }
-    owner.Release();  // may delete the control and this window object: nothing after it
 }
 
 void MovieWindow::onContextMenu(LPARAM lparam) {
-    IUnknown& owner = owner_;
-    owner.AddRef();
+    const KeepAlive keep(&owner_);  // the container may close the control meanwhile
     showContextMenu(lparam);
-    owner.Release();  // may delete the control and this window object: nothing after it
 }
 
 void MovieWindow::showContextMenu(LPARAM lparam) {
@@ -395,11 +396,9 @@ void MovieWindow::showContextMenu(LPARAM lparam) {
 }
 
 void MovieWindow::onCommand(UINT command) {
-    IUnknown& owner = owner_;
-    owner.AddRef();
+    const KeepAlive keep(&owner_);  // the container may close the control meanwhile
     HWND self = hwnd_;
     if (runMenuCommand(self, command, session_) && hwnd_ == self) stateChanged();
-    owner.Release();  // may delete the control and this window object: nothing after it
 }
 
 }  // namespace flashctl
