@@ -30,7 +30,8 @@ void readFace(const text::FontFace& face) {
     for (uint32_t glyph = 0; glyph < kMostGlyphs; ++glyph) {
         check(std::isfinite(face.advance(glyph)));
         check(std::isfinite(face.kerning(previous, glyph)));
-        for (const raster::Point& p : face.outline(glyph).points())
+        const raster::Path outline = face.outline(glyph);
+        for (const raster::Point& p : outline.points())
             check(std::isfinite(p.x) && std::isfinite(p.y));
         previous = glyph;
     }
