@@ -14,17 +14,17 @@ constexpr uint8_t kConstantPool = 0x88, kStoreRegister = 0x87, kGotoFrame = 0x81
                   kTry = 0x8F;
 constexpr uint16_t kDoAction = 12, kExportAssets = 56, kDoInitAction = 59;
 
-void add_u16(std::vector<uint8_t>& out, uint32_t v) {
+void addU16(std::vector<uint8_t>& out, uint32_t v) {
     if (v > 0xFFFF) throw Error("an action field does not fit 16 bits");
     out.push_back(uint8_t(v));
     out.push_back(uint8_t(v >> 8));
 }
 
-void add_u32(std::vector<uint8_t>& out, uint32_t v) {
+void addU32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
 }
 
-void add_string(std::vector<uint8_t>& out, std::string_view s) {
+void addString(std::vector<uint8_t>& out, std::string_view s) {
     if (s.find('\0') != std::string_view::npos) throw Error("a zero byte inside an action string");
     out.insert(out.end(), s.begin(), s.end());
     out.push_back(0);
@@ -38,7 +38,7 @@ void Actions::action(uint8_t code, const std::vector<uint8_t>& payload) {
         if (!payload.empty()) throw Error("actions below 0x80 carry no payload");
         return;
     }
-    add_u16(out_, uint32_t(payload.size()));
+    addU16(out_, uint32_t(payload.size()));
     out_.insert(out_.end(), payload.begin(), payload.end());
 }
 
@@ -67,16 +67,16 @@ Actions& Actions::push(const std::vector<PushValue>& values) {
     for (const PushValue& v : values) {
         if (auto* s = std::get_if<std::string>(&v)) {
             p.push_back(0);
-            add_string(p, *s);
+            addString(p, *s);
         } else if (auto* d = std::get_if<double>(&v)) {
             uint64_t bits;
             std::memcpy(&bits, d, 8);
             p.push_back(6);
-            add_u32(p, uint32_t(bits >> 32));  // high word first
-            add_u32(p, uint32_t(bits));
+            addU32(p, uint32_t(bits >> 32));  // high word first
+            addU32(p, uint32_t(bits));
         } else if (auto* i = std::get_if<int32_t>(&v)) {
             p.push_back(7);
-            add_u32(p, uint32_t(*i));
+            addU32(p, uint32_t(*i));
         } else if (auto* b = std::get_if<bool>(&v)) {
             p.push_back(5);
             p.push_back(*b ? 1 : 0);
@@ -93,7 +93,7 @@ Actions& Actions::push(const std::vector<PushValue>& values) {
                 p.push_back(uint8_t(c->index));
             } else {
                 p.push_back(9);
-                add_u16(p, c->index);
+                addU16(p, c->index);
             }
         }
     }
@@ -103,8 +103,8 @@ Actions& Actions::push(const std::vector<PushValue>& values) {
 
 Actions& Actions::constantPool(const std::vector<std::string>& strings) {
     std::vector<uint8_t> p;
-    add_u16(p, uint32_t(strings.size()));
-    for (const std::string& s : strings) add_string(p, s);
+    addU16(p, uint32_t(strings.size()));
+    for (const std::string& s : strings) addString(p, s);
     action(kConstantPool, p);
     return *this;
 }
@@ -116,36 +116,36 @@ Actions& Actions::storeRegister(uint8_t index) {
 
 Actions& Actions::gotoFrame(uint16_t frame) {
     std::vector<uint8_t> p;
-    add_u16(p, frame);
+    addU16(p, frame);
     action(kGotoFrame, p);
     return *this;
 }
 
 Actions& Actions::gotoLabel(std::string_view label) {
     std::vector<uint8_t> p;
-    add_string(p, label);
+    addString(p, label);
     action(kGoToLabel, p);
     return *this;
 }
 
 Actions& Actions::gotoFrame2(bool play, uint16_t sceneBias) {
     std::vector<uint8_t> p{uint8_t((sceneBias ? 2 : 0) | (play ? 1 : 0))};
-    if (sceneBias) add_u16(p, sceneBias);
+    if (sceneBias) addU16(p, sceneBias);
     action(kGotoFrame2, p);
     return *this;
 }
 
 Actions& Actions::setTarget(std::string_view target) {
     std::vector<uint8_t> p;
-    add_string(p, target);
+    addString(p, target);
     action(kSetTarget, p);
     return *this;
 }
 
 Actions& Actions::getUrl(std::string_view url, std::string_view target) {
     std::vector<uint8_t> p;
-    add_string(p, url);
-    add_string(p, target);
+    addString(p, url);
+    addString(p, target);
     action(kGetUrl, p);
     return *this;
 }
@@ -171,10 +171,10 @@ Actions& Actions::defineFunction(std::string_view name, const std::vector<std::s
                                  const Actions& body) {
     std::vector<uint8_t> code = body.body();
     std::vector<uint8_t> p;
-    add_string(p, name);
-    add_u16(p, uint32_t(params.size()));
-    for (const std::string& param : params) add_string(p, param);
-    add_u16(p, uint32_t(code.size()));
+    addString(p, name);
+    addU16(p, uint32_t(params.size()));
+    for (const std::string& param : params) addString(p, param);
+    addU16(p, uint32_t(code.size()));
     action(kDefineFunction, p);
     out_.insert(out_.end(), code.begin(), code.end());
     return *this;
@@ -184,15 +184,15 @@ Actions& Actions::defineFunction2(std::string_view name, uint8_t registerCount, 
                                   const std::vector<FunctionParam>& params, const Actions& body) {
     std::vector<uint8_t> code = body.body();
     std::vector<uint8_t> p;
-    add_string(p, name);
-    add_u16(p, uint32_t(params.size()));
+    addString(p, name);
+    addU16(p, uint32_t(params.size()));
     p.push_back(registerCount);
-    add_u16(p, flags);
+    addU16(p, flags);
     for (const FunctionParam& param : params) {
         p.push_back(param.reg);
-        add_string(p, param.name);
+        addString(p, param.name);
     }
-    add_u16(p, uint32_t(code.size()));
+    addU16(p, uint32_t(code.size()));
     action(kDefineFunction2, p);
     out_.insert(out_.end(), code.begin(), code.end());
     return *this;
@@ -201,7 +201,7 @@ Actions& Actions::defineFunction2(std::string_view name, uint8_t registerCount, 
 Actions& Actions::with(const Actions& body) {
     std::vector<uint8_t> code = body.body();
     std::vector<uint8_t> p;
-    add_u16(p, uint32_t(code.size()));
+    addU16(p, uint32_t(code.size()));
     action(kWith, p);
     out_.insert(out_.end(), code.begin(), code.end());
     return *this;
@@ -214,13 +214,13 @@ Actions& Actions::tryCatch(const Actions& body, const Actions* onCatch, const Ac
     std::vector<uint8_t> finallyCode = onFinally ? onFinally->body() : std::vector<uint8_t>{};
     const bool inRegister = catchName.empty() && catchRegister > 0;
     std::vector<uint8_t> p{uint8_t((inRegister ? 4 : 0) | (onFinally ? 2 : 0) | (onCatch ? 1 : 0))};
-    add_u16(p, uint32_t(tryCode.size()));
-    add_u16(p, uint32_t(catchCode.size()));
-    add_u16(p, uint32_t(finallyCode.size()));
+    addU16(p, uint32_t(tryCode.size()));
+    addU16(p, uint32_t(catchCode.size()));
+    addU16(p, uint32_t(finallyCode.size()));
     if (inRegister)
         p.push_back(catchRegister);
     else
-        add_string(p, catchName);
+        addString(p, catchName);
     action(kTry, p);
     for (auto* part : {&tryCode, &catchCode, &finallyCode})
         out_.insert(out_.end(), part->begin(), part->end());
@@ -252,7 +252,7 @@ Tag doAction(const Actions& actions) {
 
 Tag doInitAction(uint16_t spriteId, const Actions& actions) {
     std::vector<uint8_t> b;
-    add_u16(b, spriteId);
+    addU16(b, spriteId);
     std::vector<uint8_t> code = actions.bytes();
     b.insert(b.end(), code.begin(), code.end());
     return {kDoInitAction, b};
@@ -260,10 +260,10 @@ Tag doInitAction(uint16_t spriteId, const Actions& actions) {
 
 Tag exportAssets(const std::vector<std::pair<uint16_t, std::string>>& symbols) {
     std::vector<uint8_t> b;
-    add_u16(b, uint32_t(symbols.size()));
+    addU16(b, uint32_t(symbols.size()));
     for (const auto& [id, name] : symbols) {
-        add_u16(b, id);
-        add_string(b, name);
+        addU16(b, id);
+        addString(b, name);
     }
     return {kExportAssets, b};
 }
@@ -272,13 +272,13 @@ std::vector<uint8_t> clipActions(uint8_t swfVersion, const std::vector<ClipHandl
     const bool wide = swfVersion >= 6;
     auto flags = [&](std::vector<uint8_t>& out, uint32_t v) {
         if (wide)
-            add_u32(out, v);
+            addU32(out, v);
         else
-            add_u16(out, v & 0xFFFF);
+            addU16(out, v & 0xFFFF);
     };
     constexpr uint32_t kKeyPress = 1u << 17;
     std::vector<uint8_t> out;
-    add_u16(out, 0);
+    addU16(out, 0);
     uint32_t all = 0;
     for (const ClipHandler& h : handlers) all |= h.events;
     flags(out, all);
@@ -286,7 +286,7 @@ std::vector<uint8_t> clipActions(uint8_t swfVersion, const std::vector<ClipHandl
         flags(out, h.events);
         std::vector<uint8_t> code = h.actions.bytes();
         const bool key = h.events & kKeyPress;
-        add_u32(out, uint32_t(code.size() + (key ? 1 : 0)));
+        addU32(out, uint32_t(code.size() + (key ? 1 : 0)));
         if (key) out.push_back(h.keyCode);
         out.insert(out.end(), code.begin(), code.end());
     }

@@ -24,7 +24,7 @@ public:
     void ub(uint32_t v, unsigned bits);
     // SB[bits] and FB[bits] (the raw 16.16 value): throws when v does not fit.
     void sb(int32_t v, unsigned bits);
-    void fb(int32_t raw16_16, unsigned bits) { sb(raw16_16, bits); }
+    void fb(int32_t raw1616, unsigned bits) { sb(raw1616, bits); }
     void flag(bool b) { ub(b ? 1 : 0, 1); }
     // Pads the pending bits with zeros to the next byte boundary.
     void align();

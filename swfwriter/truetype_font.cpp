@@ -32,8 +32,8 @@ std::vector<ShapeRecord> outline(const stbtt_fontinfo& info, int glyph, double s
     stbtt_vertex* vertices = nullptr;
     const int count = stbtt_GetGlyphShape(&info, glyph, &vertices);
     ShapeBuilder b;
-    auto X = [scale](double x) { return static_cast<int32_t>(std::lround(x * scale)); };
-    auto Y = [scale](double y) { return static_cast<int32_t>(std::lround(-y * scale)); };
+    auto toX = [scale](double x) { return static_cast<int32_t>(std::lround(x * scale)); };
+    auto toY = [scale](double y) { return static_cast<int32_t>(std::lround(-y * scale)); };
     double px = 0, py = 0;  // pen in font units
     bool open = false;
     for (int i = 0; i < count; ++i) {
@@ -41,14 +41,14 @@ std::vector<ShapeRecord> outline(const stbtt_fontinfo& info, int glyph, double s
         switch (v.type) {
             case STBTT_vmove:
                 if (open) b.close();
-                b.moveTo(X(v.x), Y(v.y));
+                b.moveTo(toX(v.x), toY(v.y));
                 open = true;
                 break;
             case STBTT_vline:
-                b.lineTo(X(v.x), Y(v.y));
+                b.lineTo(toX(v.x), toY(v.y));
                 break;
             case STBTT_vcurve:
-                b.curveTo(X(v.cx), Y(v.cy), X(v.x), Y(v.y));
+                b.curveTo(toX(v.cx), toY(v.cy), toX(v.x), toY(v.y));
                 break;
             case STBTT_vcubic: {
                 // Split at t = 1/2, then give each half the quadratic control
@@ -59,10 +59,10 @@ std::vector<ShapeRecord> outline(const stbtt_fontinfo& info, int glyph, double s
                 const double l2x = (l1x + hx) / 2, l2y = (l1y + hy) / 2;
                 const double r1x = (hx + r2x) / 2, r1y = (hy + r2y) / 2;
                 const double mx = (l2x + r1x) / 2, my = (l2y + r1y) / 2;
-                b.curveTo(X((3 * (l1x + l2x) - px - mx) / 4), Y((3 * (l1y + l2y) - py - my) / 4),
-                          X(mx), Y(my));
-                b.curveTo(X((3 * (r1x + r2x) - mx - v.x) / 4), Y((3 * (r1y + r2y) - my - v.y) / 4),
-                          X(v.x), Y(v.y));
+                b.curveTo(toX((3 * (l1x + l2x) - px - mx) / 4),
+                          toY((3 * (l1y + l2y) - py - my) / 4), toX(mx), toY(my));
+                b.curveTo(toX((3 * (r1x + r2x) - mx - v.x) / 4),
+                          toY((3 * (r1y + r2y) - my - v.y) / 4), toX(v.x), toY(v.y));
                 break;
             }
             default:

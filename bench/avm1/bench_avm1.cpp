@@ -62,13 +62,13 @@ void BM_AdditionsReadsAndCalls(benchmark::State& state) {
     uint64_t allocations = 0;
     for (auto _ : state) {
         avm1::Vm vm(8);
-        vm.max_steps = 1'000'000'000;
+        vm.maxSteps = 1'000'000'000;
         const uint64_t before = bench::allocationCount();
         std::string error = vm.run(code, nullptr);
         allocations += bench::allocationCount() - before;
         if (!error.empty()) state.SkipWithError(error.c_str());
         avm1::Value sum = vm.get(vm.global, "sum");
-        if (!sum.is_number() || sum.as_number() != 3.0 * kTurns)
+        if (!sum.isNumber() || sum.asNumber() != 3.0 * kTurns)
             state.SkipWithError("the loop computed the wrong sum");
     }
     state.counters["turns/s"] = benchmark::Counter(double(kTurns) * double(state.iterations()),

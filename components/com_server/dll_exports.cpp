@@ -10,8 +10,8 @@
 namespace comserver {
 namespace {
 
-HMODULE g_module = nullptr;
-LONG g_moduleRefs = 0;
+HMODULE gModule = nullptr;
+LONG gModuleRefs = 0;
 
 class ClassFactory final : public IClassFactory {
 public:
@@ -48,21 +48,21 @@ public:
     }
 };
 
-ClassFactory g_factory;
+ClassFactory gFactory;
 
 }  // namespace
 
 HMODULE moduleHandle() {
-    return g_module;
+    return gModule;
 }
 void addModuleRef() {
-    InterlockedIncrement(&g_moduleRefs);
+    InterlockedIncrement(&gModuleRefs);
 }
 void releaseModuleRef() {
-    InterlockedDecrement(&g_moduleRefs);
+    InterlockedDecrement(&gModuleRefs);
 }
 bool moduleInUse() {
-    return InterlockedCompareExchange(&g_moduleRefs, 0, 0) != 0;
+    return InterlockedCompareExchange(&gModuleRefs, 0, 0) != 0;
 }
 
 }  // namespace comserver
@@ -73,7 +73,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
     if (reason == DLL_PROCESS_ATTACH) {
-        g_module = instance;
+        gModule = instance;
         DisableThreadLibraryCalls(instance);
     } else if (reason == DLL_PROCESS_DETACH && reserved == nullptr && kServerClass.onUnload) {
         kServerClass.onUnload();
@@ -85,7 +85,7 @@ extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID riid,
     if (!out) return E_POINTER;
     *out = nullptr;
     if (clsid != kServerClass.clsid) return CLASS_E_CLASSNOTAVAILABLE;
-    return g_factory.QueryInterface(riid, out);
+    return gFactory.QueryInterface(riid, out);
 }
 
 extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() {
@@ -94,7 +94,7 @@ extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() {
 
 extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() {
     try {
-        const std::wstring path = modulePath(g_module);
+        const std::wstring path = modulePath(gModule);
         if (path.empty()) return HRESULT_FROM_WIN32(GetLastError());
         return writeEntries(kServerClass.registryEntries(path));
     } catch (...) {

@@ -16,18 +16,18 @@ namespace avm1 {
 struct Activation {
     std::span<const uint8_t> code;
     uint8_t version = 0;
-    Scope* scope = nullptr;         // innermost link
-    Value self;                     // this
-    Object* target = nullptr;       // where timeline actions go (SetTarget moves it)
-    Object* base_target = nullptr;  // the clip the code belongs to
+    Scope* scope = nullptr;        // innermost link
+    Value self;                    // this
+    Object* target = nullptr;      // where timeline actions go (SetTarget moves it)
+    Object* baseTarget = nullptr;  // the clip the code belongs to
     std::shared_ptr<std::vector<Value>> pool;
-    size_t register_base = 0;
-    size_t register_count = 0;
+    size_t registerBase = 0;
+    size_t registerCount = 0;
     Function* callee = nullptr;
     Object* arguments = nullptr;
-    Object* super_base = nullptr;
+    Object* superBase = nullptr;
     Activation* caller = nullptr;
-    size_t stack_base = 0;
+    size_t stackBase = 0;
     Value result;
     bool returned = false;
 };

@@ -1,4 +1,4 @@
-// The built-in objects, one install function per group; install_builtins
+// The built-in objects, one install function per group; installBuiltins
 // (builtins.cpp) calls them in order.
 #pragma once
 
@@ -10,14 +10,14 @@ inline Value arg(Args args, size_t i) {
     return i < args.size() ? args[i] : Value();
 }
 
-void install_object_and_function(Vm& vm);
-void install_globals(Vm& vm);
-void install_boolean_and_number(Vm& vm);
-void install_math(Vm& vm);
-void install_array(Vm& vm);
-void install_string(Vm& vm);
-void install_date(Vm& vm);
-void install_timers(Vm& vm);
+void installObjectAndFunction(Vm& vm);
+void installGlobals(Vm& vm);
+void installBooleanAndNumber(Vm& vm);
+void installMath(Vm& vm);
+void installArray(Vm& vm);
+void installString(Vm& vm);
+void installDate(Vm& vm);
+void installTimers(Vm& vm);
 
 // An accessor property of natives, as addProperty makes (hidden from
 // for..in); without a setter, assignments are ignored.
@@ -30,7 +30,7 @@ Value addListener(Vm& vm, const Value& self, Args args);
 Value removeListener(Vm& vm, const Value& self, Args args);
 
 class Stage;
-void install_movie_clip(Stage& stage);
+void installMovieClip(Stage& stage);
 void installSound(Stage& stage);
 void installTextField(Stage& stage);
 // What text fields add for typing: listeners, replaceSel, restrict.

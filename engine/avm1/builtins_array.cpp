@@ -18,14 +18,14 @@ constexpr int kReturnIndexedArray = 8;
 constexpr int kNumeric = 16;
 }  // namespace sort_flag
 
-ArrayObject* this_array(const Value& self) {
-    return dynamic_cast<ArrayObject*>(self.as_object());
+ArrayObject* thisArray(const Value& self) {
+    return dynamic_cast<ArrayObject*>(self.asObject());
 }
 
-Value array_construct(Vm& vm, const Value&, Args args) {
-    ArrayObject* array = vm.new_array();
-    if (args.size() == 1 && args[0].is_number()) {
-        array->resize(vm, std::floor(args[0].as_number()));
+Value arrayConstruct(Vm& vm, const Value&, Args args) {
+    ArrayObject* array = vm.newArray();
+    if (args.size() == 1 && args[0].isNumber()) {
+        array->resize(vm, std::floor(args[0].asNumber()));
     } else {
         array->elements.assign(args.begin(), args.end());
     }
@@ -33,16 +33,16 @@ Value array_construct(Vm& vm, const Value&, Args args) {
 }
 
 // Relative start/end arguments of slice and splice.
-size_t clamp_index(Vm& vm, const Value& v, size_t length, size_t fallback) {
-    if (v.is_undefined()) return fallback;
-    double n = std::trunc(vm.to_number(v));
+size_t clampIndex(Vm& vm, const Value& v, size_t length, size_t fallback) {
+    if (v.isUndefined()) return fallback;
+    double n = std::trunc(vm.toNumber(v));
     if (std::isnan(n)) return 0;
     if (n < 0) n = std::max(0.0, double(length) + n);
     return static_cast<size_t>(std::min(n, double(length)));
 }
 
 Value push(Vm& vm, const Value& self, Args args) {
-    ArrayObject* a = this_array(self);
+    ArrayObject* a = thisArray(self);
     if (!a) return Value();
     if (a->elements.size() + args.size() > ArrayObject::kMaxLength)
         throw ScriptAbort{"an array grew past its limit"};
@@ -52,7 +52,7 @@ Value push(Vm& vm, const Value& self, Args args) {
 }
 
 Value pop(Vm&, const Value& self, Args) {
-    ArrayObject* a = this_array(self);
+    ArrayObject* a = thisArray(self);
     if (!a || a->elements.empty()) return Value();
     Value v = a->elements.back();
     a->elements.pop_back();
@@ -60,7 +60,7 @@ Value pop(Vm&, const Value& self, Args) {
 }
 
 Value shift(Vm&, const Value& self, Args) {
-    ArrayObject* a = this_array(self);
+    ArrayObject* a = thisArray(self);
     if (!a || a->elements.empty()) return Value();
     Value v = a->elements.front();
     a->elements.erase(a->elements.begin());
@@ -68,7 +68,7 @@ Value shift(Vm&, const Value& self, Args) {
 }
 
 Value unshift(Vm&, const Value& self, Args args) {
-    ArrayObject* a = this_array(self);
+    ArrayObject* a = thisArray(self);
     if (!a) return Value();
     if (a->elements.size() + args.size() > ArrayObject::kMaxLength)
         throw ScriptAbort{"an array grew past its limit"};
@@ -76,43 +76,43 @@ Value unshift(Vm&, const Value& self, Args args) {
     return double(a->elements.size());
 }
 
-std::string join_with(Vm& vm, ArrayObject* a, const std::string& separator) {
+std::string joinWith(Vm& vm, ArrayObject* a, const std::string& separator) {
     std::string out;
     for (size_t i = 0; i < a->elements.size(); ++i) {
         if (i) out += separator;
         const Value& v = a->elements[i];
         // Holes and undefined read as "undefined" after SWF 6, empty before.
-        out += vm.to_string(v)->text();
+        out += vm.toString(v)->text();
         if (out.size() > (size_t(64) << 20)) throw ScriptAbort{"a joined string grew too long"};
     }
     return out;
 }
 
 Value join(Vm& vm, const Value& self, Args args) {
-    ArrayObject* a = this_array(self);
+    ArrayObject* a = thisArray(self);
     if (!a) return Value();
-    std::string separator = arg(args, 0).is_undefined() ? "," : vm.to_std_string(args[0]);
-    return vm.str(join_with(vm, a, separator));
+    std::string separator = arg(args, 0).isUndefined() ? "," : vm.toStdString(args[0]);
+    return vm.str(joinWith(vm, a, separator));
 }
 
-Value to_string(Vm& vm, const Value& self, Args) {
-    ArrayObject* a = this_array(self);
+Value toString(Vm& vm, const Value& self, Args) {
+    ArrayObject* a = thisArray(self);
     if (!a) return vm.heap.intern("[object Object]");
-    return vm.str(join_with(vm, a, ","));
+    return vm.str(joinWith(vm, a, ","));
 }
 
 Value reverse(Vm&, const Value& self, Args) {
-    ArrayObject* a = this_array(self);
+    ArrayObject* a = thisArray(self);
     if (a) std::reverse(a->elements.begin(), a->elements.end());
     return self;
 }
 
 Value concat(Vm& vm, const Value& self, Args args) {
-    ArrayObject* a = this_array(self);
-    ArrayObject* out = vm.new_array();
+    ArrayObject* a = thisArray(self);
+    ArrayObject* out = vm.newArray();
     if (a) out->elements = a->elements;
     for (const Value& v : args) {
-        if (auto* other = dynamic_cast<ArrayObject*>(v.as_object()))
+        if (auto* other = dynamic_cast<ArrayObject*>(v.asObject()))
             out->elements.insert(out->elements.end(), other->elements.begin(),
                                  other->elements.end());
         else
@@ -124,27 +124,27 @@ Value concat(Vm& vm, const Value& self, Args args) {
 }
 
 Value slice(Vm& vm, const Value& self, Args args) {
-    ArrayObject* a = this_array(self);
-    ArrayObject* out = vm.new_array();
+    ArrayObject* a = thisArray(self);
+    ArrayObject* out = vm.newArray();
     if (!a) return out;
     size_t n = a->elements.size();
-    size_t from = clamp_index(vm, arg(args, 0), n, 0);
-    size_t to = clamp_index(vm, arg(args, 1), n, n);
+    size_t from = clampIndex(vm, arg(args, 0), n, 0);
+    size_t to = clampIndex(vm, arg(args, 1), n, n);
     if (from < to) out->elements.assign(a->elements.begin() + from, a->elements.begin() + to);
     return out;
 }
 
 Value splice(Vm& vm, const Value& self, Args args) {
-    ArrayObject* a = this_array(self);
+    ArrayObject* a = thisArray(self);
     if (!a || args.empty()) return Value();
     size_t n = a->elements.size();
-    size_t from = clamp_index(vm, args[0], n, 0);
+    size_t from = clampIndex(vm, args[0], n, 0);
     size_t count = n - from;
     if (args.size() > 1) {
-        double c = std::trunc(vm.to_number(args[1]));
+        double c = std::trunc(vm.toNumber(args[1]));
         count = c > 0 ? static_cast<size_t>(std::min(c, double(n - from))) : 0;
     }
-    ArrayObject* removed = vm.new_array();
+    ArrayObject* removed = vm.newArray();
     auto first = a->elements.begin() + from;
     removed->elements.assign(first, first + count);
     a->elements.erase(first, first + count);
@@ -163,18 +163,18 @@ struct Ordering {
     Value compare;
 
     int operator()(const Value& x, const Value& y) const {
-        if (compare.is_object()) {
+        if (compare.isObject()) {
             Value pair[] = {x, y};
-            double r = vm.to_number(vm.call(compare, Value(), pair));
+            double r = vm.toNumber(vm.call(compare, Value(), pair));
             return r < 0 ? -1 : r > 0 ? 1 : 0;
         }
         if (flags & sort_flag::kNumeric) {
-            if (x.is_number() && y.is_number()) {
-                double a = x.as_number(), b = y.as_number();
+            if (x.isNumber() && y.isNumber()) {
+                double a = x.asNumber(), b = y.asNumber();
                 return a < b ? -1 : a > b ? 1 : 0;
             }
         }
-        std::string a = vm.to_std_string(x), b = vm.to_std_string(y);
+        std::string a = vm.toStdString(x), b = vm.toStdString(y);
         if (flags & sort_flag::kCaseInsensitive) {
             std::transform(a.begin(), a.end(), a.begin(), ::tolower);
             std::transform(b.begin(), b.end(), b.begin(), ::tolower);
@@ -184,8 +184,8 @@ struct Ordering {
 };
 
 // Sorts positions of values; applies the flags' results.
-Value sort_values(Vm& vm, ArrayObject* a, const std::vector<Value>& keys, const Ordering& order,
-                  int flags) {
+Value sortValues(Vm& vm, ArrayObject* a, const std::vector<Value>& keys, const Ordering& order,
+                 int flags) {
     std::vector<size_t> index(keys.size());
     for (size_t i = 0; i < index.size(); ++i) index[i] = i;
     // A compare function may answer inconsistently: a merge sort copes.
@@ -198,7 +198,7 @@ Value sort_values(Vm& vm, ArrayObject* a, const std::vector<Value>& keys, const 
             if (order(keys[index[i - 1]], keys[index[i]]) == 0) return 0.0;
     }
     if (flags & sort_flag::kReturnIndexedArray) {
-        ArrayObject* out = vm.new_array();
+        ArrayObject* out = vm.newArray();
         for (size_t i : index) out->elements.push_back(double(i));
         return out;
     }
@@ -209,48 +209,48 @@ Value sort_values(Vm& vm, ArrayObject* a, const std::vector<Value>& keys, const 
 }
 
 Value sort(Vm& vm, const Value& self, Args args) {
-    ArrayObject* a = this_array(self);
+    ArrayObject* a = thisArray(self);
     if (!a) return Value();
     Value compare;
     int flags = 0;
-    if (arg(args, 0).is_object()) {
+    if (arg(args, 0).isObject()) {
         compare = args[0];
-        flags = vm.to_int32(arg(args, 1));
+        flags = vm.toInt32(arg(args, 1));
     } else {
-        flags = vm.to_int32(arg(args, 0));
+        flags = vm.toInt32(arg(args, 0));
     }
     std::vector<Value> keys = a->elements;
-    return sort_values(vm, a, keys, Ordering{vm, flags, compare}, flags);
+    return sortValues(vm, a, keys, Ordering{vm, flags, compare}, flags);
 }
 
-Value sort_on(Vm& vm, const Value& self, Args args) {
-    ArrayObject* a = this_array(self);
+Value sortOn(Vm& vm, const Value& self, Args args) {
+    ArrayObject* a = thisArray(self);
     if (!a) return Value();
-    String* field = vm.to_string(arg(args, 0));
-    int flags = vm.to_int32(arg(args, 1));
+    String* field = vm.toString(arg(args, 0));
+    int flags = vm.toInt32(arg(args, 1));
     std::vector<Value> keys;
     for (const Value& v : a->elements) keys.push_back(vm.get(v, field));
-    return sort_values(vm, a, keys, Ordering{vm, flags, Value()}, flags);
+    return sortValues(vm, a, keys, Ordering{vm, flags, Value()}, flags);
 }
 
 }  // namespace
 
-void install_array(Vm& vm) {
-    vm.array_proto = vm.new_object();
-    Object* p = vm.array_proto;
-    Function* array = vm.new_class(array_construct, array_construct, p);
-    vm.define_method(p, "push", push);
-    vm.define_method(p, "pop", pop);
-    vm.define_method(p, "shift", shift);
-    vm.define_method(p, "unshift", unshift);
-    vm.define_method(p, "join", join);
-    vm.define_method(p, "toString", to_string);
-    vm.define_method(p, "reverse", reverse);
-    vm.define_method(p, "concat", concat);
-    vm.define_method(p, "slice", slice);
-    vm.define_method(p, "splice", splice);
-    vm.define_method(p, "sort", sort);
-    vm.define_method(p, "sortOn", sort_on);
+void installArray(Vm& vm) {
+    vm.arrayProto = vm.newObject();
+    Object* p = vm.arrayProto;
+    Function* array = vm.newClass(arrayConstruct, arrayConstruct, p);
+    vm.defineMethod(p, "push", push);
+    vm.defineMethod(p, "pop", pop);
+    vm.defineMethod(p, "shift", shift);
+    vm.defineMethod(p, "unshift", unshift);
+    vm.defineMethod(p, "join", join);
+    vm.defineMethod(p, "toString", toString);
+    vm.defineMethod(p, "reverse", reverse);
+    vm.defineMethod(p, "concat", concat);
+    vm.defineMethod(p, "slice", slice);
+    vm.defineMethod(p, "splice", splice);
+    vm.defineMethod(p, "sort", sort);
+    vm.defineMethod(p, "sortOn", sortOn);
     const uint8_t fixed = prop_flag::kDontEnum | prop_flag::kDontDelete | prop_flag::kReadOnly;
     vm.define(array, "CASEINSENSITIVE", double(sort_flag::kCaseInsensitive), fixed);
     vm.define(array, "DESCENDING", double(sort_flag::kDescending), fixed);

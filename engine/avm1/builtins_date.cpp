@@ -13,13 +13,13 @@ namespace {
 
 constexpr double kMsPerDay = 86400000.0;
 
-double now_ms() {
+double nowMs() {
     using namespace std::chrono;
     return double(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
 }
 
 // Days from 1970-01-01 to year/month(0-based)/1 (Howard Hinnant's algorithm).
-double days_from_civil(double year, double month) {
+double daysFromCivil(double year, double month) {
     double y = year + std::floor(month / 12);
     double m = std::fmod(month, 12);
     if (m < 0) m += 12;
@@ -38,7 +38,7 @@ struct Fields {
 
 Fields split(double t) {
     double days = std::floor(t / kMsPerDay);
-    double in_day = t - days * kMsPerDay;
+    double inDay = t - days * kMsPerDay;
     double z = days + 719468;
     double era = std::floor(z / 146097);
     double doe = z - era * 146097;
@@ -54,50 +54,50 @@ Fields split(double t) {
     return {y,
             m,
             d,
-            std::floor(in_day / 3600000),
-            std::fmod(std::floor(in_day / 60000), 60),
-            std::fmod(std::floor(in_day / 1000), 60),
-            std::fmod(in_day, 1000),
+            std::floor(inDay / 3600000),
+            std::fmod(std::floor(inDay / 60000), 60),
+            std::fmod(std::floor(inDay / 1000), 60),
+            std::fmod(inDay, 1000),
             weekday};
 }
 
 double join(const Fields& f) {
-    return (days_from_civil(f.year, f.month) + f.day - 1) * kMsPerDay + f.hours * 3600000 +
+    return (daysFromCivil(f.year, f.month) + f.day - 1) * kMsPerDay + f.hours * 3600000 +
            f.minutes * 60000 + f.seconds * 1000 + f.ms;
 }
 
-PrimitiveObject* this_date(const Value& self) {
-    auto* p = dynamic_cast<PrimitiveObject*>(self.as_object());
+PrimitiveObject* thisDate(const Value& self) {
+    auto* p = dynamic_cast<PrimitiveObject*>(self.asObject());
     return p && p->kind() == ObjectKind::Date ? p : nullptr;
 }
 
-Value date_construct(Vm& vm, const Value&, Args args) {
+Value dateConstruct(Vm& vm, const Value&, Args args) {
     double t;
     if (args.empty()) {
-        t = now_ms();
+        t = nowMs();
     } else if (args.size() == 1) {
-        t = vm.to_number(args[0]);
+        t = vm.toNumber(args[0]);
     } else {
         Fields f{};
         double* slots[] = {&f.year, &f.month, &f.day, &f.hours, &f.minutes, &f.seconds, &f.ms};
         f.day = 1;
-        for (size_t i = 0; i < args.size() && i < 7; ++i) *slots[i] = vm.to_number(args[i]);
+        for (size_t i = 0; i < args.size() && i < 7; ++i) *slots[i] = vm.toNumber(args[i]);
         if (f.year >= 0 && f.year < 100) f.year += 1900;
         t = join(f);
     }
-    return vm.heap.make<PrimitiveObject>(vm.date_proto, ObjectKind::Date, Value(t));
+    return vm.heap.make<PrimitiveObject>(vm.dateProto, ObjectKind::Date, Value(t));
 }
 
-Value date_call(Vm& vm, const Value&, Args) {
-    Value d = date_construct(vm, Value(), {});
-    return vm.to_string(d);
+Value dateCall(Vm& vm, const Value&, Args) {
+    Value d = dateConstruct(vm, Value(), {});
+    return vm.toString(d);
 }
 
 template <int Field>
-Value get_field(Vm&, const Value& self, Args) {
-    PrimitiveObject* d = this_date(self);
+Value getField(Vm&, const Value& self, Args) {
+    PrimitiveObject* d = thisDate(self);
     if (!d) return Value();
-    double t = d->value.as_number();
+    double t = d->value.asNumber();
     if (std::isnan(t)) return t;
     Fields f = split(t);
     const double values[] = {f.year,    f.month, f.day,     f.hours, f.minutes,
@@ -106,29 +106,29 @@ Value get_field(Vm&, const Value& self, Args) {
 }
 
 template <int Field>
-Value set_field(Vm& vm, const Value& self, Args args) {
-    PrimitiveObject* d = this_date(self);
+Value setField(Vm& vm, const Value& self, Args args) {
+    PrimitiveObject* d = thisDate(self);
     if (!d) return Value();
-    double t = d->value.as_number();
+    double t = d->value.asNumber();
     Fields f = split(std::isnan(t) ? 0 : t);
     double* slots[] = {&f.year, &f.month, &f.day, &f.hours, &f.minutes, &f.seconds, &f.ms};
     for (size_t i = 0; i < args.size() && Field + i < 7; ++i)
-        *slots[Field + i] = vm.to_number(args[i]);
+        *slots[Field + i] = vm.toNumber(args[i]);
     d->value = join(f);
     return d->value;
 }
 
-Value set_time(Vm& vm, const Value& self, Args args) {
-    PrimitiveObject* d = this_date(self);
+Value setTime(Vm& vm, const Value& self, Args args) {
+    PrimitiveObject* d = thisDate(self);
     if (!d) return Value();
-    d->value = vm.to_number(arg(args, 0));
+    d->value = vm.toNumber(arg(args, 0));
     return d->value;
 }
 
-Value date_to_string(Vm& vm, const Value& self, Args) {
-    PrimitiveObject* d = this_date(self);
+Value dateToString(Vm& vm, const Value& self, Args) {
+    PrimitiveObject* d = thisDate(self);
     if (!d) return Value();
-    double t = d->value.as_number();
+    double t = d->value.asNumber();
     if (std::isnan(t)) return vm.heap.intern("Invalid Date");
     static const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -141,58 +141,58 @@ Value date_to_string(Vm& vm, const Value& self, Args) {
     return vm.str(buf);
 }
 
-Value date_value_of(Vm&, const Value& self, Args) {
-    PrimitiveObject* d = this_date(self);
+Value dateValueOf(Vm&, const Value& self, Args) {
+    PrimitiveObject* d = thisDate(self);
     return d ? d->value : Value();
 }
 
-Value date_utc(Vm& vm, const Value&, Args args) {
+Value dateUtc(Vm& vm, const Value&, Args args) {
     Fields f{};
     f.day = 1;
     double* slots[] = {&f.year, &f.month, &f.day, &f.hours, &f.minutes, &f.seconds, &f.ms};
-    for (size_t i = 0; i < args.size() && i < 7; ++i) *slots[i] = vm.to_number(args[i]);
+    for (size_t i = 0; i < args.size() && i < 7; ++i) *slots[i] = vm.toNumber(args[i]);
     if (f.year >= 0 && f.year < 100) f.year += 1900;
     return join(f);
 }
 
 }  // namespace
 
-void install_date(Vm& vm) {
-    vm.date_proto = vm.new_object();
-    Object* p = vm.date_proto;
-    Function* date = vm.new_class(date_call, date_construct, p);
+void installDate(Vm& vm) {
+    vm.dateProto = vm.newObject();
+    Object* p = vm.dateProto;
+    Function* date = vm.newClass(dateCall, dateConstruct, p);
     // Local time is universal time here, so both families read the same.
     for (const char* prefix : {"get", "getUTC"}) {
         std::string s(prefix);
-        vm.define_method(p, s + "FullYear", get_field<0>);
-        vm.define_method(p, s + "Month", get_field<1>);
-        vm.define_method(p, s + "Date", get_field<2>);
-        vm.define_method(p, s + "Hours", get_field<3>);
-        vm.define_method(p, s + "Minutes", get_field<4>);
-        vm.define_method(p, s + "Seconds", get_field<5>);
-        vm.define_method(p, s + "Milliseconds", get_field<6>);
-        vm.define_method(p, s + "Day", get_field<7>);
+        vm.defineMethod(p, s + "FullYear", getField<0>);
+        vm.defineMethod(p, s + "Month", getField<1>);
+        vm.defineMethod(p, s + "Date", getField<2>);
+        vm.defineMethod(p, s + "Hours", getField<3>);
+        vm.defineMethod(p, s + "Minutes", getField<4>);
+        vm.defineMethod(p, s + "Seconds", getField<5>);
+        vm.defineMethod(p, s + "Milliseconds", getField<6>);
+        vm.defineMethod(p, s + "Day", getField<7>);
     }
     for (const char* prefix : {"set", "setUTC"}) {
         std::string s(prefix);
-        vm.define_method(p, s + "FullYear", set_field<0>);
-        vm.define_method(p, s + "Month", set_field<1>);
-        vm.define_method(p, s + "Date", set_field<2>);
-        vm.define_method(p, s + "Hours", set_field<3>);
-        vm.define_method(p, s + "Minutes", set_field<4>);
-        vm.define_method(p, s + "Seconds", set_field<5>);
-        vm.define_method(p, s + "Milliseconds", set_field<6>);
+        vm.defineMethod(p, s + "FullYear", setField<0>);
+        vm.defineMethod(p, s + "Month", setField<1>);
+        vm.defineMethod(p, s + "Date", setField<2>);
+        vm.defineMethod(p, s + "Hours", setField<3>);
+        vm.defineMethod(p, s + "Minutes", setField<4>);
+        vm.defineMethod(p, s + "Seconds", setField<5>);
+        vm.defineMethod(p, s + "Milliseconds", setField<6>);
     }
-    vm.define_method(p, "getYear", [](Vm& v, const Value& self, Args a) {
-        Value y = get_field<0>(v, self, a);
-        return y.is_number() ? Value(y.as_number() - 1900) : y;
+    vm.defineMethod(p, "getYear", [](Vm& v, const Value& self, Args a) {
+        Value y = getField<0>(v, self, a);
+        return y.isNumber() ? Value(y.asNumber() - 1900) : y;
     });
-    vm.define_method(p, "getTime", get_field<8>);
-    vm.define_method(p, "getTimezoneOffset", [](Vm&, const Value&, Args) { return Value(0.0); });
-    vm.define_method(p, "setTime", set_time);
-    vm.define_method(p, "valueOf", date_value_of);
-    vm.define_method(p, "toString", date_to_string);
-    vm.define_method(date, "UTC", date_utc);
+    vm.defineMethod(p, "getTime", getField<8>);
+    vm.defineMethod(p, "getTimezoneOffset", [](Vm&, const Value&, Args) { return Value(0.0); });
+    vm.defineMethod(p, "setTime", setTime);
+    vm.defineMethod(p, "valueOf", dateValueOf);
+    vm.defineMethod(p, "toString", dateToString);
+    vm.defineMethod(date, "UTC", dateUtc);
     vm.define(vm.global, "Date", date);
 }
 

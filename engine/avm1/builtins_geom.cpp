@@ -24,7 +24,7 @@ Affine affineOf(Vm& vm, const Value& m) {
 }
 
 void store(Vm& vm, const Value& self, const Affine& m) {
-    Object* o = self.as_object();
+    Object* o = self.asObject();
     if (!o) return;
     vm.set(o, "a", m.a);
     vm.set(o, "b", m.b);
@@ -64,9 +64,9 @@ Value newMatrix(Vm& vm, const Affine& m) {
 
 Value matrixConstruct(Vm& vm, const Value& self, Args args) {
     store(vm, self,
-          {vm.to_number(argOr(args, 0, 1)), vm.to_number(argOr(args, 1, 0)),
-           vm.to_number(argOr(args, 2, 0)), vm.to_number(argOr(args, 3, 1)),
-           vm.to_number(argOr(args, 4, 0)), vm.to_number(argOr(args, 5, 0))});
+          {vm.toNumber(argOr(args, 0, 1)), vm.toNumber(argOr(args, 1, 0)),
+           vm.toNumber(argOr(args, 2, 0)), vm.toNumber(argOr(args, 3, 1)),
+           vm.toNumber(argOr(args, 4, 0)), vm.toNumber(argOr(args, 5, 0))});
     return Value();
 }
 
@@ -91,20 +91,20 @@ Value matrixConcat(Vm& vm, const Value& self, Args args) {
 
 Value matrixTranslate(Vm& vm, const Value& self, Args args) {
     Affine m = affineOf(vm, self);
-    m.tx += vm.to_number(arg(args, 0));
-    m.ty += vm.to_number(arg(args, 1));
+    m.tx += vm.toNumber(arg(args, 0));
+    m.ty += vm.toNumber(arg(args, 1));
     store(vm, self, m);
     return Value();
 }
 
 Value matrixScale(Vm& vm, const Value& self, Args args) {
-    const double sx = vm.to_number(arg(args, 0)), sy = vm.to_number(arg(args, 1));
+    const double sx = vm.toNumber(arg(args, 0)), sy = vm.toNumber(arg(args, 1));
     store(vm, self, then(affineOf(vm, self), {sx, 0, 0, sy, 0, 0}));
     return Value();
 }
 
 Value matrixRotate(Vm& vm, const Value& self, Args args) {
-    const double r = vm.to_number(arg(args, 0));
+    const double r = vm.toNumber(arg(args, 0));
     store(vm, self,
           then(affineOf(vm, self), {std::cos(r), std::sin(r), -std::sin(r), std::cos(r), 0, 0}));
     return Value();
@@ -143,10 +143,9 @@ Affine box(double sx, double sy, double r, double tx, double ty) {
 }
 
 Value matrixCreateBox(Vm& vm, const Value& self, Args args) {
-    store(
-        vm, self,
-        box(vm.to_number(arg(args, 0)), vm.to_number(arg(args, 1)), vm.to_number(argOr(args, 2, 0)),
-            vm.to_number(argOr(args, 3, 0)), vm.to_number(argOr(args, 4, 0))));
+    store(vm, self,
+          box(vm.toNumber(arg(args, 0)), vm.toNumber(arg(args, 1)), vm.toNumber(argOr(args, 2, 0)),
+              vm.toNumber(argOr(args, 3, 0)), vm.toNumber(argOr(args, 4, 0))));
     return Value();
 }
 
@@ -154,11 +153,11 @@ Value matrixCreateBox(Vm& vm, const Value& self, Args args) {
 // the gradient square of beginGradientFill (1638.4 pixels a side, centred
 // on the origin) onto a box of width x height whose top left is (tx, ty).
 Value matrixCreateGradientBox(Vm& vm, const Value& self, Args args) {
-    const double width = vm.to_number(arg(args, 0)), height = vm.to_number(arg(args, 1));
+    const double width = vm.toNumber(arg(args, 0)), height = vm.toNumber(arg(args, 1));
     store(vm, self,
-          box(width / kGradientSquare, height / kGradientSquare, vm.to_number(argOr(args, 2, 0)),
-              vm.to_number(argOr(args, 3, 0)) + width / 2,
-              vm.to_number(argOr(args, 4, 0)) + height / 2));
+          box(width / kGradientSquare, height / kGradientSquare, vm.toNumber(argOr(args, 2, 0)),
+              vm.toNumber(argOr(args, 3, 0)) + width / 2,
+              vm.toNumber(argOr(args, 4, 0)) + height / 2));
     return Value();
 }
 
@@ -170,7 +169,7 @@ constexpr std::pair<const char*, int> kColorMembers[] = {
 };
 
 Value colorConstruct(Vm& vm, const Value& self, Args args) {
-    Object* o = self.as_object();
+    Object* o = self.asObject();
     if (!o) return Value();
     size_t i = 0;
     for (const auto& [name, otherwise] : kColorMembers)
@@ -205,8 +204,8 @@ Tint tintOf(Vm& vm, const Value& t) {
 }
 
 Tint tintOf(const swf::ColorTransform& c) {
-    return {{c.r_mult / 256.0, c.g_mult / 256.0, c.b_mult / 256.0, c.a_mult / 256.0},
-            {double(c.r_add), double(c.g_add), double(c.b_add), double(c.a_add)}};
+    return {{c.rMult / 256.0, c.gMult / 256.0, c.bMult / 256.0, c.aMult / 256.0},
+            {double(c.rAdd), double(c.gAdd), double(c.bAdd), double(c.aAdd)}};
 }
 
 swf::ColorTransform swfTintOf(const Tint& t) {
@@ -218,14 +217,14 @@ swf::ColorTransform swfTintOf(const Tint& t) {
         return int16_t(std::isfinite(v) ? std::clamp(std::round(v), -32768.0, 32767.0) : 0);
     };
     swf::ColorTransform c;
-    c.r_mult = mult(t.mult[0]);
-    c.g_mult = mult(t.mult[1]);
-    c.b_mult = mult(t.mult[2]);
-    c.a_mult = mult(t.mult[3]);
-    c.r_add = add(t.add[0]);
-    c.g_add = add(t.add[1]);
-    c.b_add = add(t.add[2]);
-    c.a_add = add(t.add[3]);
+    c.rMult = mult(t.mult[0]);
+    c.gMult = mult(t.mult[1]);
+    c.bMult = mult(t.mult[2]);
+    c.aMult = mult(t.mult[3]);
+    c.rAdd = add(t.add[0]);
+    c.gAdd = add(t.add[1]);
+    c.bAdd = add(t.add[2]);
+    c.aAdd = add(t.add[3]);
     return c;
 }
 
@@ -246,7 +245,7 @@ Value newColorTransform(Vm& vm, const Tint& t) {
 }
 
 void store(Vm& vm, const Value& self, const Tint& t) {
-    Object* o = self.as_object();
+    Object* o = self.asObject();
     if (!o) return;
     for (int i = 0; i < 4; ++i) {
         vm.set(o, kColorMembers[i].first, t.mult[i]);
@@ -267,8 +266,8 @@ Value colorRgb(Vm& vm, const Value& self, Args) {
 }
 
 Value setColorRgb(Vm& vm, const Value& self, Args args) {
-    const uint32_t rgb = vm.to_uint32(arg(args, 0));
-    Object* o = self.as_object();
+    const uint32_t rgb = vm.toUint32(arg(args, 0));
+    Object* o = self.asObject();
     if (!o) return Value();
     vm.set(o, "redMultiplier", 0);
     vm.set(o, "greenMultiplier", 0);
@@ -282,12 +281,12 @@ Value setColorRgb(Vm& vm, const Value& self, Args args) {
 // Transform(clip)
 
 ClipObject* clipOf(Vm& vm, const Value& transform) {
-    auto* c = dynamic_cast<ClipObject*>(vm.get(transform, "__clip").as_object());
+    auto* c = dynamic_cast<ClipObject*>(vm.get(transform, "__clip").asObject());
     return c && c->instance && c->instance->owner() ? c : nullptr;
 }
 
 Value transformConstruct(Vm& vm, const Value& self, Args args) {
-    if (Object* o = self.as_object()) vm.define(o, "__clip", arg(args, 0));
+    if (Object* o = self.asObject()) vm.define(o, "__clip", arg(args, 0));
     return Value();
 }
 
@@ -298,30 +297,30 @@ Value transformMatrix(Vm& vm, const Value& self, Args) {
 
 Value setTransformMatrix(Vm& vm, const Value& self, Args args) {
     ClipObject* c = clipOf(vm, self);
-    if (!c || !arg(args, 0).is_object()) return Value();
+    if (!c || !arg(args, 0).isObject()) return Value();
     swf::DisplayObject* d = c->instance->owner();
     d->matrix = swfMatrixOf(affineOf(vm, args[0]));
-    d->transformed_by_script = true;
+    d->transformedByScript = true;
     return Value();
 }
 
 Value transformColor(Vm& vm, const Value& self, Args) {
     ClipObject* c = clipOf(vm, self);
-    return c ? newColorTransform(vm, tintOf(c->instance->owner()->color_transform)) : Value();
+    return c ? newColorTransform(vm, tintOf(c->instance->owner()->colorTransform)) : Value();
 }
 
 Value setTransformColor(Vm& vm, const Value& self, Args args) {
     ClipObject* c = clipOf(vm, self);
-    if (!c || !arg(args, 0).is_object()) return Value();
+    if (!c || !arg(args, 0).isObject()) return Value();
     swf::DisplayObject* d = c->instance->owner();
-    d->color_transform = swfTintOf(tintOf(vm, args[0]));
-    d->transformed_by_script = true;
+    d->colorTransform = swfTintOf(tintOf(vm, args[0]));
+    d->transformedByScript = true;
     return Value();
 }
 
 Value concatenatedMatrix(Vm& vm, const Value& self, Args) {
     ClipObject* c = clipOf(vm, self);
-    return c ? newMatrix(vm, affineOf(c->global_matrix())) : Value();
+    return c ? newMatrix(vm, affineOf(c->globalMatrix())) : Value();
 }
 
 Value concatenatedColor(Vm& vm, const Value& self, Args) {
@@ -329,18 +328,18 @@ Value concatenatedColor(Vm& vm, const Value& self, Args) {
     if (!c) return Value();
     Tint t;
     for (const swf::TimelineInstance* i = c->instance; i && i->owner(); i = i->parent())
-        t = then(t, tintOf(i->owner()->color_transform));
+        t = then(t, tintOf(i->owner()->colorTransform));
     return newColorTransform(vm, t);
 }
 
 Value pixelBounds(Vm& vm, const Value& self, Args) {
     ClipObject* c = clipOf(vm, self);
     if (!c) return Value();
-    const swf::Rect r = transformed_bounds(c->stage.movie(), *c->instance, c->global_matrix());
+    const swf::Rect r = transformedBounds(c->stage.movie(), *c->instance, c->globalMatrix());
     return newGeom(vm, "Rectangle",
-                   {std::floor(r.x_min / 20.0), std::floor(r.y_min / 20.0),
-                    std::ceil(r.x_max / 20.0) - std::floor(r.x_min / 20.0),
-                    std::ceil(r.y_max / 20.0) - std::floor(r.y_min / 20.0)});
+                   {std::floor(r.xMin / 20.0), std::floor(r.yMin / 20.0),
+                    std::ceil(r.xMax / 20.0) - std::floor(r.xMin / 20.0),
+                    std::ceil(r.yMax / 20.0) - std::floor(r.yMin / 20.0)});
 }
 
 // MovieClip.transform: a new Transform of the clip each time; setting one
@@ -350,11 +349,11 @@ Value clipTransform(Vm& vm, const Value& self, Args) {
 }
 
 Value setClipTransform(Vm& vm, const Value& self, Args args) {
-    if (!arg(args, 0).is_object()) return Value();
+    if (!arg(args, 0).isObject()) return Value();
     Value mine = clipTransform(vm, self, {});
     Value matrix = vm.get(args[0], "matrix"), color = vm.get(args[0], "colorTransform");
-    if (matrix.is_object()) setTransformMatrix(vm, mine, Args(&matrix, 1));
-    if (color.is_object()) setTransformColor(vm, mine, Args(&color, 1));
+    if (matrix.isObject()) setTransformMatrix(vm, mine, Args(&matrix, 1));
+    if (color.isObject()) setTransformColor(vm, mine, Args(&color, 1));
     return Value();
 }
 
@@ -367,7 +366,7 @@ Value describeMembers(Vm& vm, const Value& self,
     for (const auto& [label, name] : members) {
         if (!first) out += ", ";
         first = false;
-        out += std::string(label) + "=" + vm.to_std_string(vm.get(self, name));
+        out += std::string(label) + "=" + vm.toStdString(vm.get(self, name));
     }
     return vm.str(out + ")");
 }
@@ -379,42 +378,42 @@ Value newGeom(Vm& vm, const char* name, std::initializer_list<Value> args) {
 }
 
 GeomClass addGeomClass(Vm& vm, Object* package, const char* name, NativeFunction construct) {
-    Object* prototype = vm.new_object();
-    Function* constructor = vm.new_class(construct, nullptr, prototype);
+    Object* prototype = vm.newObject();
+    Function* constructor = vm.newClass(construct, nullptr, prototype);
     vm.define(package, name, constructor);
     return {constructor, prototype};
 }
 
 void installGeom(Stage& stage) {
     Vm& vm = stage.vm();
-    Object* flash = vm.get(vm.global, "flash").as_object();
+    Object* flash = vm.get(vm.global, "flash").asObject();
     if (!flash) {
-        flash = vm.new_object();
+        flash = vm.newObject();
         vm.define(vm.global, "flash", flash);
     }
-    Object* geom = vm.new_object();
+    Object* geom = vm.newObject();
     vm.define(flash, "geom", geom);
 
     installPoint(vm, geom);
     installRectangle(vm, geom);
 
     Object* matrix = addGeomClass(vm, geom, "Matrix", matrixConstruct).prototype;
-    vm.define_method(matrix, "toString", matrixToString);
-    vm.define_method(matrix, "clone", matrixClone);
-    vm.define_method(matrix, "identity", matrixIdentity);
-    vm.define_method(matrix, "concat", matrixConcat);
-    vm.define_method(matrix, "translate", matrixTranslate);
-    vm.define_method(matrix, "scale", matrixScale);
-    vm.define_method(matrix, "rotate", matrixRotate);
-    vm.define_method(matrix, "invert", matrixInvert);
-    vm.define_method(matrix, "transformPoint", matrixTransformPoint);
-    vm.define_method(matrix, "deltaTransformPoint", matrixDeltaTransformPoint);
-    vm.define_method(matrix, "createBox", matrixCreateBox);
-    vm.define_method(matrix, "createGradientBox", matrixCreateGradientBox);
+    vm.defineMethod(matrix, "toString", matrixToString);
+    vm.defineMethod(matrix, "clone", matrixClone);
+    vm.defineMethod(matrix, "identity", matrixIdentity);
+    vm.defineMethod(matrix, "concat", matrixConcat);
+    vm.defineMethod(matrix, "translate", matrixTranslate);
+    vm.defineMethod(matrix, "scale", matrixScale);
+    vm.defineMethod(matrix, "rotate", matrixRotate);
+    vm.defineMethod(matrix, "invert", matrixInvert);
+    vm.defineMethod(matrix, "transformPoint", matrixTransformPoint);
+    vm.defineMethod(matrix, "deltaTransformPoint", matrixDeltaTransformPoint);
+    vm.defineMethod(matrix, "createBox", matrixCreateBox);
+    vm.defineMethod(matrix, "createGradientBox", matrixCreateGradientBox);
 
     Object* color = addGeomClass(vm, geom, "ColorTransform", colorConstruct).prototype;
-    vm.define_method(color, "toString", colorToString);
-    vm.define_method(color, "concat", colorConcat);
+    vm.defineMethod(color, "toString", colorToString);
+    vm.defineMethod(color, "concat", colorConcat);
     defineAccessor(vm, color, "rgb", colorRgb, setColorRgb);
 
     Object* transform = addGeomClass(vm, geom, "Transform", transformConstruct).prototype;
@@ -424,7 +423,7 @@ void installGeom(Stage& stage) {
     defineAccessor(vm, transform, "concatenatedColorTransform", concatenatedColor);
     defineAccessor(vm, transform, "pixelBounds", pixelBounds);
 
-    defineAccessor(vm, vm.movie_clip_proto, "transform", clipTransform, setClipTransform);
+    defineAccessor(vm, vm.movieClipProto, "transform", clipTransform, setClipTransform);
 }
 
 }  // namespace avm1

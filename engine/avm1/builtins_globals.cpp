@@ -5,25 +5,25 @@ namespace avm1 {
 
 namespace {
 
-Value error_construct(Vm& vm, const Value& self, Args args) {
-    Object* o = self.as_object();
-    if (!o) o = vm.heap.make<Object>(vm.error_proto);
+Value errorConstruct(Vm& vm, const Value& self, Args args) {
+    Object* o = self.asObject();
+    if (!o) o = vm.heap.make<Object>(vm.errorProto);
     if (!args.empty()) vm.set(o, "message", args[0]);
     return o;
 }
 
-Value error_to_string(Vm& vm, const Value& self, Args) {
-    return vm.to_string(vm.get(self, "message"));
+Value errorToString(Vm& vm, const Value& self, Args) {
+    return vm.toString(vm.get(self, "message"));
 }
 
 }  // namespace
 
-void install_globals(Vm& vm) {
-    vm.error_proto = vm.new_object();
-    Function* error = vm.new_class(error_construct, nullptr, vm.error_proto);
-    vm.define(vm.error_proto, "message", vm.heap.intern("Error"));
-    vm.define(vm.error_proto, "name", vm.heap.intern("Error"));
-    vm.define_method(vm.error_proto, "toString", error_to_string);
+void installGlobals(Vm& vm) {
+    vm.errorProto = vm.newObject();
+    Function* error = vm.newClass(errorConstruct, nullptr, vm.errorProto);
+    vm.define(vm.errorProto, "message", vm.heap.intern("Error"));
+    vm.define(vm.errorProto, "name", vm.heap.intern("Error"));
+    vm.defineMethod(vm.errorProto, "toString", errorToString);
     vm.define(vm.global, "Error", error);
 }
 

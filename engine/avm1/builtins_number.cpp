@@ -12,73 +12,73 @@ namespace avm1 {
 
 namespace {
 
-Value primitive_of(const Value& self, ObjectKind kind) {
-    if (auto* p = dynamic_cast<PrimitiveObject*>(self.as_object()))
+Value primitiveOf(const Value& self, ObjectKind kind) {
+    if (auto* p = dynamic_cast<PrimitiveObject*>(self.asObject()))
         if (p->kind() == kind) return p->value;
     return self;
 }
 
-Value boolean_call(Vm& vm, const Value&, Args args) {
-    return args.empty() ? Value() : Value::boolean(vm.to_boolean(args[0]));
+Value booleanCall(Vm& vm, const Value&, Args args) {
+    return args.empty() ? Value() : Value::boolean(vm.toBoolean(args[0]));
 }
 
-Value boolean_construct(Vm& vm, const Value&, Args args) {
-    return vm.heap.make<PrimitiveObject>(vm.boolean_proto, ObjectKind::Boolean,
-                                         Value::boolean(vm.to_boolean(arg(args, 0))));
+Value booleanConstruct(Vm& vm, const Value&, Args args) {
+    return vm.heap.make<PrimitiveObject>(vm.booleanProto, ObjectKind::Boolean,
+                                         Value::boolean(vm.toBoolean(arg(args, 0))));
 }
 
-Value boolean_to_string(Vm& vm, const Value& self, Args) {
-    Value v = primitive_of(self, ObjectKind::Boolean);
-    return v.is_boolean() ? Value(vm.to_string(v)) : Value();
+Value booleanToString(Vm& vm, const Value& self, Args) {
+    Value v = primitiveOf(self, ObjectKind::Boolean);
+    return v.isBoolean() ? Value(vm.toString(v)) : Value();
 }
 
-Value boolean_value_of(Vm&, const Value& self, Args) {
-    Value v = primitive_of(self, ObjectKind::Boolean);
-    return v.is_boolean() ? v : Value();
+Value booleanValueOf(Vm&, const Value& self, Args) {
+    Value v = primitiveOf(self, ObjectKind::Boolean);
+    return v.isBoolean() ? v : Value();
 }
 
-Value number_call(Vm& vm, const Value&, Args args) {
-    return args.empty() ? Value(0.0) : Value(vm.to_number(args[0]));
+Value numberCall(Vm& vm, const Value&, Args args) {
+    return args.empty() ? Value(0.0) : Value(vm.toNumber(args[0]));
 }
 
-Value number_construct(Vm& vm, const Value&, Args args) {
-    return vm.heap.make<PrimitiveObject>(vm.number_proto, ObjectKind::Number,
-                                         Value(args.empty() ? 0.0 : vm.to_number(args[0])));
+Value numberConstruct(Vm& vm, const Value&, Args args) {
+    return vm.heap.make<PrimitiveObject>(vm.numberProto, ObjectKind::Number,
+                                         Value(args.empty() ? 0.0 : vm.toNumber(args[0])));
 }
 
-Value number_to_string(Vm& vm, const Value& self, Args args) {
-    Value v = primitive_of(self, ObjectKind::Number);
-    if (!v.is_number()) return Value();
-    int radix = args.empty() ? 10 : vm.to_int32(args[0]);
-    return vm.str(format_number_radix(v.as_number(), radix));
+Value numberToString(Vm& vm, const Value& self, Args args) {
+    Value v = primitiveOf(self, ObjectKind::Number);
+    if (!v.isNumber()) return Value();
+    int radix = args.empty() ? 10 : vm.toInt32(args[0]);
+    return vm.str(formatNumberRadix(v.asNumber(), radix));
 }
 
-Value number_value_of(Vm&, const Value& self, Args) {
-    Value v = primitive_of(self, ObjectKind::Number);
-    return v.is_number() ? v : Value();
+Value numberValueOf(Vm&, const Value& self, Args) {
+    Value v = primitiveOf(self, ObjectKind::Number);
+    return v.isNumber() ? v : Value();
 }
 
-Value is_nan(Vm& vm, const Value&, Args args) {
-    return Value::boolean(std::isnan(vm.to_number(arg(args, 0))));
+Value isNan(Vm& vm, const Value&, Args args) {
+    return Value::boolean(std::isnan(vm.toNumber(arg(args, 0))));
 }
 
-Value is_finite(Vm& vm, const Value&, Args args) {
-    return Value::boolean(std::isfinite(vm.to_number(arg(args, 0))));
+Value isFinite(Vm& vm, const Value&, Args args) {
+    return Value::boolean(std::isfinite(vm.toNumber(arg(args, 0))));
 }
 
-Value parse_int_fn(Vm& vm, const Value&, Args args) {
-    int radix = args.size() > 1 ? vm.to_int32(args[1]) : 0;
-    return parse_int(vm.to_string(arg(args, 0))->text(), radix);
+Value parseIntFn(Vm& vm, const Value&, Args args) {
+    int radix = args.size() > 1 ? vm.toInt32(args[1]) : 0;
+    return parseInt(vm.toString(arg(args, 0))->text(), radix);
 }
 
-Value parse_float_fn(Vm& vm, const Value&, Args args) {
-    return parse_float_prefix(vm.to_string(arg(args, 0))->text());
+Value parseFloatFn(Vm& vm, const Value&, Args args) {
+    return parseFloatPrefix(vm.toString(arg(args, 0))->text());
 }
 
 // escape(): URL-encodes everything but letters and digits.
 Value escape(Vm& vm, const Value&, Args args) {
     std::string out;
-    for (unsigned char c : vm.to_string(arg(args, 0))->text()) {
+    for (unsigned char c : vm.toString(arg(args, 0))->text()) {
         if (std::isalnum(c)) {
             out += char(c);
         } else {
@@ -92,7 +92,7 @@ Value escape(Vm& vm, const Value&, Args args) {
 }
 
 Value unescape(Vm& vm, const Value&, Args args) {
-    const std::string& s = vm.to_string(arg(args, 0))->text();
+    const std::string& s = vm.toString(arg(args, 0))->text();
     std::string out;
     for (size_t i = 0; i < s.size(); ++i) {
         auto hex = [](char c) {
@@ -114,43 +114,43 @@ Value unescape(Vm& vm, const Value&, Args args) {
 }
 
 double num(Vm& vm, Args args, size_t i) {
-    return i < args.size() ? vm.to_number(args[i]) : std::numeric_limits<double>::quiet_NaN();
+    return i < args.size() ? vm.toNumber(args[i]) : std::numeric_limits<double>::quiet_NaN();
 }
 
-double abs_of(double x) {
+double absOf(double x) {
     return std::fabs(x);
 }
-double acos_of(double x) {
+double acosOf(double x) {
     return std::acos(x);
 }
-double asin_of(double x) {
+double asinOf(double x) {
     return std::asin(x);
 }
-double atan_of(double x) {
+double atanOf(double x) {
     return std::atan(x);
 }
-double ceil_of(double x) {
+double ceilOf(double x) {
     return std::ceil(x);
 }
-double cos_of(double x) {
+double cosOf(double x) {
     return std::cos(x);
 }
-double exp_of(double x) {
+double expOf(double x) {
     return std::exp(x);
 }
-double floor_of(double x) {
+double floorOf(double x) {
     return std::floor(x);
 }
-double log_of(double x) {
+double logOf(double x) {
     return std::log(x);
 }
-double sin_of(double x) {
+double sinOf(double x) {
     return std::sin(x);
 }
-double sqrt_of(double x) {
+double sqrtOf(double x) {
     return std::sqrt(x);
 }
-double tan_of(double x) {
+double tanOf(double x) {
     return std::tan(x);
 }
 
@@ -159,27 +159,27 @@ Value math1(Vm& vm, const Value&, Args args) {
     return F(num(vm, args, 0));
 }
 
-double round_half_up(double x) {
+double roundHalfUp(double x) {
     return std::floor(x + 0.5);
 }
 
-Value math_atan2(Vm& vm, const Value&, Args args) {
+Value mathAtan2(Vm& vm, const Value&, Args args) {
     return std::atan2(num(vm, args, 0), num(vm, args, 1));
 }
 
-Value math_pow(Vm& vm, const Value&, Args args) {
+Value mathPow(Vm& vm, const Value&, Args args) {
     return std::pow(num(vm, args, 0), num(vm, args, 1));
 }
 
 // Math.min and Math.max: any NaN argument makes the result NaN; with no
 // arguments, the identity of the comparison.
 template <bool kMax>
-Value math_extreme(Vm& vm, const Value&, Args args) {
+Value mathExtreme(Vm& vm, const Value&, Args args) {
     const double infinity = std::numeric_limits<double>::infinity();
     if (args.empty()) return kMax ? -infinity : infinity;
-    double r = vm.to_number(args[0]);
+    double r = vm.toNumber(args[0]);
     for (size_t i = 1; i < args.size(); ++i) {
-        double v = vm.to_number(args[i]);
+        double v = vm.toNumber(args[i]);
         if (std::isnan(v) || std::isnan(r))
             r = std::numeric_limits<double>::quiet_NaN();
         else
@@ -188,23 +188,23 @@ Value math_extreme(Vm& vm, const Value&, Args args) {
     return r;
 }
 
-Value math_random(Vm& vm, const Value&, Args) {
+Value mathRandom(Vm& vm, const Value&, Args) {
     return vm.random();
 }
 
 }  // namespace
 
-void install_boolean_and_number(Vm& vm) {
-    vm.boolean_proto = vm.new_object();
-    Function* boolean = vm.new_class(boolean_call, boolean_construct, vm.boolean_proto);
-    vm.define_method(vm.boolean_proto, "toString", boolean_to_string);
-    vm.define_method(vm.boolean_proto, "valueOf", boolean_value_of);
+void installBooleanAndNumber(Vm& vm) {
+    vm.booleanProto = vm.newObject();
+    Function* boolean = vm.newClass(booleanCall, booleanConstruct, vm.booleanProto);
+    vm.defineMethod(vm.booleanProto, "toString", booleanToString);
+    vm.defineMethod(vm.booleanProto, "valueOf", booleanValueOf);
     vm.define(vm.global, "Boolean", boolean);
 
-    vm.number_proto = vm.new_object();
-    Function* number = vm.new_class(number_call, number_construct, vm.number_proto);
-    vm.define_method(vm.number_proto, "toString", number_to_string);
-    vm.define_method(vm.number_proto, "valueOf", number_value_of);
+    vm.numberProto = vm.newObject();
+    Function* number = vm.newClass(numberCall, numberConstruct, vm.numberProto);
+    vm.defineMethod(vm.numberProto, "toString", numberToString);
+    vm.defineMethod(vm.numberProto, "valueOf", numberValueOf);
     const uint8_t fixed = prop_flag::kDontEnum | prop_flag::kDontDelete | prop_flag::kReadOnly;
     vm.define(number, "MAX_VALUE", std::numeric_limits<double>::max(), fixed);
     vm.define(number, "MIN_VALUE", std::numeric_limits<double>::denorm_min(), fixed);
@@ -215,34 +215,34 @@ void install_boolean_and_number(Vm& vm) {
 
     vm.define(vm.global, "NaN", std::numeric_limits<double>::quiet_NaN());
     vm.define(vm.global, "Infinity", std::numeric_limits<double>::infinity());
-    vm.define_method(vm.global, "isNaN", is_nan);
-    vm.define_method(vm.global, "isFinite", is_finite);
-    vm.define_method(vm.global, "parseInt", parse_int_fn);
-    vm.define_method(vm.global, "parseFloat", parse_float_fn);
-    vm.define_method(vm.global, "escape", escape);
-    vm.define_method(vm.global, "unescape", unescape);
+    vm.defineMethod(vm.global, "isNaN", isNan);
+    vm.defineMethod(vm.global, "isFinite", isFinite);
+    vm.defineMethod(vm.global, "parseInt", parseIntFn);
+    vm.defineMethod(vm.global, "parseFloat", parseFloatFn);
+    vm.defineMethod(vm.global, "escape", escape);
+    vm.defineMethod(vm.global, "unescape", unescape);
 }
 
-void install_math(Vm& vm) {
-    Object* math = vm.new_object();
-    vm.define_method(math, "abs", math1<abs_of>);
-    vm.define_method(math, "acos", math1<acos_of>);
-    vm.define_method(math, "asin", math1<asin_of>);
-    vm.define_method(math, "atan", math1<atan_of>);
-    vm.define_method(math, "ceil", math1<ceil_of>);
-    vm.define_method(math, "cos", math1<cos_of>);
-    vm.define_method(math, "exp", math1<exp_of>);
-    vm.define_method(math, "floor", math1<floor_of>);
-    vm.define_method(math, "log", math1<log_of>);
-    vm.define_method(math, "round", math1<round_half_up>);
-    vm.define_method(math, "sin", math1<sin_of>);
-    vm.define_method(math, "sqrt", math1<sqrt_of>);
-    vm.define_method(math, "tan", math1<tan_of>);
-    vm.define_method(math, "atan2", math_atan2);
-    vm.define_method(math, "pow", math_pow);
-    vm.define_method(math, "min", math_extreme<false>);
-    vm.define_method(math, "max", math_extreme<true>);
-    vm.define_method(math, "random", math_random);
+void installMath(Vm& vm) {
+    Object* math = vm.newObject();
+    vm.defineMethod(math, "abs", math1<absOf>);
+    vm.defineMethod(math, "acos", math1<acosOf>);
+    vm.defineMethod(math, "asin", math1<asinOf>);
+    vm.defineMethod(math, "atan", math1<atanOf>);
+    vm.defineMethod(math, "ceil", math1<ceilOf>);
+    vm.defineMethod(math, "cos", math1<cosOf>);
+    vm.defineMethod(math, "exp", math1<expOf>);
+    vm.defineMethod(math, "floor", math1<floorOf>);
+    vm.defineMethod(math, "log", math1<logOf>);
+    vm.defineMethod(math, "round", math1<roundHalfUp>);
+    vm.defineMethod(math, "sin", math1<sinOf>);
+    vm.defineMethod(math, "sqrt", math1<sqrtOf>);
+    vm.defineMethod(math, "tan", math1<tanOf>);
+    vm.defineMethod(math, "atan2", mathAtan2);
+    vm.defineMethod(math, "pow", mathPow);
+    vm.defineMethod(math, "min", mathExtreme<false>);
+    vm.defineMethod(math, "max", mathExtreme<true>);
+    vm.defineMethod(math, "random", mathRandom);
     const uint8_t fixed = prop_flag::kDontEnum | prop_flag::kDontDelete | prop_flag::kReadOnly;
     vm.define(math, "PI", std::numbers::pi, fixed);
     vm.define(math, "E", std::numbers::e, fixed);

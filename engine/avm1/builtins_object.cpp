@@ -10,105 +10,105 @@ namespace avm1 {
 
 namespace {
 
-Value object_construct(Vm& vm, const Value&, Args args) {
+Value objectConstruct(Vm& vm, const Value&, Args args) {
     Value v = arg(args, 0);
-    if (v.is_object()) return v;
-    return vm.new_object();
+    if (v.isObject()) return v;
+    return vm.newObject();
 }
 
-Value object_to_string(Vm& vm, const Value& self, Args) {
-    if (Object* o = self.as_object())
+Value objectToString(Vm& vm, const Value& self, Args) {
+    if (Object* o = self.asObject())
         if (o->kind() == ObjectKind::Function) return vm.heap.intern("[type Function]");
     return vm.heap.intern("[object Object]");
 }
 
-Value object_value_of(Vm&, const Value& self, Args) {
+Value objectValueOf(Vm&, const Value& self, Args) {
     return self;
 }
 
-Value has_own_property(Vm& vm, const Value& self, Args args) {
-    Object* o = self.as_object();
+Value hasOwnProperty(Vm& vm, const Value& self, Args args) {
+    Object* o = self.asObject();
     if (!o) return Value::boolean(false);
-    String* k = vm.key(vm.to_string(arg(args, 0)));
+    String* k = vm.key(vm.toString(arg(args, 0)));
     Value ignored;
-    return Value::boolean(o->find_own(k) != nullptr || o->get_special(vm, k, ignored));
+    return Value::boolean(o->findOwn(k) != nullptr || o->getSpecial(vm, k, ignored));
 }
 
-Value is_property_enumerable(Vm& vm, const Value& self, Args args) {
-    Object* o = self.as_object();
+Value isPropertyEnumerable(Vm& vm, const Value& self, Args args) {
+    Object* o = self.asObject();
     if (!o) return Value::boolean(false);
-    const Property* p = o->find_own(vm.key(vm.to_string(arg(args, 0))));
+    const Property* p = o->findOwn(vm.key(vm.toString(arg(args, 0))));
     return Value::boolean(p && !(p->flags & prop_flag::kDontEnum));
 }
 
-Value is_prototype_of(Vm&, const Value& self, Args args) {
-    Object* o = arg(args, 0).as_object();
+Value isPrototypeOf(Vm&, const Value& self, Args args) {
+    Object* o = arg(args, 0).asObject();
     for (Object* p = o ? o->proto() : nullptr; p; p = p->proto())
-        if (p == self.as_object()) return Value::boolean(true);
+        if (p == self.asObject()) return Value::boolean(true);
     return Value::boolean(false);
 }
 
 // addProperty(name, getter, setter): an accessor property.
-Value add_property(Vm& vm, const Value& self, Args args) {
-    Object* o = self.as_object();
-    String* name = vm.to_string(arg(args, 0));
-    Object* getter = arg(args, 1).as_object();
+Value addProperty(Vm& vm, const Value& self, Args args) {
+    Object* o = self.asObject();
+    String* name = vm.toString(arg(args, 0));
+    Object* getter = arg(args, 1).asObject();
     Value setter = arg(args, 2);
     if (!o || name->text().empty() || !getter || getter->kind() != ObjectKind::Function)
         return Value::boolean(false);
-    if (!setter.is_nullish() &&
-        (!setter.is_object() || setter.as_object()->kind() != ObjectKind::Function))
+    if (!setter.isNullish() &&
+        (!setter.isObject() || setter.asObject()->kind() != ObjectKind::Function))
         return Value::boolean(false);
     String* k = vm.key(name);
     o->put(k, vm.heap.intern(name->text()), Value());
-    Property* p = o->find_own(k);
+    Property* p = o->findOwn(k);
     p->getter = getter;
-    p->setter = setter.as_object();
+    p->setter = setter.asObject();
     return Value::boolean(true);
 }
 
 Value watch(Vm& vm, const Value& self, Args args) {
-    Object* o = self.as_object();
-    if (!o || !arg(args, 1).is_object()) return Value::boolean(false);
+    Object* o = self.asObject();
+    if (!o || !arg(args, 1).isObject()) return Value::boolean(false);
     if (!o->watchers) o->watchers = vm.heap.make<Object>(nullptr);
-    vm.set(o->watchers, vm.to_string(arg(args, 0)), arg(args, 1));
+    vm.set(o->watchers, vm.toString(arg(args, 0)), arg(args, 1));
     return Value::boolean(true);
 }
 
 Value unwatch(Vm& vm, const Value& self, Args args) {
-    Object* o = self.as_object();
+    Object* o = self.asObject();
     if (!o || !o->watchers) return Value::boolean(false);
-    return Value::boolean(o->watchers->remove(vm.key(vm.to_string(arg(args, 0)))));
+    return Value::boolean(o->watchers->remove(vm.key(vm.toString(arg(args, 0)))));
 }
 
-Value register_class(Vm& vm, const Value&, Args args) {
+Value registerClass(Vm& vm, const Value&, Args args) {
     // Kept on a hidden global table that attachMovie consults.
-    Object* table = vm.get(vm.global, "__registeredClasses").as_object();
+    Object* table = vm.get(vm.global, "__registeredClasses").asObject();
     if (!table) {
         table = vm.heap.make<Object>(nullptr);
         vm.define(vm.global, "__registeredClasses", table);
     }
-    vm.set(table, vm.to_string(arg(args, 0)), arg(args, 1));
+    vm.set(table, vm.toString(arg(args, 0)), arg(args, 1));
     return Value::boolean(true);
 }
 
 // ASSetPropFlags(object, names, set, clear): names a comma list, an array or null.
-Value as_set_prop_flags(Vm& vm, const Value&, Args args) {
-    Object* o = arg(args, 0).as_object();
+Value asSetPropFlags(Vm& vm, const Value&, Args args) {
+    Object* o = arg(args, 0).asObject();
     if (!o) return Value();
-    uint8_t set = static_cast<uint8_t>(vm.to_int32(arg(args, 2)) & 7);
-    uint8_t clear = static_cast<uint8_t>(vm.to_int32(arg(args, 3)) & 7);
+    uint8_t set = static_cast<uint8_t>(vm.toInt32(arg(args, 2)) & 7);
+    uint8_t clear = static_cast<uint8_t>(vm.toInt32(arg(args, 3)) & 7);
     auto apply = [&](Property& p) { p.flags = static_cast<uint8_t>((p.flags & ~clear) | set); };
     Value which = arg(args, 1);
-    if (which.is_null()) {
+    if (which.isNull()) {
         for (Property& p : o->properties()) apply(p);
         return Value();
     }
     std::vector<String*> keys;
-    if (auto* array = dynamic_cast<ArrayObject*>(which.as_object())) {
-        for (const Value& v : array->elements) keys.push_back(vm.key(vm.to_string(v)));
+    if (auto* array = dynamic_cast<ArrayObject*>(which.asObject())) {
+        for (const Value& v : array->elements) keys.push_back(vm.key(vm.toString(v)));
     } else {
-        std::string list = vm.to_std_string(which);
+        std::string list = vm.toStdString(which);
         size_t start = 0;
         while (start <= list.size()) {
             size_t comma = list.find(',', start);
@@ -118,50 +118,50 @@ Value as_set_prop_flags(Vm& vm, const Value&, Args args) {
         }
     }
     for (String* k : keys)
-        if (Property* p = o->find_own(k)) apply(*p);
+        if (Property* p = o->findOwn(k)) apply(*p);
     return Value();
 }
 
-Value function_call(Vm& vm, const Value& self, Args args) {
-    Value this_arg = arg(args, 0);
-    return vm.call(self, this_arg.is_nullish() ? Value() : this_arg,
+Value functionCall(Vm& vm, const Value& self, Args args) {
+    Value thisArg = arg(args, 0);
+    return vm.call(self, thisArg.isNullish() ? Value() : thisArg,
                    args.size() > 1 ? args.subspan(1) : Args{});
 }
 
-Value function_apply(Vm& vm, const Value& self, Args args) {
-    Value this_arg = arg(args, 0);
+Value functionApply(Vm& vm, const Value& self, Args args) {
+    Value thisArg = arg(args, 0);
     std::vector<Value> list;
-    if (auto* array = dynamic_cast<ArrayObject*>(arg(args, 1).as_object())) list = array->elements;
-    return vm.call(self, this_arg.is_nullish() ? Value() : this_arg, list);
+    if (auto* array = dynamic_cast<ArrayObject*>(arg(args, 1).asObject())) list = array->elements;
+    return vm.call(self, thisArg.isNullish() ? Value() : thisArg, list);
 }
 
-Value function_construct(Vm& vm, const Value&, Args) {
-    return vm.new_native([](Vm&, const Value&, Args) { return Value(); });
+Value functionConstruct(Vm& vm, const Value&, Args) {
+    return vm.newNative([](Vm&, const Value&, Args) { return Value(); });
 }
 
 }  // namespace
 
-void install_object_and_function(Vm& vm) {
-    Object* op = vm.object_proto;
-    Function* object = vm.new_class(object_construct, object_construct, op);
-    vm.define_method(op, "toString", object_to_string);
-    vm.define_method(op, "toLocaleString", object_to_string);
-    vm.define_method(op, "valueOf", object_value_of);
-    vm.define_method(op, "hasOwnProperty", has_own_property);
-    vm.define_method(op, "isPropertyEnumerable", is_property_enumerable);
-    vm.define_method(op, "isPrototypeOf", is_prototype_of);
-    vm.define_method(op, "addProperty", add_property);
-    vm.define_method(op, "watch", watch);
-    vm.define_method(op, "unwatch", unwatch);
-    vm.define_method(object, "registerClass", register_class);
+void installObjectAndFunction(Vm& vm) {
+    Object* op = vm.objectProto;
+    Function* object = vm.newClass(objectConstruct, objectConstruct, op);
+    vm.defineMethod(op, "toString", objectToString);
+    vm.defineMethod(op, "toLocaleString", objectToString);
+    vm.defineMethod(op, "valueOf", objectValueOf);
+    vm.defineMethod(op, "hasOwnProperty", hasOwnProperty);
+    vm.defineMethod(op, "isPropertyEnumerable", isPropertyEnumerable);
+    vm.defineMethod(op, "isPrototypeOf", isPrototypeOf);
+    vm.defineMethod(op, "addProperty", addProperty);
+    vm.defineMethod(op, "watch", watch);
+    vm.defineMethod(op, "unwatch", unwatch);
+    vm.defineMethod(object, "registerClass", registerClass);
     vm.define(vm.global, "Object", object);
 
-    Object* fp = vm.function_proto;
-    Function* function = vm.new_class(function_construct, function_construct, fp);
-    vm.define_method(fp, "call", function_call);
-    vm.define_method(fp, "apply", function_apply);
+    Object* fp = vm.functionProto;
+    Function* function = vm.newClass(functionConstruct, functionConstruct, fp);
+    vm.defineMethod(fp, "call", functionCall);
+    vm.defineMethod(fp, "apply", functionApply);
     vm.define(vm.global, "Function", function);
-    vm.define_method(vm.global, "ASSetPropFlags", as_set_prop_flags);
+    vm.defineMethod(vm.global, "ASSetPropFlags", asSetPropFlags);
 }
 
 }  // namespace avm1

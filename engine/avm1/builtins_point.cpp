@@ -22,7 +22,7 @@ Value newPoint(Vm& vm, double x, double y) {
 }
 
 Value pointConstruct(Vm& vm, const Value& self, Args args) {
-    if (Object* o = self.as_object()) {
+    if (Object* o = self.asObject()) {
         vm.set(o, "x", argOr(args, 0, 0));
         vm.set(o, "y", argOr(args, 1, 0));
     }
@@ -51,7 +51,7 @@ Value pointSubtract(Vm& vm, const Value& self, Args args) {
 // is not.
 Value pointEquals(Vm& vm, const Value& self, Args args) {
     const Value other = arg(args, 0);
-    if (!other.is_object()) return Value::boolean(false);
+    if (!other.isObject()) return Value::boolean(false);
     return Value::boolean(xOf(vm, self) == xOf(vm, other) && yOf(vm, self) == yOf(vm, other));
 }
 
@@ -61,20 +61,20 @@ Value pointLength(Vm& vm, const Value& self, Args) {
 
 // Scales the point to the given length; a zero point stays where it is.
 Value pointNormalize(Vm& vm, const Value& self, Args args) {
-    Object* o = self.as_object();
+    Object* o = self.asObject();
     const double x = xOf(vm, self), y = yOf(vm, self);
     const double length = std::hypot(x, y);
     if (!o || length == 0) return Value();
-    const double scale = vm.to_number(arg(args, 0)) / length;
+    const double scale = vm.toNumber(arg(args, 0)) / length;
     vm.set(o, "x", x * scale);
     vm.set(o, "y", y * scale);
     return Value();
 }
 
 Value pointOffset(Vm& vm, const Value& self, Args args) {
-    if (Object* o = self.as_object()) {
-        vm.set(o, "x", xOf(vm, self) + vm.to_number(arg(args, 0)));
-        vm.set(o, "y", yOf(vm, self) + vm.to_number(arg(args, 1)));
+    if (Object* o = self.asObject()) {
+        vm.set(o, "x", xOf(vm, self) + vm.toNumber(arg(args, 0)));
+        vm.set(o, "y", yOf(vm, self) + vm.toNumber(arg(args, 1)));
     }
     return Value();
 }
@@ -88,14 +88,14 @@ Value pointDistance(Vm& vm, const Value&, Args args) {
 // Point.interpolate(a, b, f): a at f = 1, b at f = 0.
 Value pointInterpolate(Vm& vm, const Value&, Args args) {
     const Value a = arg(args, 0), b = arg(args, 1);
-    const double f = vm.to_number(arg(args, 2));
+    const double f = vm.toNumber(arg(args, 2));
     const double bx = xOf(vm, b), by = yOf(vm, b);
     return newPoint(vm, bx + (xOf(vm, a) - bx) * f, by + (yOf(vm, a) - by) * f);
 }
 
 // Point.polar(length, angle in radians)
 Value pointPolar(Vm& vm, const Value&, Args args) {
-    const double length = vm.to_number(arg(args, 0)), angle = vm.to_number(arg(args, 1));
+    const double length = vm.toNumber(arg(args, 0)), angle = vm.toNumber(arg(args, 1));
     return newPoint(vm, length * std::cos(angle), length * std::sin(angle));
 }
 
@@ -103,17 +103,17 @@ Value pointPolar(Vm& vm, const Value&, Args args) {
 
 void installPoint(Vm& vm, Object* package) {
     const GeomClass point = addGeomClass(vm, package, "Point", pointConstruct);
-    vm.define_method(point.prototype, "toString", pointToString);
-    vm.define_method(point.prototype, "clone", pointClone);
-    vm.define_method(point.prototype, "add", pointAdd);
-    vm.define_method(point.prototype, "subtract", pointSubtract);
-    vm.define_method(point.prototype, "equals", pointEquals);
-    vm.define_method(point.prototype, "normalize", pointNormalize);
-    vm.define_method(point.prototype, "offset", pointOffset);
+    vm.defineMethod(point.prototype, "toString", pointToString);
+    vm.defineMethod(point.prototype, "clone", pointClone);
+    vm.defineMethod(point.prototype, "add", pointAdd);
+    vm.defineMethod(point.prototype, "subtract", pointSubtract);
+    vm.defineMethod(point.prototype, "equals", pointEquals);
+    vm.defineMethod(point.prototype, "normalize", pointNormalize);
+    vm.defineMethod(point.prototype, "offset", pointOffset);
     defineAccessor(vm, point.prototype, "length", pointLength);
-    vm.define_method(point.constructor, "distance", pointDistance);
-    vm.define_method(point.constructor, "interpolate", pointInterpolate);
-    vm.define_method(point.constructor, "polar", pointPolar);
+    vm.defineMethod(point.constructor, "distance", pointDistance);
+    vm.defineMethod(point.constructor, "interpolate", pointInterpolate);
+    vm.defineMethod(point.constructor, "polar", pointPolar);
 }
 
 }  // namespace avm1

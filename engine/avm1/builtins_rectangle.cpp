@@ -23,7 +23,7 @@ Box boxOf(Vm& vm, const Value& r) {
 }
 
 void store(Vm& vm, const Value& self, const Box& b) {
-    Object* o = self.as_object();
+    Object* o = self.asObject();
     if (!o) return;
     vm.set(o, "x", b.x);
     vm.set(o, "y", b.y);
@@ -36,7 +36,7 @@ Value newRectangle(Vm& vm, const Box& b) {
 }
 
 Value rectangleConstruct(Vm& vm, const Value& self, Args args) {
-    if (Object* o = self.as_object()) {
+    if (Object* o = self.asObject()) {
         vm.set(o, "x", argOr(args, 0, 0));
         vm.set(o, "y", argOr(args, 1, 0));
         vm.set(o, "width", argOr(args, 2, 0));
@@ -61,7 +61,7 @@ Value left(Vm& vm, const Value& self, Args) {
 
 Value setLeft(Vm& vm, const Value& self, Args args) {
     Box b = boxOf(vm, self);
-    const double x = vm.to_number(arg(args, 0));
+    const double x = vm.toNumber(arg(args, 0));
     b.width += b.x - x;
     b.x = x;
     store(vm, self, b);
@@ -74,7 +74,7 @@ Value top(Vm& vm, const Value& self, Args) {
 
 Value setTop(Vm& vm, const Value& self, Args args) {
     Box b = boxOf(vm, self);
-    const double y = vm.to_number(arg(args, 0));
+    const double y = vm.toNumber(arg(args, 0));
     b.height += b.y - y;
     b.y = y;
     store(vm, self, b);
@@ -87,7 +87,7 @@ Value right(Vm& vm, const Value& self, Args) {
 
 Value setRight(Vm& vm, const Value& self, Args args) {
     Box b = boxOf(vm, self);
-    b.width = vm.to_number(arg(args, 0)) - b.x;
+    b.width = vm.toNumber(arg(args, 0)) - b.x;
     store(vm, self, b);
     return Value();
 }
@@ -98,7 +98,7 @@ Value bottom(Vm& vm, const Value& self, Args) {
 
 Value setBottom(Vm& vm, const Value& self, Args args) {
     Box b = boxOf(vm, self);
-    b.height = vm.to_number(arg(args, 0)) - b.y;
+    b.height = vm.toNumber(arg(args, 0)) - b.y;
     store(vm, self, b);
     return Value();
 }
@@ -157,7 +157,7 @@ bool containsPoint(const Box& b, double x, double y) {
 
 Value rectangleContains(Vm& vm, const Value& self, Args args) {
     return Value::boolean(
-        containsPoint(boxOf(vm, self), vm.to_number(arg(args, 0)), vm.to_number(arg(args, 1))));
+        containsPoint(boxOf(vm, self), vm.toNumber(arg(args, 0)), vm.toNumber(arg(args, 1))));
 }
 
 Value rectangleContainsPoint(Vm& vm, const Value& self, Args args) {
@@ -172,7 +172,7 @@ Value rectangleContainsRectangle(Vm& vm, const Value& self, Args args) {
 }
 
 Value rectangleEquals(Vm& vm, const Value& self, Args args) {
-    if (!arg(args, 0).is_object()) return Value::boolean(false);
+    if (!arg(args, 0).isObject()) return Value::boolean(false);
     const Box a = boxOf(vm, self), b = boxOf(vm, args[0]);
     return Value::boolean(a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height);
 }
@@ -212,7 +212,7 @@ void inflate(Vm& vm, const Value& self, double dx, double dy) {
 }
 
 Value rectangleInflate(Vm& vm, const Value& self, Args args) {
-    inflate(vm, self, vm.to_number(arg(args, 0)), vm.to_number(arg(args, 1)));
+    inflate(vm, self, vm.toNumber(arg(args, 0)), vm.toNumber(arg(args, 1)));
     return Value();
 }
 
@@ -227,7 +227,7 @@ void offset(Vm& vm, const Value& self, double dx, double dy) {
 }
 
 Value rectangleOffset(Vm& vm, const Value& self, Args args) {
-    offset(vm, self, vm.to_number(arg(args, 0)), vm.to_number(arg(args, 1)));
+    offset(vm, self, vm.toNumber(arg(args, 0)), vm.toNumber(arg(args, 1)));
     return Value();
 }
 
@@ -245,21 +245,21 @@ Value rectangleSetEmpty(Vm& vm, const Value& self, Args) {
 
 void installRectangle(Vm& vm, Object* package) {
     Object* p = addGeomClass(vm, package, "Rectangle", rectangleConstruct).prototype;
-    vm.define_method(p, "toString", rectangleToString);
-    vm.define_method(p, "clone", rectangleClone);
-    vm.define_method(p, "isEmpty", rectangleIsEmpty);
-    vm.define_method(p, "setEmpty", rectangleSetEmpty);
-    vm.define_method(p, "contains", rectangleContains);
-    vm.define_method(p, "containsPoint", rectangleContainsPoint);
-    vm.define_method(p, "containsRectangle", rectangleContainsRectangle);
-    vm.define_method(p, "equals", rectangleEquals);
-    vm.define_method(p, "intersection", rectangleIntersection);
-    vm.define_method(p, "intersects", rectangleIntersects);
-    vm.define_method(p, "union", rectangleUnion);
-    vm.define_method(p, "inflate", rectangleInflate);
-    vm.define_method(p, "inflatePoint", rectangleInflatePoint);
-    vm.define_method(p, "offset", rectangleOffset);
-    vm.define_method(p, "offsetPoint", rectangleOffsetPoint);
+    vm.defineMethod(p, "toString", rectangleToString);
+    vm.defineMethod(p, "clone", rectangleClone);
+    vm.defineMethod(p, "isEmpty", rectangleIsEmpty);
+    vm.defineMethod(p, "setEmpty", rectangleSetEmpty);
+    vm.defineMethod(p, "contains", rectangleContains);
+    vm.defineMethod(p, "containsPoint", rectangleContainsPoint);
+    vm.defineMethod(p, "containsRectangle", rectangleContainsRectangle);
+    vm.defineMethod(p, "equals", rectangleEquals);
+    vm.defineMethod(p, "intersection", rectangleIntersection);
+    vm.defineMethod(p, "intersects", rectangleIntersects);
+    vm.defineMethod(p, "union", rectangleUnion);
+    vm.defineMethod(p, "inflate", rectangleInflate);
+    vm.defineMethod(p, "inflatePoint", rectangleInflatePoint);
+    vm.defineMethod(p, "offset", rectangleOffset);
+    vm.defineMethod(p, "offsetPoint", rectangleOffsetPoint);
     defineAccessor(vm, p, "left", left, setLeft);
     defineAccessor(vm, p, "top", top, setTop);
     defineAccessor(vm, p, "right", right, setRight);

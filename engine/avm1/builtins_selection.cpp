@@ -21,9 +21,9 @@ TextFieldObject* focusedField(Vm& vm) {
 // An object, or a target path from the root ("form.name", "_level0.name",
 // "/form/name").
 Object* focusTarget(Vm& vm, const Value& target) {
-    if (target.is_object()) return target.as_object();
-    Object* at = vm.host ? vm.host->root_clip() : nullptr;
-    const std::string path = vm.to_std_string(target);
+    if (target.isObject()) return target.asObject();
+    Object* at = vm.host ? vm.host->rootClip() : nullptr;
+    const std::string path = vm.toStdString(target);
     size_t from = 0;
     while (at && from <= path.size()) {
         size_t next = path.find_first_of("./", from);
@@ -31,7 +31,7 @@ Object* focusTarget(Vm& vm, const Value& target) {
         const std::string part = path.substr(from, next - from);
         from = next + 1;
         if (part.empty() || part == "_root" || part == "_level0") continue;
-        at = vm.get(at, part).as_object();
+        at = vm.get(at, part).asObject();
     }
     return at;
 }
@@ -45,7 +45,7 @@ Value getFocus(Vm& vm, const Value&, Args) {
 
 Value setFocus(Vm& vm, const Value&, Args args) {
     const Value target = arg(args, 0);
-    if (target.is_nullish()) return Value::boolean(stageOf(vm)->setFocus(nullptr));
+    if (target.isNullish()) return Value::boolean(stageOf(vm)->setFocus(nullptr));
     Object* object = focusTarget(vm, target);
     if (!object || !stageOf(vm)->setFocus(object, /*byKeyboard=*/true))
         return Value::boolean(false);
@@ -75,7 +75,7 @@ Value setSelection(Vm& vm, const Value&, Args args) {
     TextFieldObject* field = focusedField(vm);
     if (!field) return Value();
     auto index = [&](size_t i) {
-        const double n = vm.to_number(arg(args, i));
+        const double n = vm.toNumber(arg(args, i));
         return std::isfinite(n) && n > 0 ? size_t(std::min(n, 1e9)) : size_t(0);
     };
     field->setSelection(index(0), index(1));
@@ -86,15 +86,15 @@ Value setSelection(Vm& vm, const Value&, Args args) {
 
 void installSelection(Stage& stage) {
     Vm& vm = stage.vm();
-    Object* selection = vm.new_object();
-    vm.define_method(selection, "getFocus", getFocus);
-    vm.define_method(selection, "setFocus", setFocus);
-    vm.define_method(selection, "getBeginIndex", getBeginIndex);
-    vm.define_method(selection, "getEndIndex", getEndIndex);
-    vm.define_method(selection, "getCaretIndex", getCaretIndex);
-    vm.define_method(selection, "setSelection", setSelection);
-    vm.define_method(selection, "addListener", addListener);
-    vm.define_method(selection, "removeListener", removeListener);
+    Object* selection = vm.newObject();
+    vm.defineMethod(selection, "getFocus", getFocus);
+    vm.defineMethod(selection, "setFocus", setFocus);
+    vm.defineMethod(selection, "getBeginIndex", getBeginIndex);
+    vm.defineMethod(selection, "getEndIndex", getEndIndex);
+    vm.defineMethod(selection, "getCaretIndex", getCaretIndex);
+    vm.defineMethod(selection, "setSelection", setSelection);
+    vm.defineMethod(selection, "addListener", addListener);
+    vm.defineMethod(selection, "removeListener", removeListener);
     vm.define(vm.global, "Selection", selection);
 }
 

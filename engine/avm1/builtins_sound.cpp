@@ -36,8 +36,8 @@ std::vector<std::string> SoundWatch::poll(Vm& vm, swf::ScriptSounds& sounds) {
     std::vector<std::string> errors;
     for (const Watched& w : finished) {
         Value handler = vm.get(w.sound, "onSoundComplete");
-        if (!handler.is_object()) continue;
-        std::string error = vm.call_from_host(handler, w.sound, {});
+        if (!handler.isObject()) continue;
+        std::string error = vm.callFromHost(handler, w.sound, {});
         if (!error.empty()) errors.push_back(error);
     }
     return errors;
@@ -57,7 +57,7 @@ Stage& stageOf(Vm& vm) {
 }
 
 SoundState* stateOf(Vm& vm, const Value& self) {
-    return dynamic_cast<SoundState*>(vm.get(self, "__sound").as_object());
+    return dynamic_cast<SoundState*>(vm.get(self, "__sound").asObject());
 }
 
 // The transform a Sound object changes: its clip's, or the global one.
@@ -70,10 +70,10 @@ swf::SoundTransform* transformOf(Vm& vm, const Value& self) {
 }
 
 Value construct(Vm& vm, const Value& self, Args args) {
-    Object* o = self.as_object();
+    Object* o = self.asObject();
     if (!o) return Value();
     auto* state = vm.heap.make<SoundState>();
-    if (auto* clip = dynamic_cast<ClipObject*>(arg(args, 0).as_object())) {
+    if (auto* clip = dynamic_cast<ClipObject*>(arg(args, 0).asObject())) {
         state->target = clip;
         state->global = false;
     }
@@ -85,7 +85,7 @@ Value attachSound(Vm& vm, const Value& self, Args args) {
     SoundState* s = stateOf(vm, self);
     swf::ScriptSounds* sounds = stageOf(vm).sounds();
     if (!s || !sounds) return Value();
-    uint16_t id = stageOf(vm).exportedId(vm.to_std_string(arg(args, 0)));
+    uint16_t id = stageOf(vm).exportedId(vm.toStdString(arg(args, 0)));
     if (id && sounds->soundDurationMs(id) > 0) s->soundId = id;
     return Value();
 }
@@ -95,14 +95,14 @@ Value start(Vm& vm, const Value& self, Args args) {
     SoundState* s = stateOf(vm, self);
     swf::ScriptSounds* sounds = stageOf(vm).sounds();
     if (!s || !sounds || !s->soundId) return Value();
-    double offset = vm.to_number(arg(args, 0));
-    double loops = vm.to_number(arg(args, 1));
+    double offset = vm.toNumber(arg(args, 0));
+    double loops = vm.toNumber(arg(args, 1));
     offset = std::isfinite(offset) && offset > 0 ? offset * 1000 : 0;
     loops = std::isfinite(loops) ? std::clamp(loops, 1.0, 65535.0) : 1;
     const swf::TimelineInstance* owner = s->target ? s->target->instance : nullptr;
     s->handle = sounds->startScriptSound(s->soundId, owner, offset, uint32_t(loops));
     s->lastPositionMs = offset;
-    if (s->handle) stageOf(vm).soundWatch().add(self.as_object(), s, s->handle);
+    if (s->handle) stageOf(vm).soundWatch().add(self.asObject(), s, s->handle);
     return Value();
 }
 
@@ -112,9 +112,8 @@ Value stop(Vm& vm, const Value& self, Args args) {
     SoundState* s = stateOf(vm, self);
     swf::ScriptSounds* sounds = stageOf(vm).sounds();
     if (!s || !sounds) return Value();
-    if (!args.empty() && !args[0].is_undefined()) {
-        if (uint16_t id = stageOf(vm).exportedId(vm.to_std_string(args[0])))
-            sounds->stopSoundId(id);
+    if (!args.empty() && !args[0].isUndefined()) {
+        if (uint16_t id = stageOf(vm).exportedId(vm.toStdString(args[0]))) sounds->stopSoundId(id);
     } else if (s->global) {
         sounds->stopAllSounds();
     } else if (s->target && s->target->instance) {
@@ -124,7 +123,7 @@ Value stop(Vm& vm, const Value& self, Args args) {
 }
 
 Value setVolume(Vm& vm, const Value& self, Args args) {
-    double v = vm.to_number(arg(args, 0));
+    double v = vm.toNumber(arg(args, 0));
     if (swf::SoundTransform* t = transformOf(vm, self); t && std::isfinite(v)) t->volume = v;
     return Value();
 }
@@ -136,7 +135,7 @@ Value getVolume(Vm& vm, const Value& self, Args) {
 
 // -100 is left only, 100 right only: the other side is turned down.
 Value setPan(Vm& vm, const Value& self, Args args) {
-    double pan = vm.to_number(arg(args, 0));
+    double pan = vm.toNumber(arg(args, 0));
     swf::SoundTransform* t = transformOf(vm, self);
     if (!t || !std::isfinite(pan)) return Value();
     t->ll = pan > 0 ? 100 - pan : 100;
@@ -152,12 +151,12 @@ Value getPan(Vm& vm, const Value& self, Args) {
 
 Value setTransform(Vm& vm, const Value& self, Args args) {
     swf::SoundTransform* t = transformOf(vm, self);
-    Object* given = arg(args, 0).as_object();
+    Object* given = arg(args, 0).asObject();
     if (!t || !given) return Value();
     for (auto [name, field] :
          {std::pair{"ll", &t->ll}, {"lr", &t->lr}, {"rl", &t->rl}, {"rr", &t->rr}}) {
-        if (!vm.has_property(given, vm.heap.intern(name))) continue;
-        double v = vm.to_number(vm.get(given, name));
+        if (!vm.hasProperty(given, vm.heap.intern(name))) continue;
+        double v = vm.toNumber(vm.get(given, name));
         if (std::isfinite(v)) *field = v;
     }
     return Value();
@@ -166,7 +165,7 @@ Value setTransform(Vm& vm, const Value& self, Args args) {
 Value getTransform(Vm& vm, const Value& self, Args) {
     swf::SoundTransform* t = transformOf(vm, self);
     if (!t) return Value();
-    Object* o = vm.new_object();
+    Object* o = vm.newObject();
     vm.set(o, "ll", t->ll);
     vm.set(o, "lr", t->lr);
     vm.set(o, "rl", t->rl);
@@ -204,21 +203,21 @@ Value loadSound(Vm&, const Value&, Args) {
 
 void installSound(Stage& stage) {
     Vm& vm = stage.vm();
-    Object* p = vm.new_object();
-    vm.define_method(p, "attachSound", attachSound);
-    vm.define_method(p, "start", start);
-    vm.define_method(p, "stop", stop);
-    vm.define_method(p, "setVolume", setVolume);
-    vm.define_method(p, "getVolume", getVolume);
-    vm.define_method(p, "setPan", setPan);
-    vm.define_method(p, "getPan", getPan);
-    vm.define_method(p, "setTransform", setTransform);
-    vm.define_method(p, "getTransform", getTransform);
-    vm.define_method(p, "loadSound", loadSound);
+    Object* p = vm.newObject();
+    vm.defineMethod(p, "attachSound", attachSound);
+    vm.defineMethod(p, "start", start);
+    vm.defineMethod(p, "stop", stop);
+    vm.defineMethod(p, "setVolume", setVolume);
+    vm.defineMethod(p, "getVolume", getVolume);
+    vm.defineMethod(p, "setPan", setPan);
+    vm.defineMethod(p, "getPan", getPan);
+    vm.defineMethod(p, "setTransform", setTransform);
+    vm.defineMethod(p, "getTransform", getTransform);
+    vm.defineMethod(p, "loadSound", loadSound);
     defineAccessor(vm, p, "position", position);
     defineAccessor(vm, p, "duration", duration);
-    vm.define(vm.global, "Sound", vm.new_class(construct, nullptr, p));
-    vm.define_method(vm.global, "stopAllSounds", stopAllSounds);
+    vm.define(vm.global, "Sound", vm.newClass(construct, nullptr, p));
+    vm.defineMethod(vm.global, "stopAllSounds", stopAllSounds);
 }
 
 }  // namespace avm1

@@ -28,7 +28,7 @@ Value scaleMode(Vm& vm, const Value&, Args) {
 
 // Names in any case; anything else leaves the mode as it is.
 Value setScaleMode(Vm& vm, const Value&, Args args) {
-    if (auto mode = swf::parseScaleModeName(vm.to_std_string(arg(args, 0))))
+    if (auto mode = swf::parseScaleModeName(vm.toStdString(arg(args, 0))))
         stageOf(vm).chooseScaleMode(*mode);
     return Value();
 }
@@ -39,7 +39,7 @@ Value align(Vm& vm, const Value&, Args) {
 
 // Any value aligns: letters it lacks leave their axis centred.
 Value setAlign(Vm& vm, const Value&, Args args) {
-    stageOf(vm).chooseAlign(swf::parseStageAlign(vm.to_std_string(arg(args, 0))));
+    stageOf(vm).chooseAlign(swf::parseStageAlign(vm.toStdString(arg(args, 0))));
     return Value();
 }
 
@@ -48,7 +48,7 @@ Value showMenu(Vm& vm, const Value&, Args) {
 }
 
 Value setShowMenu(Vm& vm, const Value&, Args args) {
-    stageOf(vm).showMenu = vm.to_boolean(arg(args, 0));
+    stageOf(vm).showMenu = vm.toBoolean(arg(args, 0));
     return Value();
 }
 

@@ -12,26 +12,26 @@ namespace {
 // The styles live in a hidden member, an object with one member per
 // selector, so that they are collected with the sheet.
 Object* stylesOf(Vm& vm, const Value& sheet) {
-    return vm.get(sheet, "__styles").as_object();
+    return vm.get(sheet, "__styles").asObject();
 }
 
 Value construct(Vm& vm, const Value& self, Args) {
-    if (Object* o = self.as_object()) vm.define(o, "__styles", vm.new_object());
+    if (Object* o = self.asObject()) vm.define(o, "__styles", vm.newObject());
     return Value();
 }
 
 Object* styleObject(Vm& vm, const CssStyle& style) {
-    Object* o = vm.new_object();
+    Object* o = vm.newObject();
     for (const auto& [name, value] : style) vm.set(o, name, vm.str(value));
     return o;
 }
 
 // A copy of a script's style object, its values as strings.
 Object* copyOfStyle(Vm& vm, Object* style) {
-    Object* o = vm.new_object();
+    Object* o = vm.newObject();
     for (const Value& name : vm.enumerate(style)) {
-        String* key = vm.to_string(name);
-        vm.set(o, key, vm.str(vm.to_std_string(vm.get(style, key))));
+        String* key = vm.toString(name);
+        vm.set(o, key, vm.str(vm.toStdString(vm.get(style, key))));
     }
     return o;
 }
@@ -39,9 +39,9 @@ Object* copyOfStyle(Vm& vm, Object* style) {
 Value parseCSS(Vm& vm, const Value& self, Args args) {
     Object* styles = stylesOf(vm, self);
     StyleRules rules;
-    if (!styles || !parseCss(vm.to_std_string(arg(args, 0)), rules)) return Value::boolean(false);
+    if (!styles || !parseCss(vm.toStdString(arg(args, 0)), rules)) return Value::boolean(false);
     for (const auto& [selector, style] : rules) {
-        Object* existing = vm.get(styles, selector).as_object();
+        Object* existing = vm.get(styles, selector).asObject();
         Object* target = existing ? existing : styleObject(vm, {});
         for (const auto& [name, value] : style) vm.set(target, name, vm.str(value));
         if (!existing) vm.set(styles, selector, target);
@@ -53,8 +53,8 @@ Value parseCSS(Vm& vm, const Value& self, Args args) {
 Value setStyle(Vm& vm, const Value& self, Args args) {
     Object* styles = stylesOf(vm, self);
     if (!styles || args.empty()) return Value();
-    String* name = vm.heap.intern(text::to_lower(vm.to_std_string(args[0])));
-    Object* style = arg(args, 1).as_object();
+    String* name = vm.heap.intern(text::toLower(vm.toStdString(args[0])));
+    Object* style = arg(args, 1).asObject();
     if (style)
         vm.set(styles, name, copyOfStyle(vm, style));
     else
@@ -65,19 +65,19 @@ Value setStyle(Vm& vm, const Value& self, Args args) {
 Value getStyle(Vm& vm, const Value& self, Args args) {
     Object* styles = stylesOf(vm, self);
     if (!styles) return Value();
-    Object* style = vm.get(styles, text::to_lower(vm.to_std_string(arg(args, 0)))).as_object();
+    Object* style = vm.get(styles, text::toLower(vm.toStdString(arg(args, 0)))).asObject();
     return style ? Value(copyOfStyle(vm, style)) : Value::null();
 }
 
 Value getStyleNames(Vm& vm, const Value& self, Args) {
-    ArrayObject* names = vm.new_array();
+    ArrayObject* names = vm.newArray();
     if (Object* styles = stylesOf(vm, self))
         for (const Value& name : vm.enumerate(styles)) names->elements.push_back(name);
     return names;
 }
 
 Value clear(Vm& vm, const Value& self, Args) {
-    if (Object* o = self.as_object()) vm.define(o, "__styles", vm.new_object());
+    if (Object* o = self.asObject()) vm.define(o, "__styles", vm.newObject());
     return Value();
 }
 
@@ -85,29 +85,29 @@ Value clear(Vm& vm, const Value& self, Args) {
 
 StyleRules styleRulesOf(Vm& vm, const Value& sheet) {
     StyleRules rules;
-    Object* styles = sheet.is_object() ? stylesOf(vm, sheet) : nullptr;
+    Object* styles = sheet.isObject() ? stylesOf(vm, sheet) : nullptr;
     if (!styles) return rules;
     for (const Value& selector : vm.enumerate(styles)) {
-        String* key = vm.to_string(selector);
-        Object* style = vm.get(styles, key).as_object();
+        String* key = vm.toString(selector);
+        Object* style = vm.get(styles, key).asObject();
         if (!style) continue;
-        CssStyle& out = rules[text::to_lower(key->text())];
+        CssStyle& out = rules[text::toLower(key->text())];
         for (const Value& name : vm.enumerate(style)) {
-            String* property = vm.to_string(name);
-            out.emplace_back(property->text(), vm.to_std_string(vm.get(style, property)));
+            String* property = vm.toString(name);
+            out.emplace_back(property->text(), vm.toStdString(vm.get(style, property)));
         }
     }
     return rules;
 }
 
 void installStyleSheet(Vm& vm, Object* textField) {
-    Object* p = vm.new_object();
-    vm.define_method(p, "parseCSS", parseCSS);
-    vm.define_method(p, "setStyle", setStyle);
-    vm.define_method(p, "getStyle", getStyle);
-    vm.define_method(p, "getStyleNames", getStyleNames);
-    vm.define_method(p, "clear", clear);
-    vm.define(textField, "StyleSheet", vm.new_class(construct, nullptr, p));
+    Object* p = vm.newObject();
+    vm.defineMethod(p, "parseCSS", parseCSS);
+    vm.defineMethod(p, "setStyle", setStyle);
+    vm.defineMethod(p, "getStyle", getStyle);
+    vm.defineMethod(p, "getStyleNames", getStyleNames);
+    vm.defineMethod(p, "clear", clear);
+    vm.define(textField, "StyleSheet", vm.newClass(construct, nullptr, p));
 }
 
 }  // namespace avm1

@@ -12,7 +12,7 @@ namespace avm1 {
 namespace {
 
 TextFieldObject* thisField(const Value& self) {
-    auto* f = dynamic_cast<TextFieldObject*>(self.as_object());
+    auto* f = dynamic_cast<TextFieldObject*>(self.asObject());
     return f && f->instance ? f : nullptr;
 }
 
@@ -41,13 +41,13 @@ constexpr std::pair<const char*, uint32_t> kFormatMembers[] = {
 // new TextFormat(font, size, color, bold, italic, underline, url, target,
 // align, leftMargin, rightMargin, indent, leading): what is not given is null.
 Value formatConstruct(Vm& vm, const Value& self, Args args) {
-    Object* o = self.as_object();
+    Object* o = self.asObject();
     if (!o) return Value();
     size_t i = 0;
     for (const auto& [name, bit] : kFormatMembers) {
         const bool inConstructor = i < 13;
         const Value v = inConstructor ? arg(args, i) : Value();
-        vm.set(o, name, v.is_undefined() ? Value::null() : v);
+        vm.set(o, name, v.isUndefined() ? Value::null() : v);
         if (inConstructor) ++i;
     }
     return Value();
@@ -56,7 +56,7 @@ Value formatConstruct(Vm& vm, const Value& self, Args args) {
 Object* newFormat(Vm& vm) {
     Value cls = vm.get(vm.global, "TextFormat");
     Value made = vm.construct(cls, {});
-    return made.is_object() ? made.as_object() : vm.new_object();
+    return made.isObject() ? made.asObject() : vm.newObject();
 }
 
 // A TextFormat holding style's members, null where `differing` says.
@@ -78,7 +78,7 @@ Object* formatOf(Vm& vm, const CharStyle& s, uint32_t differing) {
     put("leading", style_bit::kLeading, s.leading);
     put("blockIndent", style_bit::kBlockIndent, s.blockIndent);
     put("bullet", style_bit::kBullet, Value::boolean(s.bullet));
-    ArrayObject* stops = vm.new_array();
+    ArrayObject* stops = vm.newArray();
     for (double stop : s.tabStops) stops->elements.push_back(stop);
     put("tabStops", style_bit::kTabStops, stops);
     put("letterSpacing", style_bit::kLetterSpacing, s.letterSpacing);
@@ -94,39 +94,39 @@ CharStyle styleFrom(Vm& vm, Object* format, uint32_t& given) {
     for (const auto& [name, bit] : kFormatMembers) {
         if (!bit) continue;
         const Value v = vm.get(format, name);
-        if (v.is_nullish()) continue;
-        const double n = vm.to_number(v);
+        if (v.isNullish()) continue;
+        const double n = vm.toNumber(v);
         switch (bit) {
             case style_bit::kFont:
-                s.font = vm.to_std_string(v);
+                s.font = vm.toStdString(v);
                 break;
             case style_bit::kColor:
-                s.color = vm.to_uint32(v) & 0xFFFFFF;
+                s.color = vm.toUint32(v) & 0xFFFFFF;
                 break;
             case style_bit::kBold:
-                s.bold = vm.to_boolean(v);
+                s.bold = vm.toBoolean(v);
                 break;
             case style_bit::kItalic:
-                s.italic = vm.to_boolean(v);
+                s.italic = vm.toBoolean(v);
                 break;
             case style_bit::kUnderline:
-                s.underline = vm.to_boolean(v);
+                s.underline = vm.toBoolean(v);
                 break;
             case style_bit::kBullet:
-                s.bullet = vm.to_boolean(v);
+                s.bullet = vm.toBoolean(v);
                 break;
             case style_bit::kTabStops: {
                 // An array of pixel positions; anything else is no stops.
-                auto* list = dynamic_cast<ArrayObject*>(v.as_object());
+                auto* list = dynamic_cast<ArrayObject*>(v.asObject());
                 for (size_t i = 0; list && i < list->elements.size() && i < 64; ++i) {
-                    const double stop = vm.to_number(list->elements[i]);
+                    const double stop = vm.toNumber(list->elements[i]);
                     if (std::isfinite(stop) && stop >= 0) s.tabStops.push_back(std::min(stop, 1e4));
                 }
                 std::sort(s.tabStops.begin(), s.tabStops.end());
                 break;
             }
             case style_bit::kAlign: {
-                const std::string a = text::to_lower(vm.to_std_string(v));
+                const std::string a = text::toLower(vm.toStdString(v));
                 if (a == "left")
                     s.align = swf::TextAlign::Left;
                 else if (a == "right")
@@ -165,8 +165,8 @@ bool rangeOf(Vm& vm, Args args, size_t count, size_t length, size_t& begin, size
         end = length;
         return true;
     }
-    const double b = vm.to_number(args[0]);
-    const double e = count > 1 ? vm.to_number(args[1]) : b + 1;
+    const double b = vm.toNumber(args[0]);
+    const double e = count > 1 ? vm.toNumber(args[1]) : b + 1;
     if (!std::isfinite(b) || !std::isfinite(e) || b < 0 || e <= b) return false;
     begin = size_t(std::min(b, double(length)));
     end = size_t(std::min(e, double(length)));
@@ -188,7 +188,7 @@ Value getTextFormat(Vm& vm, const Value& self, Args args) {
 Value setTextFormat(Vm& vm, const Value& self, Args args) {
     TextFieldObject* f = thisField(self);
     if (!f || args.empty()) return Value();
-    Object* format = args.back().as_object();
+    Object* format = args.back().asObject();
     if (!format) return Value();
     size_t begin = 0, end = 0;
     if (!rangeOf(vm, args, args.size() - 1, f->length(), begin, end)) return Value();
@@ -205,7 +205,7 @@ Value getNewTextFormat(Vm& vm, const Value& self, Args) {
 
 Value setNewTextFormat(Vm& vm, const Value& self, Args args) {
     TextFieldObject* f = thisField(self);
-    Object* format = arg(args, 0).as_object();
+    Object* format = arg(args, 0).asObject();
     if (!f || !format) return Value();
     uint32_t given = 0;
     const CharStyle s = styleFrom(vm, format, given);
@@ -232,16 +232,16 @@ Value setNewTextFormat(Vm& vm, const Value& self, Args args) {
 Value replaceText(Vm& vm, const Value& self, Args args) {
     TextFieldObject* f = thisField(self);
     if (!f || args.size() < 3) return Value();
-    const double b = vm.to_number(args[0]), e = vm.to_number(args[1]);
+    const double b = vm.toNumber(args[0]), e = vm.toNumber(args[1]);
     if (!(b >= 0) || !(e >= b)) return Value();
     auto index = [](double v) { return size_t(std::min(v, 1e9)); };
-    f->replaceText(vm, index(b), index(e), vm.to_std_string(args[2]));
+    f->replaceText(vm, index(b), index(e), vm.toStdString(args[2]));
     return Value();
 }
 
 // TextField.getFontList(): the fonts device text can use.
 Value getFontList(Vm& vm, const Value&, Args) {
-    ArrayObject* list = vm.new_array();
+    ArrayObject* list = vm.newArray();
     if (TextEngine* engine = static_cast<Stage*>(vm.host)->textEngine())
         for (const std::string& name : engine->fontNames()) list->elements.push_back(vm.str(name));
     return list;
@@ -252,27 +252,27 @@ Value getFontList(Vm& vm, const Value&, Args) {
 // whole (textFieldWidth, textFieldHeight: two pixels of gutter each side).
 // With a width, the text wraps in a field that wide.
 Value getTextExtent(Vm& vm, const Value& self, Args args) {
-    Object* format = self.as_object();
+    Object* format = self.asObject();
     TextEngine* engine = vm.host ? static_cast<Stage*>(vm.host)->textEngine() : nullptr;
     if (!format || !engine) return Value();
     uint32_t given = 0;
     const CharStyle s = styleFrom(vm, format, given);
     swf::TextField f;
-    f.text = vm.to_std_string(arg(args, 0));
+    f.text = vm.toStdString(arg(args, 0));
     f.fontName = s.font;
     f.height = uint16_t(std::clamp(std::round(s.size * 20), 0.0, 65535.0));
     f.bold = s.bold;
     f.italic = s.italic;
     f.letterSpacing = int32_t(std::round(s.letterSpacing * 20));
     f.multiline = true;
-    const double width = vm.to_number(arg(args, 1));
+    const double width = vm.toNumber(arg(args, 1));
     const bool wraps = std::isfinite(width) && width > 0;
     f.wordWrap = wraps;
     f.autoSize = true;
     f.bounds = {0, wraps ? swf::Twips(std::min(width, 1e6) * 20) : 0, 0, 0};
     const FieldMeasure m = engine->measure(f);
     auto pixels = [](double twips) { return std::round(twips / 20); };
-    Object* out = vm.new_object();
+    Object* out = vm.newObject();
     vm.set(out, "width", pixels(m.textWidth));
     vm.set(out, "height", pixels(m.textHeight));
     vm.set(out, "ascent", pixels(m.ascent));
@@ -299,11 +299,11 @@ Value getDepth(Vm&, const Value& self, Args) {
 
 // createTextField(name, depth, x, y, width, height)
 Value createTextField(Vm& vm, const Value& self, Args args) {
-    auto* clip = dynamic_cast<ClipObject*>(self.as_object());
+    auto* clip = dynamic_cast<ClipObject*>(self.asObject());
     if (!clip || !clip->instance || args.size() < 6) return Value();
     double n[5];
     for (size_t i = 0; i < 5; ++i) {
-        n[i] = vm.to_number(args[i + 1]);
+        n[i] = vm.toNumber(args[i + 1]);
         if (!std::isfinite(n[i])) n[i] = 0;
     }
     const double depth = n[0];
@@ -312,7 +312,7 @@ Value createTextField(Vm& vm, const Value& self, Args args) {
         return swf::Twips(std::clamp(std::round(pixels * 20), -1e8, 1e8));
     };
     swf::DisplayObject* made = clip->instance->attachField(
-        swf::Depth(depth) + swf::kScriptDepths, vm.to_std_string(args[0]),
+        swf::Depth(depth) + swf::kScriptDepths, vm.toStdString(args[0]),
         swf::Rect{0, t(std::max(0.0, n[3])), 0, t(std::max(0.0, n[4]))});
     if (!made) return Value();
     made->matrix.tx = t(n[1]);
@@ -326,7 +326,7 @@ Value createTextField(Vm& vm, const Value& self, Args args) {
 Value toString(Vm& vm, const Value& self, Args) {
     TextFieldObject* f = thisField(self);
     if (!f || !f->instance->owner()) return Value();
-    ClipObject* parent = f->stage.object_for(f->instance->parent());
+    ClipObject* parent = f->stage.objectFor(f->instance->parent());
     return vm.str(parent->path(false) + "." + f->instance->owner()->name);
 }
 
@@ -338,24 +338,24 @@ Value construct(Vm&, const Value&, Args) {
 
 void installTextField(Stage& stage) {
     Vm& vm = stage.vm();
-    Object* p = vm.new_object();
+    Object* p = vm.newObject();
     stage.textFieldProto = p;
-    vm.define_method(p, "getTextFormat", getTextFormat);
-    vm.define_method(p, "setTextFormat", setTextFormat);
-    vm.define_method(p, "getNewTextFormat", getNewTextFormat);
-    vm.define_method(p, "setNewTextFormat", setNewTextFormat);
-    vm.define_method(p, "removeTextField", removeTextField);
-    vm.define_method(p, "getDepth", getDepth);
-    vm.define_method(p, "toString", toString);
-    vm.define_method(p, "replaceText", replaceText);
-    Function* field = vm.new_class(construct, nullptr, p);
-    vm.define_method(field, "getFontList", getFontList);
+    vm.defineMethod(p, "getTextFormat", getTextFormat);
+    vm.defineMethod(p, "setTextFormat", setTextFormat);
+    vm.defineMethod(p, "getNewTextFormat", getNewTextFormat);
+    vm.defineMethod(p, "setNewTextFormat", setNewTextFormat);
+    vm.defineMethod(p, "removeTextField", removeTextField);
+    vm.defineMethod(p, "getDepth", getDepth);
+    vm.defineMethod(p, "toString", toString);
+    vm.defineMethod(p, "replaceText", replaceText);
+    Function* field = vm.newClass(construct, nullptr, p);
+    vm.defineMethod(field, "getFontList", getFontList);
     installStyleSheet(vm, field);
     vm.define(vm.global, "TextField", field);
-    Object* format = vm.new_object();
-    vm.define_method(format, "getTextExtent", getTextExtent);
-    vm.define(vm.global, "TextFormat", vm.new_class(formatConstruct, nullptr, format));
-    vm.define_method(vm.movie_clip_proto, "createTextField", createTextField);
+    Object* format = vm.newObject();
+    vm.defineMethod(format, "getTextExtent", getTextExtent);
+    vm.define(vm.global, "TextFormat", vm.newClass(formatConstruct, nullptr, format));
+    vm.defineMethod(vm.movieClipProto, "createTextField", createTextField);
 }
 
 }  // namespace avm1

@@ -9,13 +9,13 @@ namespace avm1 {
 namespace {
 
 TextFieldObject* fieldOf(const Value& self) {
-    auto* f = dynamic_cast<TextFieldObject*>(self.as_object());
+    auto* f = dynamic_cast<TextFieldObject*>(self.asObject());
     return f && f->instance ? f : nullptr;
 }
 
 Value replaceSel(Vm& vm, const Value& self, Args args) {
     if (TextFieldObject* field = fieldOf(self))
-        field->replaceSelection(vm, vm.to_std_string(arg(args, 0)));
+        field->replaceSelection(vm, vm.toStdString(arg(args, 0)));
     return Value();
 }
 
@@ -30,7 +30,7 @@ Value setRestrict(Vm& vm, const Value& self, Args args) {
     TextFieldObject* field = fieldOf(self);
     if (!field) return Value();
     const Value rule = arg(args, 0);
-    const std::string text = rule.is_nullish() ? "" : vm.to_std_string(rule);
+    const std::string text = rule.isNullish() ? "" : vm.toStdString(rule);
     if (text.empty())
         field->restriction.reset();
     else
@@ -43,9 +43,9 @@ Value setRestrict(Vm& vm, const Value& self, Args args) {
 void installTextInput(Stage& stage) {
     Vm& vm = stage.vm();
     Object* p = stage.textFieldProto;
-    vm.define_method(p, "addListener", addListener);
-    vm.define_method(p, "removeListener", removeListener);
-    vm.define_method(p, "replaceSel", replaceSel);
+    vm.defineMethod(p, "addListener", addListener);
+    vm.defineMethod(p, "removeListener", removeListener);
+    vm.defineMethod(p, "replaceSel", replaceSel);
     defineAccessor(vm, p, "restrict", getRestrict, setRestrict);
 }
 

@@ -13,12 +13,12 @@ ButtonObject::ButtonObject(Object* proto, Stage& s, ClipObject* p, swf::Depth d)
 
 swf::DisplayObject* ButtonObject::placed() {
     if (!parent || !parent->instance) return nullptr;
-    auto& list = parent->instance->display_list();
+    auto& list = parent->instance->displayList();
     auto found = list.find(depth);
-    if (found != list.end() && found->second.script_object == this) return &found->second;
+    if (found != list.end() && found->second.scriptObject == this) return &found->second;
     // Swapped to another depth by a clip's swapDepths.
     for (auto& [at, object] : list)
-        if (object.script_object == this) {
+        if (object.scriptObject == this) {
             depth = at;
             return &object;
         }
@@ -27,16 +27,16 @@ swf::DisplayObject* ButtonObject::placed() {
 
 swf::Matrix ButtonObject::globalMatrix() {
     swf::DisplayObject* d = placed();
-    return d ? parent->global_matrix() * d->matrix : swf::Matrix{};
+    return d ? parent->globalMatrix() * d->matrix : swf::Matrix{};
 }
 
-bool ButtonObject::get_special(Vm& vm, String* key, Value& out) {
+bool ButtonObject::getSpecial(Vm& vm, String* key, Value& out) {
     swf::DisplayObject* d = placed();
     if (!d) return false;
-    const int id = stage.display_property(key);
-    const uint16_t character = d->character_id;
+    const int id = stage.displayProperty(key);
+    const uint16_t character = d->characterId;
     const BoundsThrough bounds = [this, character](const swf::Matrix& m) {
-        return character_bounds_through(stage.movie(), character, m);
+        return characterBoundsThrough(stage.movie(), character, m);
     };
     if (getPlacement(vm, id, d, bounds, out)) return true;
     switch (id) {
@@ -49,7 +49,7 @@ bool ButtonObject::get_special(Vm& vm, String* key, Value& out) {
             return true;
         case kXMouse:
         case kYMouse: {
-            const swf::Point local = to_local(globalMatrix(), stage.mouse_x(), stage.mouse_y());
+            const swf::Point local = toLocal(globalMatrix(), stage.mouseX(), stage.mouseY());
             out = (id == kXMouse ? local.x : local.y) / 20.0;
             return true;
         }
@@ -58,15 +58,15 @@ bool ButtonObject::get_special(Vm& vm, String* key, Value& out) {
     }
 }
 
-bool ButtonObject::set_special(Vm& vm, String* key, const Value& value) {
-    const int id = stage.display_property(key);
+bool ButtonObject::setSpecial(Vm& vm, String* key, const Value& value) {
+    const int id = stage.displayProperty(key);
     // A button's _focusrect is a plain member: unset, the global one decides.
     if (id < 0 || id == kFocusRect) return false;
     swf::DisplayObject* d = placed();
     if (!d) return true;
-    const uint16_t character = d->character_id;
+    const uint16_t character = d->characterId;
     const BoundsThrough bounds = [this, character](const swf::Matrix& m) {
-        return character_bounds_through(stage.movie(), character, m);
+        return characterBoundsThrough(stage.movie(), character, m);
     };
     setPlacement(vm, id, *d, bounds, value);
     return true;

@@ -26,8 +26,8 @@ public:
     swf::Matrix globalMatrix();
 
     // Object
-    bool get_special(Vm& vm, String* key, Value& out) override;
-    bool set_special(Vm& vm, String* key, const Value& value) override;
+    bool getSpecial(Vm& vm, String* key, Value& out) override;
+    bool setSpecial(Vm& vm, String* key, const Value& value) override;
     void trace(Tracer& t) override;
 };
 

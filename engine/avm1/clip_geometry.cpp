@@ -23,26 +23,24 @@ struct Box {
         y0 = std::min(y0, y);
         y1 = std::max(y1, y);
     }
-    void add_rect(const swf::Rect& r, const swf::Matrix& m) {
-        for (auto [x, y] : {std::pair{r.x_min, r.y_min},
-                            {r.x_max, r.y_min},
-                            {r.x_min, r.y_max},
-                            {r.x_max, r.y_max}})
+    void addRect(const swf::Rect& r, const swf::Matrix& m) {
+        for (auto [x, y] :
+             {std::pair{r.xMin, r.yMin}, {r.xMax, r.yMin}, {r.xMin, r.yMax}, {r.xMax, r.yMax}})
             add(m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty);
     }
 };
 
-std::optional<swf::Rect> character_bounds(const swf::Movie& movie, uint16_t id, int depth);
+std::optional<swf::Rect> characterBounds(const swf::Movie& movie, uint16_t id, int depth);
 
 // The bounds of what a drawing's records cover, control points included.
-std::optional<swf::Rect> drawing_bounds(const swf::Shape& shape) {
+std::optional<swf::Rect> drawingBounds(const swf::Shape& shape) {
     Box box;
     double x = 0, y = 0;
     for (const swf::ShapeRecord& record : shape.records) {
         if (auto* change = std::get_if<swf::StyleChange>(&record)) {
-            if (change->move_to) {
-                x = change->move_to->x;
-                y = change->move_to->y;
+            if (change->moveTo) {
+                x = change->moveTo->x;
+                y = change->moveTo->y;
             }
         } else if (auto* line = std::get_if<swf::StraightEdge>(&record)) {
             box.add(x, y);
@@ -51,11 +49,11 @@ std::optional<swf::Rect> drawing_bounds(const swf::Shape& shape) {
             box.add(x, y);
         } else if (auto* curve = std::get_if<swf::CurvedEdge>(&record)) {
             box.add(x, y);
-            x += curve->control_dx;
-            y += curve->control_dy;
+            x += curve->controlDx;
+            y += curve->controlDy;
             box.add(x, y);
-            x += curve->anchor_dx;
-            y += curve->anchor_dy;
+            x += curve->anchorDx;
+            y += curve->anchorDy;
             box.add(x, y);
         }
     }
@@ -64,28 +62,28 @@ std::optional<swf::Rect> drawing_bounds(const swf::Shape& shape) {
                      swf::Twips(box.y1)};
 }
 
-void add_instance(Box& box, const swf::Movie& movie, const swf::TimelineInstance& instance,
-                  const swf::Matrix& m, int depth) {
+void addInstance(Box& box, const swf::Movie& movie, const swf::TimelineInstance& instance,
+                 const swf::Matrix& m, int depth) {
     if (depth > 32) return;
     if (instance.drawing)
-        if (auto r = drawing_bounds(instance.drawing->shape)) box.add_rect(*r, m);
-    for (const auto& [d, object] : instance.display_list()) {
+        if (auto r = drawingBounds(instance.drawing->shape)) box.addRect(*r, m);
+    for (const auto& [d, object] : instance.displayList()) {
         swf::Matrix child = m * object.matrix;
         if (object.sprite) {
-            add_instance(box, movie, *object.sprite, child, depth + 1);
+            addInstance(box, movie, *object.sprite, child, depth + 1);
         } else if (object.field) {
-            box.add_rect(object.field->field().bounds, child);
-        } else if (auto r = character_bounds(movie, object.character_id, depth)) {
-            box.add_rect(*r, child);
+            box.addRect(object.field->field().bounds, child);
+        } else if (auto r = characterBounds(movie, object.characterId, depth)) {
+            box.addRect(*r, child);
         }
     }
 }
 
-std::optional<swf::Rect> character_bounds(const swf::Movie& movie, uint16_t id, int depth) {
+std::optional<swf::Rect> characterBounds(const swf::Movie& movie, uint16_t id, int depth) {
     const swf::Character* c = movie.character(id);
     if (!c || depth > 32) return std::nullopt;
     if (auto* shape = std::get_if<swf::Shape>(c)) return shape->bounds;
-    if (auto* morph = std::get_if<swf::MorphShape>(c)) return morph->start_bounds;
+    if (auto* morph = std::get_if<swf::MorphShape>(c)) return morph->startBounds;
     if (auto* text = std::get_if<swf::Text>(c)) return text->bounds;
     if (auto* field = std::get_if<swf::EditText>(c)) return field->bounds;
     if (auto* bitmap = std::get_if<swf::Bitmap>(c))
@@ -93,9 +91,9 @@ std::optional<swf::Rect> character_bounds(const swf::Movie& movie, uint16_t id, 
     if (auto* button = std::get_if<swf::Button>(c)) {
         Box box;
         for (const swf::ButtonRecord& r : button->records)
-            if (r.state_up)
-                if (auto b = character_bounds(movie, r.character_id, depth + 1))
-                    box.add_rect(*b, r.matrix);
+            if (r.stateUp)
+                if (auto b = characterBounds(movie, r.characterId, depth + 1))
+                    box.addRect(*b, r.matrix);
         if (box.empty) return std::nullopt;
         return swf::Rect{swf::Twips(box.x0), swf::Twips(box.x1), swf::Twips(box.y0),
                          swf::Twips(box.y1)};
@@ -105,19 +103,19 @@ std::optional<swf::Rect> character_bounds(const swf::Movie& movie, uint16_t id, 
 
 }  // namespace
 
-swf::Rect character_bounds_through(const swf::Movie& movie, uint16_t id, const swf::Matrix& m) {
+swf::Rect characterBoundsThrough(const swf::Movie& movie, uint16_t id, const swf::Matrix& m) {
     Box box;
-    if (auto r = character_bounds(movie, id, 0)) box.add_rect(*r, m);
+    if (auto r = characterBounds(movie, id, 0)) box.addRect(*r, m);
     if (box.empty)
         return swf::Rect{swf::Twips(m.tx), swf::Twips(m.tx), swf::Twips(m.ty), swf::Twips(m.ty)};
     return swf::Rect{swf::Twips(std::floor(box.x0)), swf::Twips(std::ceil(box.x1)),
                      swf::Twips(std::floor(box.y0)), swf::Twips(std::ceil(box.y1))};
 }
 
-swf::Rect transformed_bounds(const swf::Movie& movie, const swf::TimelineInstance& instance,
-                             const swf::Matrix& m) {
+swf::Rect transformedBounds(const swf::Movie& movie, const swf::TimelineInstance& instance,
+                            const swf::Matrix& m) {
     Box box;
-    add_instance(box, movie, instance, m, 0);
+    addInstance(box, movie, instance, m, 0);
     if (box.empty)
         return swf::Rect{swf::Twips(m.tx), swf::Twips(m.tx), swf::Twips(m.ty), swf::Twips(m.ty)};
     return swf::Rect{swf::Twips(std::floor(box.x0)), swf::Twips(std::ceil(box.x1)),
@@ -126,12 +124,12 @@ swf::Rect transformed_bounds(const swf::Movie& movie, const swf::TimelineInstanc
 
 swf::Rect transformedRect(const swf::Rect& r, const swf::Matrix& m) {
     Box box;
-    box.add_rect(r, m);
+    box.addRect(r, m);
     return swf::Rect{swf::Twips(std::floor(box.x0)), swf::Twips(std::ceil(box.x1)),
                      swf::Twips(std::floor(box.y0)), swf::Twips(std::ceil(box.y1))};
 }
 
-swf::Point to_local(const swf::Matrix& m, double x, double y) {
+swf::Point toLocal(const swf::Matrix& m, double x, double y) {
     double det = m.a * m.d - m.b * m.c;
     if (det == 0) return {0, 0};
     double dx = x - m.tx, dy = y - m.ty;

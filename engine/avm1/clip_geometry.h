@@ -10,14 +10,14 @@ namespace avm1 {
 
 // The bounds of the instance's content drawn through m; an empty rect at
 // m's origin when it has none.
-swf::Rect transformed_bounds(const swf::Movie& movie, const swf::TimelineInstance& instance,
-                             const swf::Matrix& m);
+swf::Rect transformedBounds(const swf::Movie& movie, const swf::TimelineInstance& instance,
+                            const swf::Matrix& m);
 // The bounds of a character (a button by its up state) drawn through m; an
 // empty rect at m's origin when it has none.
-swf::Rect character_bounds_through(const swf::Movie& movie, uint16_t id, const swf::Matrix& m);
+swf::Rect characterBoundsThrough(const swf::Movie& movie, uint16_t id, const swf::Matrix& m);
 // The bounds of r drawn through m.
 swf::Rect transformedRect(const swf::Rect& r, const swf::Matrix& m);
 // A stage point (twips) in the space m maps from.
-swf::Point to_local(const swf::Matrix& m, double x, double y);
+swf::Point toLocal(const swf::Matrix& m, double x, double y);
 
 }  // namespace avm1

@@ -33,15 +33,15 @@ bool sameName(Vm& vm, const std::string& name, const std::string& wanted) {
 
 ClipObject* ClipObject::child(Vm& vm, String* name) {
     if (!instance) return nullptr;
-    for (auto& [depth, object] : instance->display_list())
+    for (auto& [depth, object] : instance->displayList())
         if (object.sprite && sameName(vm, object.name, name->text()))
-            return stage.object_for(*object.sprite);
+            return stage.objectFor(*object.sprite);
     return nullptr;
 }
 
 Object* ClipObject::button(Vm& vm, String* name) {
     if (!instance) return nullptr;
-    for (auto& [depth, object] : instance->display_list()) {
+    for (auto& [depth, object] : instance->displayList()) {
         if (object.sprite || object.name.empty() || !sameName(vm, object.name, name->text()))
             continue;
         if (Object* b = stage.buttonObject(this, object)) return b;
@@ -51,7 +51,7 @@ Object* ClipObject::button(Vm& vm, String* name) {
 
 Object* ClipObject::childField(Vm& vm, String* name) {
     if (!instance) return nullptr;
-    for (auto& [depth, object] : instance->display_list())
+    for (auto& [depth, object] : instance->displayList())
         if (object.field && !object.name.empty() && sameName(vm, object.name, name->text()))
             return stage.objectForField(*object.field);
     return nullptr;
@@ -61,33 +61,33 @@ void ClipObject::trace(Tracer& t) {
     Object::trace(t);
     // Buttons' objects live as long as the buttons stay placed.
     if (instance)
-        for (auto& [depth, object] : instance->display_list())
-            if (object.script_object && !object.sprite)
-                t.mark(static_cast<Object*>(object.script_object));
+        for (auto& [depth, object] : instance->displayList())
+            if (object.scriptObject && !object.sprite)
+                t.mark(static_cast<Object*>(object.scriptObject));
 }
 
-swf::Matrix ClipObject::global_matrix() const {
+swf::Matrix ClipObject::globalMatrix() const {
     swf::Matrix m;
     for (const swf::TimelineInstance* t = instance; t && t->owner(); t = t->parent())
         m = t->owner()->matrix * m;
     return m;
 }
 
-bool ClipObject::get_special(Vm& vm, String* key, Value& out) {
+bool ClipObject::getSpecial(Vm& vm, String* key, Value& out) {
     if (!instance) return false;
-    int id = stage.display_property(key);
+    int id = stage.displayProperty(key);
     swf::DisplayObject* d = instance->owner();
     const BoundsThrough bounds = [this](const swf::Matrix& m) {
-        return transformed_bounds(stage.movie(), *instance, m);
+        return transformedBounds(stage.movie(), *instance, m);
     };
     if (getPlacement(vm, id, d, bounds, out)) return true;
     switch (id) {
         case kCurrentFrame:
-            out = double(instance->current_frame() + 1);
+            out = double(instance->currentFrame() + 1);
             return true;
         case kTotalFrames:
         case kFramesLoaded:
-            out = double(instance->frame_count());
+            out = double(instance->frameCount());
             return true;
         case kTarget:
             out = vm.str(path(true));
@@ -117,12 +117,12 @@ bool ClipObject::get_special(Vm& vm, String* key, Value& out) {
             return true;
         case kXMouse:
         case kYMouse: {
-            swf::Point local = to_local(global_matrix(), stage.mouse_x(), stage.mouse_y());
+            swf::Point local = toLocal(globalMatrix(), stage.mouseX(), stage.mouseY());
             out = (id == kXMouse ? local.x : local.y) / 20.0;
             return true;
         }
         case kParent: {
-            Object* p = parent_clip();
+            Object* p = parentClip();
             out = p ? Value(p) : Value();
             return true;
         }
@@ -144,29 +144,29 @@ bool ClipObject::get_special(Vm& vm, String* key, Value& out) {
     return false;
 }
 
-bool ClipObject::set_special(Vm& vm, String* key, const Value& value) {
-    int id = stage.display_property(key);
+bool ClipObject::setSpecial(Vm& vm, String* key, const Value& value) {
+    int id = stage.displayProperty(key);
     if (id < 0) return false;
     swf::DisplayObject* d = instance ? instance->owner() : nullptr;
     if (id == kFocusRect) {
         if (instance == &stage.root())
-            stage.focusRectGlobal = vm.to_boolean(value);
+            stage.focusRectGlobal = vm.toBoolean(value);
         else
-            focusRect = value.is_nullish() ? std::nullopt : std::optional(vm.to_boolean(value));
+            focusRect = value.isNullish() ? std::nullopt : std::optional(vm.toBoolean(value));
         return true;
     }
     if (!d) return id != kName ? true : false;
     const BoundsThrough bounds = [this](const swf::Matrix& m) {
-        return transformed_bounds(stage.movie(), *instance, m);
+        return transformedBounds(stage.movie(), *instance, m);
     };
     setPlacement(vm, id, *d, bounds, value);
     // The rest are read-only or have no effect here.
     return true;
 }
 
-void ClipObject::special_names(Vm& vm, std::vector<Value>& out) {
+void ClipObject::specialNames(Vm& vm, std::vector<Value>& out) {
     if (!instance) return;
-    for (auto& [depth, object] : instance->display_list())
+    for (auto& [depth, object] : instance->displayList())
         if (!object.name.empty() && (object.sprite || stage.buttonObject(this, object)))
             out.push_back(vm.str(object.name));
 }
@@ -179,56 +179,56 @@ void ClipObject::stop() {
     if (instance) instance->playing = false;
 }
 
-void ClipObject::goto_frame(uint32_t frame) {
+void ClipObject::gotoFrame(uint32_t frame) {
     if (!instance) return;
-    frame = std::min(frame, instance->frame_count() - 1);
-    if (frame == instance->current_frame()) return;
-    instance->goto_frame(frame);
-    stage.queue_entered_frame(this);
+    frame = std::min(frame, instance->frameCount() - 1);
+    if (frame == instance->currentFrame()) return;
+    instance->gotoFrame(frame);
+    stage.queueEnteredFrame(this);
 }
 
-void ClipObject::next_frame() {
-    if (instance && instance->current_frame() + 1 < instance->frame_count())
-        goto_frame(instance->current_frame() + 1);
+void ClipObject::nextFrame() {
+    if (instance && instance->currentFrame() + 1 < instance->frameCount())
+        gotoFrame(instance->currentFrame() + 1);
     stop();
 }
 
-void ClipObject::prev_frame() {
-    if (instance && instance->current_frame() > 0) goto_frame(instance->current_frame() - 1);
+void ClipObject::prevFrame() {
+    if (instance && instance->currentFrame() > 0) gotoFrame(instance->currentFrame() - 1);
     stop();
 }
 
-bool ClipObject::goto_label(const std::string& label) {
+bool ClipObject::gotoLabel(const std::string& label) {
     if (!instance) return false;
-    auto frame = instance->timeline().frame_of_label(label);
+    auto frame = instance->timeline().frameOfLabel(label);
     if (!frame) return false;
-    goto_frame(*frame);
+    gotoFrame(*frame);
     return true;
 }
 
-void ClipObject::call_frame(Vm& vm, const Value& frame) {
+void ClipObject::callFrame(Vm& vm, const Value& frame) {
     if (!instance) return;
     std::optional<uint32_t> f;
-    if (frame.is_string()) {
-        f = instance->timeline().frame_of_label(frame.as_string()->text());
+    if (frame.isString()) {
+        f = instance->timeline().frameOfLabel(frame.asString()->text());
         if (!f) {
-            double n = vm.to_number(frame);
+            double n = vm.toNumber(frame);
             if (n >= 1) f = static_cast<uint32_t>(std::min(n, 1e9)) - 1;
         }
     } else {
-        double n = vm.to_number(frame);
+        double n = vm.toNumber(frame);
         if (n >= 1) f = static_cast<uint32_t>(std::min(n, 1e9)) - 1;
     }
-    if (f) stage.call_frame(this, *f);
+    if (f) stage.callFrame(this, *f);
 }
 
-Object* ClipObject::parent_clip() {
+Object* ClipObject::parentClip() {
     if (!instance || !instance->parent()) return nullptr;
-    return stage.object_for(*instance->parent());
+    return stage.objectFor(*instance->parent());
 }
 
-Object* ClipObject::root_clip() {
-    return stage.root_clip();
+Object* ClipObject::rootClip() {
+    return stage.rootClip();
 }
 
 std::string ClipObject::path(bool slashes) {
@@ -248,22 +248,22 @@ void ClipObject::remove() {
     instance->parent()->remove(depth);
 }
 
-Object* ClipObject::duplicate(Vm&, const std::string& new_name, int32_t depth) {
+Object* ClipObject::duplicate(Vm&, const std::string& newName, int32_t depth) {
     if (!instance || !instance->owner() || !instance->parent()) return nullptr;
     swf::TimelineInstance* parent = instance->parent();
-    swf::DisplayObject* made = parent->duplicate(instance->owner()->depth, depth, new_name);
+    swf::DisplayObject* made = parent->duplicate(instance->owner()->depth, depth, newName);
     if (!made || !made->sprite) return nullptr;
-    ClipObject* copy = stage.object_for(*made->sprite);
+    ClipObject* copy = stage.objectFor(*made->sprite);
     copy->handlers = handlers;
-    stage.run_queue();
+    stage.runQueue();
     return copy;
 }
 
-void ClipObject::start_drag(bool lock_center, std::optional<DragBounds> bounds) {
-    stage.startDrag(this, lock_center, bounds);
+void ClipObject::startDrag(bool lockCenter, std::optional<DragBounds> bounds) {
+    stage.startDrag(this, lockCenter, bounds);
 }
 
-void ClipObject::stop_drag() {
+void ClipObject::stopDrag() {
     stage.stopDrag();
 }
 

@@ -38,32 +38,32 @@ public:
         double x = 0, y = 0;
         std::optional<swf::FillStyle> fill;
         std::optional<swf::LineStyle> line;
-        bool fill_open = false;
-        double fill_start_x = 0, fill_start_y = 0;
+        bool fillOpen = false;
+        double fillStartX = 0, fillStartY = 0;
     } pen;
 
     // Object
-    bool get_special(Vm& vm, String* key, Value& out) override;
-    bool set_special(Vm& vm, String* key, const Value& value) override;
-    void special_names(Vm& vm, std::vector<Value>& out) override;
+    bool getSpecial(Vm& vm, String* key, Value& out) override;
+    bool setSpecial(Vm& vm, String* key, const Value& value) override;
+    void specialNames(Vm& vm, std::vector<Value>& out) override;
     ClipControl* clip() override { return instance ? this : nullptr; }
     void trace(Tracer& t) override;
 
     // ClipControl
     void play() override;
     void stop() override;
-    void next_frame() override;
-    void prev_frame() override;
-    void goto_frame(uint32_t frame) override;
-    bool goto_label(const std::string& label) override;
-    void call_frame(Vm& vm, const Value& frame) override;
-    Object* parent_clip() override;
-    Object* root_clip() override;
+    void nextFrame() override;
+    void prevFrame() override;
+    void gotoFrame(uint32_t frame) override;
+    bool gotoLabel(const std::string& label) override;
+    void callFrame(Vm& vm, const Value& frame) override;
+    Object* parentClip() override;
+    Object* rootClip() override;
     std::string path(bool slashes) override;
     void remove() override;
     Object* duplicate(Vm& vm, const std::string& name, int32_t depth) override;
-    void start_drag(bool lock_center, std::optional<DragBounds> bounds) override;
-    void stop_drag() override;
+    void startDrag(bool lockCenter, std::optional<DragBounds> bounds) override;
+    void stopDrag() override;
 
     // The child sprite instance with this instance name.
     ClipObject* child(Vm& vm, String* name);
@@ -72,7 +72,7 @@ public:
     // The child text field with this instance name.
     Object* childField(Vm& vm, String* name);
     // From this clip's space to the stage's, in twips.
-    swf::Matrix global_matrix() const;
+    swf::Matrix globalMatrix() const;
     std::string name() const;
 };
 

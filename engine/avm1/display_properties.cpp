@@ -55,7 +55,7 @@ bool getPlacement(Vm& vm, int id, const swf::DisplayObject* d, const BoundsThrou
             out = rotation(m) * 180 / kPi;
             return true;
         case kAlpha:
-            out = d ? d->color_transform.a_mult / 256.0 * 100 : 100.0;
+            out = d ? d->colorTransform.aMult / 256.0 * 100 : 100.0;
             return true;
         case kVisible:
             out = Value::boolean(d ? d->visible : true);
@@ -76,7 +76,7 @@ bool getPlacement(Vm& vm, int id, const swf::DisplayObject* d, const BoundsThrou
 
 bool setPlacement(Vm& vm, int id, swf::DisplayObject& d, const BoundsThrough& bounds,
                   const Value& value) {
-    const double n = vm.to_number(value);
+    const double n = vm.toNumber(value);
     const bool finite = std::isfinite(n);
     swf::Matrix& m = d.matrix;
     switch (id) {
@@ -100,14 +100,14 @@ bool setPlacement(Vm& vm, int id, swf::DisplayObject& d, const BoundsThrough& bo
             break;
         case kAlpha:
             if (finite)
-                d.color_transform.a_mult =
+                d.colorTransform.aMult =
                     static_cast<swf::Fixed8>(std::clamp(n * 2.56, -32768.0, 32767.0));
             break;
         case kVisible:
-            d.visible = vm.to_boolean(value);
+            d.visible = vm.toBoolean(value);
             return true;
         case kName:
-            d.name = vm.to_std_string(value);
+            d.name = vm.toStdString(value);
             return true;
         case kWidth:
         case kHeight: {
@@ -125,7 +125,7 @@ bool setPlacement(Vm& vm, int id, swf::DisplayObject& d, const BoundsThrough& bo
         default:
             return false;
     }
-    d.transformed_by_script = true;
+    d.transformedByScript = true;
     return true;
 }
 

@@ -17,7 +17,7 @@ namespace {
 constexpr uint32_t kShiftKey = 16;
 
 bool isBoolean(const Value& v, bool which) {
-    return v.is_boolean() && v.as_boolean() == which;
+    return v.isBoolean() && v.asBoolean() == which;
 }
 
 }  // namespace
@@ -32,12 +32,12 @@ bool Stage::focusAlive(Object* object) {
 std::optional<swf::Rect> Stage::stageBounds(Object* object) {
     if (auto* clip = dynamic_cast<ClipObject*>(object)) {
         if (!clip->instance) return std::nullopt;
-        return transformed_bounds(movie_, *clip->instance, clip->global_matrix());
+        return transformedBounds(movie_, *clip->instance, clip->globalMatrix());
     }
     if (auto* button = dynamic_cast<ButtonObject*>(object)) {
         swf::DisplayObject* placed = button->placed();
         if (!placed) return std::nullopt;
-        return character_bounds_through(movie_, placed->character_id, button->globalMatrix());
+        return characterBoundsThrough(movie_, placed->characterId, button->globalMatrix());
     }
     if (auto* field = dynamic_cast<TextFieldObject*>(object)) {
         if (!field->instance || !field->instance->owner()) return std::nullopt;
@@ -54,7 +54,7 @@ std::string Stage::focusPath(Object* object) {
     }
     if (auto* field = dynamic_cast<TextFieldObject*>(object)) {
         if (!field->instance || !field->instance->owner()) return "";
-        return object_for(field->instance->parent())->path(false) + "." +
+        return objectFor(field->instance->parent())->path(false) + "." +
                field->instance->owner()->name;
     }
     return "";
@@ -63,16 +63,16 @@ std::string Stage::focusPath(Object* object) {
 void Stage::tellWithListeners(Object* object, const char* method, std::vector<Value> args) {
     if (!object) return;
     std::vector<Value> receivers{object};
-    if (auto* listeners = dynamic_cast<ArrayObject*>(vm_.get(object, "_listeners").as_object()))
+    if (auto* listeners = dynamic_cast<ArrayObject*>(vm_.get(object, "_listeners").asObject()))
         receivers.insert(receivers.end(), listeners->elements.begin(), listeners->elements.end());
     for (const Value& receiver : receivers) {
         const Value fn = vm_.get(receiver, method);
-        if (!fn.is_object()) continue;
-        std::string error = vm_.call_from_host(fn, receiver, args);
+        if (!fn.isObject()) continue;
+        std::string error = vm_.callFromHost(fn, receiver, args);
         if (!error.empty()) report(error);
-        flush_created();
+        flushCreated();
     }
-    run_queue();
+    runQueue();
 }
 
 bool Stage::setFocus(Object* object, bool byKeyboard) {
@@ -90,7 +90,7 @@ bool Stage::setFocus(Object* object, bool byKeyboard) {
     tellWithListeners(old, "onKillFocus", {newValue});
     tellWithListeners(object, "onSetFocus", {oldValue});
     // And so do Selection's listeners.
-    if (Object* selection = vm_.get(vm_.global, "Selection").as_object())
+    if (Object* selection = vm_.get(vm_.global, "Selection").asObject())
         tellWithListeners(selection, "onSetFocus", {oldValue, newValue});
     return true;
 }
@@ -99,7 +99,7 @@ std::optional<swf::Rect> Stage::focusRect() {
     if (!focusRectShown_ || !focus_ || !focusAlive(focus_)) return std::nullopt;
     // The object's own _focusrect, when set, overrides the global one.
     const Value own = vm_.get(focus_, "_focusrect");
-    const bool shown = own.is_nullish() ? focusRectGlobal : vm_.to_boolean(own);
+    const bool shown = own.isNullish() ? focusRectGlobal : vm_.toBoolean(own);
     if (!shown) return std::nullopt;
     return stageBounds(focus_);
 }
@@ -108,15 +108,15 @@ void Stage::collectTabbable(ClipObject* clip, std::vector<Tabbable>& out, int de
     if (depth > swf::TimelineInstance::kMaxNesting || !clip->instance) return;
     auto tabIndexOf = [this](Object* o) {
         const Value v = vm_.get(o, "tabIndex");
-        return v.is_number() ? v.as_number() : std::nan("");
+        return v.isNumber() ? v.asNumber() : std::nan("");
     };
-    for (auto& [at, object] : clip->instance->display_list()) {
+    for (auto& [at, object] : clip->instance->displayList()) {
         if (!object.visible) continue;
         if (object.sprite) {
-            ClipObject* child = object_for(*object.sprite);
+            ClipObject* child = objectFor(*object.sprite);
             const Value tabEnabled = vm_.get(child, "tabEnabled");
             if (isBoolean(tabEnabled, true) ||
-                (!isBoolean(tabEnabled, false) && acts_as_button(child)))
+                (!isBoolean(tabEnabled, false) && actsAsButton(child)))
                 out.push_back({child, tabIndexOf(child)});
             if (!isBoolean(vm_.get(child, "tabChildren"), false))
                 collectTabbable(child, out, depth + 1);
@@ -134,7 +134,7 @@ void Stage::collectTabbable(ClipObject* clip, std::vector<Tabbable>& out, int de
 
 std::vector<Object*> Stage::tabOrder() {
     std::vector<Tabbable> all;
-    collectTabbable(object_for(*root_), all, 0);
+    collectTabbable(objectFor(*root_), all, 0);
     const bool indexed = std::any_of(all.begin(), all.end(),
                                      [](const Tabbable& t) { return !std::isnan(t.tabIndex); });
     std::vector<Object*> order;
@@ -152,8 +152,8 @@ std::vector<Object*> Stage::tabOrder() {
     for (const Tabbable& t : all)
         if (auto bounds = stageBounds(t.object)) placed.push_back({*bounds, t.object});
     std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
-        if (a.first.y_min != b.first.y_min) return a.first.y_min < b.first.y_min;
-        return a.first.x_min < b.first.x_min;
+        if (a.first.yMin != b.first.yMin) return a.first.yMin < b.first.yMin;
+        return a.first.xMin < b.first.xMin;
     });
     for (const auto& [bounds, object] : placed) order.push_back(object);
     return order;
@@ -176,19 +176,18 @@ void Stage::moveFocus(bool backwards) {
 
 TextFieldObject* Stage::fieldUnder(swf::TimelineInstance& instance, double x, double y, int depth) {
     if (depth > swf::TimelineInstance::kMaxNesting) return nullptr;
-    auto& list = instance.display_list();
+    auto& list = instance.displayList();
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         swf::DisplayObject& object = it->second;
-        if (!object.visible || object.clip_depth != 0) continue;
+        if (!object.visible || object.clipDepth != 0) continue;
         if (object.sprite) {
             if (TextFieldObject* found = fieldUnder(*object.sprite, x, y, depth + 1)) return found;
         } else if (object.field) {
             TextFieldObject* field = objectForField(*object.field);
             if (!field->isInput() && !field->isSelectable()) continue;
-            const swf::Point local = to_local(field->globalMatrix(), x, y);
+            const swf::Point local = toLocal(field->globalMatrix(), x, y);
             const swf::Rect& b = object.field->field().bounds;
-            if (local.x >= b.x_min && local.x <= b.x_max && local.y >= b.y_min &&
-                local.y <= b.y_max)
+            if (local.x >= b.xMin && local.x <= b.xMax && local.y >= b.yMin && local.y <= b.yMax)
                 return field;
         }
     }
@@ -201,7 +200,7 @@ void Stage::clickFocus() {
         setFocus(nullptr);
         return;
     }
-    const bool extend = focus_ == field && is_key_down(kShiftKey);
+    const bool extend = focus_ == field && isKeyDown(kShiftKey);
     setFocus(field);
     field->pointerAt(mouse_x_, mouse_y_, extend);
     selectingText_ = true;

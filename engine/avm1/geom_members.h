@@ -15,12 +15,12 @@ namespace avm1 {
 constexpr double kGradientSquare = 1638.4;
 
 inline double numberMember(Vm& vm, const Value& object, const char* name) {
-    return vm.to_number(vm.get(object, name));
+    return vm.toNumber(vm.get(object, name));
 }
 
 // An argument, or `otherwise` when it is not given.
 inline Value argOr(Args args, size_t i, double otherwise) {
-    return i < args.size() && !args[i].is_undefined() ? args[i] : Value(otherwise);
+    return i < args.size() && !args[i].isUndefined() ? args[i] : Value(otherwise);
 }
 
 // "(a=1, b=0)" from members' names, each shown under its label.

@@ -62,13 +62,13 @@ String* Heap::folded(String* name) {
     return f;
 }
 
-void Heap::finish_collection(Tracer& tracer) {
+void Heap::finishCollection(Tracer& tracer) {
     while (!tracer.pending_.empty()) {
         Cell* c = tracer.pending_.back();
         tracer.pending_.pop_back();
         c->trace(tracer);
     }
-    Cell** link_to = &first_;
+    Cell** linkTo = &first_;
     size_t bytes = 0, cells = 0;
     for (Cell* c = first_; c;) {
         Cell* next = c->next_;
@@ -76,13 +76,13 @@ void Heap::finish_collection(Tracer& tracer) {
             c->marked_ = false;
             bytes += c->cost_;
             ++cells;
-            link_to = &c->next_;
+            linkTo = &c->next_;
         } else {
             if (c->interned_string_) {
                 auto* s = static_cast<String*>(c);
                 interned_.erase(std::string_view(s->text_));
             }
-            *link_to = next;
+            *linkTo = next;
             delete c;
         }
         c = next;

@@ -86,16 +86,16 @@ public:
     // The interned lower-case form of an interned string.
     String* folded(String* name);
 
-    // Marks from the roots `mark_roots` reports, then frees the rest.
+    // Marks from the roots `markRoots` reports, then frees the rest.
     template <typename F>
-    void collect(F&& mark_roots) {
+    void collect(F&& markRoots) {
         Tracer tracer;
-        mark_roots(tracer);
-        finish_collection(tracer);
+        markRoots(tracer);
+        finishCollection(tracer);
     }
     size_t bytes() const { return bytes_; }
     size_t cells() const { return cells_; }
-    bool wants_collection() const { return bytes_ > next_collection_; }
+    bool wantsCollection() const { return bytes_ > next_collection_; }
 
     // Scripts together may hold at most this much.
     static constexpr size_t kMaxBytes = size_t(256) << 20;
@@ -103,7 +103,7 @@ public:
 private:
     void reserve(size_t size);
     void link(Cell* cell, size_t size, String* string);
-    void finish_collection(Tracer& tracer);
+    void finishCollection(Tracer& tracer);
 
     Cell* first_ = nullptr;
     size_t bytes_ = 0;

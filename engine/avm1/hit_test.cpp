@@ -13,8 +13,8 @@ constexpr int kMaxDepth = 32;
 // Curves are followed as this many straight pieces: plenty for a pointer.
 constexpr int kCurvePieces = 8;
 
-bool in_rect(const swf::Rect& r, double x, double y) {
-    return x >= r.x_min && x <= r.x_max && y >= r.y_min && y <= r.y_max;
+bool inRect(const swf::Rect& r, double x, double y) {
+    return x >= r.xMin && x <= r.xMax && y >= r.yMin && y <= r.yMax;
 }
 
 // The point in the space that m maps from; none when m flattens everything.
@@ -37,45 +37,45 @@ struct Crossings {
     }
 };
 
-bool contains_at_depth(const swf::Movie& movie, uint16_t id, double x, double y, int depth);
+bool containsAtDepth(const swf::Movie& movie, uint16_t id, double x, double y, int depth);
 bool shapeHit(const swf::Shape& shape, double x, double y);
 
-bool list_contains(const swf::Movie& movie, const swf::DisplayList& list, double x, double y,
-                   int depth) {
+bool listContains(const swf::Movie& movie, const swf::DisplayList& list, double x, double y,
+                  int depth) {
     for (const auto& [d, object] : list) {
-        if (!object.visible || object.clip_depth != 0) continue;
+        if (!object.visible || object.clipDepth != 0) continue;
         auto local = inverse(object.matrix, x, y);
         if (!local) continue;
         if (object.sprite) {
             if (object.sprite->drawing &&
                 shapeHit(object.sprite->drawing->shape, local->first, local->second))
                 return true;
-            if (depth < kMaxDepth && list_contains(movie, object.sprite->display_list(),
-                                                   local->first, local->second, depth + 1))
+            if (depth < kMaxDepth && listContains(movie, object.sprite->displayList(), local->first,
+                                                  local->second, depth + 1))
                 return true;
-        } else if (contains_at_depth(movie, object.character_id, local->first, local->second,
-                                     depth + 1)) {
+        } else if (containsAtDepth(movie, object.characterId, local->first, local->second,
+                                   depth + 1)) {
             return true;
         }
     }
     return false;
 }
 
-bool contains_at_depth(const swf::Movie& movie, uint16_t id, double x, double y, int depth) {
+bool containsAtDepth(const swf::Movie& movie, uint16_t id, double x, double y, int depth) {
     const swf::Character* c = movie.character(id);
     if (!c || depth > kMaxDepth) return false;
-    if (auto* shape = std::get_if<swf::Shape>(c)) return shape_contains(*shape, x, y);
-    if (auto* morph = std::get_if<swf::MorphShape>(c)) return in_rect(morph->start_bounds, x, y);
-    if (auto* text = std::get_if<swf::Text>(c)) return in_rect(text->bounds, x, y);
-    if (auto* field = std::get_if<swf::EditText>(c)) return in_rect(field->bounds, x, y);
+    if (auto* shape = std::get_if<swf::Shape>(c)) return shapeContains(*shape, x, y);
+    if (auto* morph = std::get_if<swf::MorphShape>(c)) return inRect(morph->startBounds, x, y);
+    if (auto* text = std::get_if<swf::Text>(c)) return inRect(text->bounds, x, y);
+    if (auto* field = std::get_if<swf::EditText>(c)) return inRect(field->bounds, x, y);
     if (auto* bitmap = std::get_if<swf::Bitmap>(c))
         return x >= 0 && y >= 0 && x < bitmap->width * 20.0 && y < bitmap->height * 20.0;
     if (auto* button = std::get_if<swf::Button>(c)) {
         for (const swf::ButtonRecord& r : button->records) {
-            if (!r.state_hit_test) continue;
+            if (!r.stateHitTest) continue;
             auto local = inverse(r.matrix, x, y);
             if (local &&
-                contains_at_depth(movie, r.character_id, local->first, local->second, depth + 1))
+                containsAtDepth(movie, r.characterId, local->first, local->second, depth + 1))
                 return true;
         }
         return false;
@@ -86,10 +86,10 @@ bool contains_at_depth(const swf::Movie& movie, uint16_t id, double x, double y,
         if (sprite->timeline.frames.empty()) return false;
         for (const swf::ControlTag& tag : sprite->timeline.frames.front().tags) {
             auto* place = std::get_if<swf::PlaceObject>(&tag);
-            if (!place || !place->character_id || place->clip_depth) continue;
+            if (!place || !place->characterId || place->clipDepth) continue;
             auto local = inverse(place->matrix.value_or(swf::Matrix{}), x, y);
-            if (local && contains_at_depth(movie, *place->character_id, local->first, local->second,
-                                           depth + 1))
+            if (local &&
+                containsAtDepth(movie, *place->characterId, local->first, local->second, depth + 1))
                 return true;
         }
     }
@@ -112,7 +112,7 @@ bool nearSegment(double x, double y, double x0, double y0, double x1, double y1,
 bool shapeHit(const swf::Shape& shape, double x, double y) {
     Crossings crossings{x, y};
     double px = 0, py = 0;
-    bool left_filled = false, right_filled = false;
+    bool leftFilled = false, rightFilled = false;
     const swf::ShapeStyles* styles = &shape.styles;
     double halfStroke = 0;  // of the line style in force; 0 for none
     bool stroked = false;
@@ -122,9 +122,9 @@ bool shapeHit(const swf::Shape& shape, double x, double y) {
     };
     for (const swf::ShapeRecord& record : shape.records) {
         if (auto* change = std::get_if<swf::StyleChange>(&record)) {
-            if (change->new_styles) {
-                left_filled = right_filled = false;
-                styles = &*change->new_styles;
+            if (change->newStyles) {
+                leftFilled = rightFilled = false;
+                styles = &*change->newStyles;
                 halfStroke = 0;
             }
             if (change->line) {
@@ -135,23 +135,23 @@ bool shapeHit(const swf::Shape& shape, double x, double y) {
                         ? std::max<double>(styles->lines[index - 1].width, swf::kTwipsPerPixel) / 2
                         : 0;
             }
-            if (change->move_to) {
-                px = change->move_to->x;
-                py = change->move_to->y;
+            if (change->moveTo) {
+                px = change->moveTo->x;
+                py = change->moveTo->y;
             }
-            if (change->fill0) left_filled = *change->fill0 != 0;
-            if (change->fill1) right_filled = *change->fill1 != 0;
+            if (change->fill0) leftFilled = *change->fill0 != 0;
+            if (change->fill1) rightFilled = *change->fill1 != 0;
             continue;
         }
-        const bool border = left_filled != right_filled;
+        const bool border = leftFilled != rightFilled;
         if (auto* line = std::get_if<swf::StraightEdge>(&record)) {
             const double nx = px + line->dx, ny = py + line->dy;
             edge(px, py, nx, ny, border);
             px = nx;
             py = ny;
         } else if (auto* curve = std::get_if<swf::CurvedEdge>(&record)) {
-            const double cx = px + curve->control_dx, cy = py + curve->control_dy;
-            const double ex = cx + curve->anchor_dx, ey = cy + curve->anchor_dy;
+            const double cx = px + curve->controlDx, cy = py + curve->controlDy;
+            const double ex = cx + curve->anchorDx, ey = cy + curve->anchorDy;
             if (border || halfStroke > 0) {
                 double lx = px, ly = py;
                 for (int i = 1; i <= kCurvePieces; ++i) {
@@ -172,18 +172,18 @@ bool shapeHit(const swf::Shape& shape, double x, double y) {
 
 }  // namespace
 
-bool shape_contains(const swf::Shape& shape, double x, double y) {
-    return in_rect(shape.bounds, x, y) && shapeHit(shape, x, y);
+bool shapeContains(const swf::Shape& shape, double x, double y) {
+    return inRect(shape.bounds, x, y) && shapeHit(shape, x, y);
 }
 
-bool character_contains(const swf::Movie& movie, uint16_t id, double x, double y) {
-    return contains_at_depth(movie, id, x, y, 0);
+bool characterContains(const swf::Movie& movie, uint16_t id, double x, double y) {
+    return containsAtDepth(movie, id, x, y, 0);
 }
 
-bool instance_contains(const swf::Movie& movie, const swf::TimelineInstance& instance, double x,
-                       double y) {
+bool instanceContains(const swf::Movie& movie, const swf::TimelineInstance& instance, double x,
+                      double y) {
     if (instance.drawing && shapeHit(instance.drawing->shape, x, y)) return true;
-    return list_contains(movie, instance.display_list(), x, y, 0);
+    return listContains(movie, instance.displayList(), x, y, 0);
 }
 
 }  // namespace avm1

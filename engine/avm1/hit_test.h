@@ -12,14 +12,14 @@
 namespace avm1 {
 
 // p in the shape's own space, twips.
-bool shape_contains(const swf::Shape& shape, double x, double y);
+bool shapeContains(const swf::Shape& shape, double x, double y);
 
 // p in the character's own space. A button answers with its hit area.
-bool character_contains(const swf::Movie& movie, uint16_t id, double x, double y);
+bool characterContains(const swf::Movie& movie, uint16_t id, double x, double y);
 
 // p in the instance's own space: anything visible it holds (masks left
 // aside), drawings included.
-bool instance_contains(const swf::Movie& movie, const swf::TimelineInstance& instance, double x,
-                       double y);
+bool instanceContains(const swf::Movie& movie, const swf::TimelineInstance& instance, double x,
+                      double y);
 
 }  // namespace avm1

@@ -18,7 +18,7 @@ namespace avm1 {
 Interpreter::Interpreter(Vm& vm, Activation& a) : vm(vm), a(a), names(vm.names) {}
 
 Value Interpreter::pop() {
-    if (vm.stack_.size() <= a.stack_base) return Value();
+    if (vm.stack_.size() <= a.stackBase) return Value();
     Value v = vm.stack_.back();
     vm.stack_.pop_back();
     return v;
@@ -30,10 +30,10 @@ void Interpreter::push(const Value& v) {
 }
 
 Value& Interpreter::reg(size_t index) {
-    return vm.registers_[a.register_base + index];
+    return vm.registers_[a.registerBase + index];
 }
 
-Value Interpreter::pool_value(size_t index) {
+Value Interpreter::poolValue(size_t index) {
     if (!a.pool || index >= a.pool->size()) return Value();
     return (*a.pool)[index];
 }
@@ -49,19 +49,19 @@ Object* Interpreter::locals() {
     return vm.global;
 }
 
-bool Interpreter::is_path(std::string_view name) const {
+bool Interpreter::isPath(std::string_view name) const {
     return name.find_first_of(":/.") != std::string_view::npos;
 }
 
-Object* Interpreter::root_of(Object* clip) {
+Object* Interpreter::rootOf(Object* clip) {
     if (clip)
-        if (ClipControl* c = clip->clip()) return c->root_clip();
-    return vm.host ? vm.host->root_clip() : nullptr;
+        if (ClipControl* c = clip->clip()) return c->rootClip();
+    return vm.host ? vm.host->rootClip() : nullptr;
 }
 
 // Names every scope answers the same way, before the chain is searched.
-bool Interpreter::special_variable(String* key, Value& out) {
-    if (key == names.this_) {
+bool Interpreter::specialVariable(String* key, Value& out) {
+    if (key == names.thisWord) {
         out = a.self;
         return true;
     }
@@ -70,8 +70,8 @@ bool Interpreter::special_variable(String* key, Value& out) {
         return true;
     }
     if (key == names.root) {
-        out = root_of(a.target ? a.target : a.base_target);
-        if (!out.as_object()) out = Value();
+        out = rootOf(a.target ? a.target : a.baseTarget);
+        if (!out.asObject()) out = Value();
         return true;
     }
     const std::string& text = vm.heap.folded(key)->text();
@@ -89,27 +89,27 @@ bool Interpreter::special_variable(String* key, Value& out) {
     return false;
 }
 
-Value Interpreter::get_variable(String* name) {
-    if (is_path(name->text())) return get_path_variable(name->text());
+Value Interpreter::getVariable(String* name) {
+    if (isPath(name->text())) return getPathVariable(name->text());
     String* key = vm.key(name);
     Value out;
-    if (special_variable(key, out)) return out;
+    if (specialVariable(key, out)) return out;
     for (Scope* s = a.scope; s; s = s->parent) {
         if (!s->object) continue;
-        if (vm.has_property(s->object, key)) return vm.get(s->object, key);
+        if (vm.hasProperty(s->object, key)) return vm.get(s->object, key);
     }
     return Value();
 }
 
-void Interpreter::set_variable(String* name, const Value& value) {
-    if (is_path(name->text())) {
-        set_path_variable(name->text(), value);
+void Interpreter::setVariable(String* name, const Value& value) {
+    if (isPath(name->text())) {
+        setPathVariable(name->text(), value);
         return;
     }
     String* key = vm.key(name);
     for (Scope* s = a.scope; s; s = s->parent) {
         if (!s->object) continue;
-        if (s->kind == ScopeKind::Target || vm.has_property(s->object, key)) {
+        if (s->kind == ScopeKind::Target || vm.hasProperty(s->object, key)) {
             vm.set(s->object, name, value);
             return;
         }
@@ -118,14 +118,14 @@ void Interpreter::set_variable(String* name, const Value& value) {
 }
 
 // A path of clips and objects: "/a/b", "../c", "_root.d", "e.f".
-Object* Interpreter::resolve_path(std::string_view path) {
-    Object* start = a.target ? a.target : a.base_target;
+Object* Interpreter::resolvePath(std::string_view path) {
+    Object* start = a.target ? a.target : a.baseTarget;
     if (path.empty()) return start;
     Object* current = start;
     size_t i = 0;
     bool first = true;
     if (path[0] == '/') {
-        current = root_of(start);
+        current = rootOf(start);
         i = 1;
         first = false;
     }
@@ -135,7 +135,7 @@ Object* Interpreter::resolve_path(std::string_view path) {
         // "../" steps up; a lone "." separator between names is skipped.
         if (path.compare(i, 2, "..") == 0 && (i + 2 == path.size() || path[i + 2] == '/')) {
             ClipControl* c = current->clip();
-            current = c ? c->parent_clip() : nullptr;
+            current = c ? c->parentClip() : nullptr;
             i += 3;
             first = false;
             continue;
@@ -146,108 +146,108 @@ Object* Interpreter::resolve_path(std::string_view path) {
         String* name = vm.heap.intern(segment);
         Value next;
         if (first) {
-            next = get_variable(name);
+            next = getVariable(name);
         } else {
             String* key = vm.key(name);
-            if (key == names.parent || key == names.root || key == names.this_) {
-                if (!special_variable(key, next)) next = vm.get(current, key);
+            if (key == names.parent || key == names.root || key == names.thisWord) {
+                if (!specialVariable(key, next)) next = vm.get(current, key);
                 if (key == names.parent) next = vm.get(current, key);
             } else {
                 next = vm.get(current, name);
             }
         }
         first = false;
-        current = next.as_object();
+        current = next.asObject();
     }
     return current;
 }
 
-Value Interpreter::get_path_variable(std::string_view name) {
+Value Interpreter::getPathVariable(std::string_view name) {
     size_t colon = name.rfind(':');
     size_t dot = name.rfind('.');
     size_t split = colon != std::string_view::npos ? colon : dot;
     if (split == std::string_view::npos ||
         (dot != std::string_view::npos && dot + 1 == name.size())) {
         // A bare path names a clip.
-        Object* o = resolve_path(name);
+        Object* o = resolvePath(name);
         return o ? Value(o) : Value();
     }
-    Object* owner = resolve_path(name.substr(0, split));
+    Object* owner = resolvePath(name.substr(0, split));
     if (!owner) return Value();
     return vm.get(owner, vm.heap.intern(name.substr(split + 1)));
 }
 
-void Interpreter::set_path_variable(std::string_view name, const Value& value) {
+void Interpreter::setPathVariable(std::string_view name, const Value& value) {
     size_t colon = name.rfind(':');
     size_t split = colon != std::string_view::npos ? colon : name.rfind('.');
     if (split == std::string_view::npos) split = name.rfind('/');
     if (split == std::string_view::npos) return;
-    Object* owner = resolve_path(name.substr(0, split));
+    Object* owner = resolvePath(name.substr(0, split));
     if (owner) vm.set(owner, vm.heap.intern(name.substr(split + 1)), value);
 }
 
-Object* Interpreter::target_for(const Value& v) {
-    if (Object* o = v.as_object()) return o->clip() ? o : nullptr;
-    std::string path = vm.to_std_string(v);
-    Object* o = resolve_path(path);
+Object* Interpreter::targetFor(const Value& v) {
+    if (Object* o = v.asObject()) return o->clip() ? o : nullptr;
+    std::string path = vm.toStdString(v);
+    Object* o = resolvePath(path);
     return o && o->clip() ? o : nullptr;
 }
 
-ClipControl* Interpreter::target_clip() {
+ClipControl* Interpreter::targetClip() {
     return a.target ? a.target->clip() : nullptr;
 }
 
-void Interpreter::set_target(Object* target) {
+void Interpreter::setTarget(Object* target) {
     a.target = target;
     // Variables follow the target: its scope replaces the timeline's.
     if (a.scope && a.scope->kind == ScopeKind::Target && target)
         a.scope = vm.heap.make<Scope>(a.scope->parent, target, ScopeKind::Target);
 }
 
-void Interpreter::goto_frame_value(const Value& frame, bool play, uint16_t bias) {
+void Interpreter::gotoFrameValue(const Value& frame, bool play, uint16_t bias) {
     Object* target = a.target;
     Value f = frame;
-    if (f.is_string()) {
+    if (f.isString()) {
         // "path:frame" aims at another clip; a label or a number otherwise.
-        std::string s = f.as_string()->text();
+        std::string s = f.asString()->text();
         size_t colon = s.rfind(':');
         if (colon != std::string::npos) {
-            target = resolve_path(std::string_view(s).substr(0, colon));
+            target = resolvePath(std::string_view(s).substr(0, colon));
             s = s.substr(colon + 1);
         }
         ClipControl* c = target ? target->clip() : nullptr;
         if (!c) return;
-        double n = vm.to_number(vm.str(s));
-        if (std::isnan(n) || vm.to_std_string(Value(n)) != s) {
-            if (!c->goto_label(s)) return;
+        double n = vm.toNumber(vm.str(s));
+        if (std::isnan(n) || vm.toStdString(Value(n)) != s) {
+            if (!c->gotoLabel(s)) return;
         } else if (n >= 1) {
-            c->goto_frame(static_cast<uint32_t>(std::min(n + bias, 4294967295.0)) - 1);
+            c->gotoFrame(static_cast<uint32_t>(std::min(n + bias, 4294967295.0)) - 1);
         }
         play ? c->play() : c->stop();
         return;
     }
     ClipControl* c = target ? target->clip() : nullptr;
     if (!c) return;
-    double n = vm.to_number(f);
+    double n = vm.toNumber(f);
     if (std::isnan(n)) return;
     n = std::floor(n) + bias;
-    if (n >= 1) c->goto_frame(static_cast<uint32_t>(std::min(n, 4294967295.0)) - 1);
+    if (n >= 1) c->gotoFrame(static_cast<uint32_t>(std::min(n, 4294967295.0)) - 1);
     play ? c->play() : c->stop();
 }
 
-Value Interpreter::define_function(Payload& p, bool v2, size_t& pc, size_t end) {
+Value Interpreter::defineFunction(Payload& p, bool v2, size_t& pc, size_t end) {
     ScriptFunction f;
     f.version = a.version;
     f.v2 = v2;
     std::string_view name = p.string();
     uint16_t count = p.u16();
     if (v2) {
-        f.register_count = p.u8();
+        f.registerCount = p.u8();
         f.flags = p.u16();
     }
     for (uint16_t i = 0; i < count; ++i) {
         Parameter param;
-        if (v2) param.register_index = p.u8();
+        if (v2) param.registerIndex = p.u8();
         param.name = vm.heap.intern(p.string());
         f.params.push_back(param);
     }
@@ -257,10 +257,10 @@ Value Interpreter::define_function(Payload& p, bool v2, size_t& pc, size_t end) 
     pc += size;
     f.scope = a.scope;
     f.pool = a.pool;
-    f.target = a.base_target;
-    Function* fn = vm.heap.make<Function>(vm.function_proto, std::move(f));
+    f.target = a.baseTarget;
+    Function* fn = vm.heap.make<Function>(vm.functionProto, std::move(f));
     if (!name.empty()) fn->name = vm.heap.intern(name);
-    Object* prototype = vm.new_object();
+    Object* prototype = vm.newObject();
     vm.define(prototype, "constructor", fn);
     vm.define(fn, "prototype", prototype);
     if (!name.empty()) {
@@ -270,7 +270,7 @@ Value Interpreter::define_function(Payload& p, bool v2, size_t& pc, size_t end) 
     return fn;
 }
 
-void Interpreter::push_values(Payload& p) {
+void Interpreter::pushValues(Payload& p) {
     while (p.pos < p.size) {
         uint8_t type = p.u8();
         switch (type) {
@@ -292,7 +292,7 @@ void Interpreter::push_values(Payload& p) {
                 break;
             case 4: {
                 uint8_t r = p.u8();
-                push(r < a.register_count ? reg(r) : Value());
+                push(r < a.registerCount ? reg(r) : Value());
                 break;
             }
             case 5:
@@ -312,10 +312,10 @@ void Interpreter::push_values(Payload& p) {
                 push(double(static_cast<int32_t>(p.u32())));
                 break;
             case 8:
-                push(pool_value(p.u8()));
+                push(poolValue(p.u8()));
                 break;
             case 9:
-                push(pool_value(p.u16()));
+                push(poolValue(p.u16()));
                 break;
             default:
                 throw ScriptAbort{"Push of an unknown type " + std::to_string(type)};
@@ -324,9 +324,9 @@ void Interpreter::push_values(Payload& p) {
 }
 
 // Pops a count and that many values; arguments end up first to last.
-size_t Interpreter::pop_arguments() {
-    double n = vm.to_number(pop());
-    size_t available = vm.stack_.size() - a.stack_base;
+size_t Interpreter::popArguments() {
+    double n = vm.toNumber(pop());
+    size_t available = vm.stack_.size() - a.stackBase;
     size_t count = n > 0 ? static_cast<size_t>(std::min<double>(n, double(available))) : 0;
     // The first argument is on top: reverse them in place.
     auto first = vm.stack_.end() - static_cast<std::ptrdiff_t>(count);
@@ -334,7 +334,7 @@ size_t Interpreter::pop_arguments() {
     return count;
 }
 
-Args Interpreter::top_arguments(size_t count) {
+Args Interpreter::topArguments(size_t count) {
     return Args(vm.stack_.data() + vm.stack_.size() - count, count);
 }
 
@@ -360,10 +360,10 @@ void Interpreter::run() {
                 tries.pop_back();
                 continue;
             }
-            if (t.phase == 0 && pc == t.catch_start) {
-                pc = t.finally_start;
+            if (t.phase == 0 && pc == t.catchStart) {
+                pc = t.finallyStart;
                 t.phase = 2;
-            } else if (t.phase == 1 && pc == t.finally_start) {
+            } else if (t.phase == 1 && pc == t.finallyStart) {
                 t.phase = 2;
             }
             if (t.phase == 2 && pc == t.end) {
@@ -379,29 +379,28 @@ void Interpreter::run() {
             pc = step(pc, end, bytes, tries, withs);
             // Loops of the outermost code are where garbage piles up; there
             // no C++ frame below holds values the collector cannot see.
-            if (pc <= from && !a.caller && tries.empty()) vm.check_gc();
+            if (pc <= from && !a.caller && tries.empty()) vm.checkGc();
         } catch (Thrown& thrown) {
             bool handled = false;
             while (!tries.empty()) {
                 TryBlock& t = tries.back();
-                vm.stack_.resize(std::max(t.stack_level, a.stack_base));
-                if (t.phase == 0 && t.has_catch) {
+                vm.stack_.resize(std::max(t.stackLevel, a.stackBase));
+                if (t.phase == 0 && t.hasCatch) {
                     t.phase = 1;
-                    if (t.catch_in_register) {
-                        if (t.catch_register < a.register_count)
-                            reg(t.catch_register) = thrown.value;
+                    if (t.catchInRegister) {
+                        if (t.catchRegister < a.registerCount) reg(t.catchRegister) = thrown.value;
                     } else {
-                        vm.set(locals(), t.catch_name, thrown.value);
+                        vm.set(locals(), t.catchName, thrown.value);
                     }
-                    pc = t.catch_start;
+                    pc = t.catchStart;
                     handled = true;
                     break;
                 }
-                if (t.phase < 2 && t.has_finally) {
+                if (t.phase < 2 && t.hasFinally) {
                     t.phase = 2;
                     t.rethrow = true;
                     t.pending = thrown.value;
-                    pc = t.finally_start;
+                    pc = t.finallyStart;
                     handled = true;
                     break;
                 }

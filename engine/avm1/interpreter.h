@@ -14,11 +14,11 @@
 
 namespace avm1 {
 
-inline uint16_t read_u16(const uint8_t* p) {
+inline uint16_t readU16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | p[1] << 8);
 }
 
-inline uint32_t read_u32(const uint8_t* p) {
+inline uint32_t readU32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
@@ -36,12 +36,12 @@ struct Payload {
     uint16_t u16() {
         need(2);
         pos += 2;
-        return read_u16(data + pos - 2);
+        return readU16(data + pos - 2);
     }
     uint32_t u32() {
         need(4);
         pos += 4;
-        return read_u32(data + pos - 4);
+        return readU32(data + pos - 4);
     }
     std::string_view string() {
         const void* zero = std::memchr(data + pos, 0, size - pos);
@@ -58,15 +58,15 @@ struct Payload {
 
 // try/catch/finally in progress in one activation.
 struct TryBlock {
-    size_t start, catch_start, finally_start, end;
-    bool has_catch, has_finally;
-    bool catch_in_register;
-    uint8_t catch_register;
-    String* catch_name;
+    size_t start, catchStart, finallyStart, end;
+    bool hasCatch, hasFinally;
+    bool catchInRegister;
+    uint8_t catchRegister;
+    String* catchName;
     int phase = 0;  // 0 try, 1 catch, 2 finally
     bool rethrow = false;
     Value pending;
-    size_t stack_level;
+    size_t stackLevel;
 };
 
 struct WithBlock {
@@ -91,29 +91,29 @@ private:
     Value pop();
     void push(const Value& v);
     Value& reg(size_t index);
-    Value pool_value(size_t index);
+    Value poolValue(size_t index);
     Object* locals();
-    bool is_path(std::string_view name) const;
-    Object* root_of(Object* clip);
-    bool special_variable(String* key, Value& out);
-    Value get_variable(String* name);
-    void set_variable(String* name, const Value& value);
-    Object* resolve_path(std::string_view path);
-    Value get_path_variable(std::string_view name);
-    void set_path_variable(std::string_view name, const Value& value);
-    Object* target_for(const Value& v);
-    ClipControl* target_clip();
-    void set_target(Object* target);
-    void goto_frame_value(const Value& frame, bool play, uint16_t bias);
-    Value define_function(Payload& p, bool v2, size_t& pc, size_t end);
-    void push_values(Payload& p);
-    size_t pop_arguments();
-    Args top_arguments(size_t count);
+    bool isPath(std::string_view name) const;
+    Object* rootOf(Object* clip);
+    bool specialVariable(String* key, Value& out);
+    Value getVariable(String* name);
+    void setVariable(String* name, const Value& value);
+    Object* resolvePath(std::string_view path);
+    Value getPathVariable(std::string_view name);
+    void setPathVariable(std::string_view name, const Value& value);
+    Object* targetFor(const Value& v);
+    ClipControl* targetClip();
+    void setTarget(Object* target);
+    void gotoFrameValue(const Value& frame, bool play, uint16_t bias);
+    Value defineFunction(Payload& p, bool v2, size_t& pc, size_t end);
+    void pushValues(Payload& p);
+    size_t popArguments();
+    Args topArguments(size_t count);
     void drop(size_t count);
-    void call_and_push(const Value& function, const Value& self, size_t count, Object* super_base);
-    Value new_instance(const Value& constructor, size_t count);
-    bool delete_variable(String* name);
-    Value property_by_index(const Value& target, const Value& index, bool& found, String*& name);
+    void callAndPush(const Value& function, const Value& self, size_t count, Object* superBase);
+    Value newInstance(const Value& constructor, size_t count);
+    bool deleteVariable(String* name);
+    Value propertyByIndex(const Value& target, const Value& index, bool& found, String*& name);
 };
 
 }  // namespace avm1

@@ -9,16 +9,16 @@ namespace avm1 {
 
 namespace {
 
-bool is_space(char c) {
+bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-std::string_view trim_start(std::string_view s) {
-    while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
+std::string_view trimStart(std::string_view s) {
+    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
     return s;
 }
 
-int digit_value(char c) {
+int digitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'z') return c - 'a' + 10;
     if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
@@ -26,7 +26,7 @@ int digit_value(char c) {
 }
 
 // The length of a decimal number at the start of s ("-1.5e3"), 0 if none.
-size_t decimal_prefix(std::string_view s) {
+size_t decimalPrefix(std::string_view s) {
     size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     size_t digits = 0;
@@ -39,21 +39,21 @@ size_t decimal_prefix(std::string_view s) {
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         size_t j = i + 1;
         if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
-        size_t exp_digits = 0;
-        while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j, ++exp_digits;
-        if (exp_digits) i = j;
+        size_t expDigits = 0;
+        while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j, ++expDigits;
+        if (expDigits) i = j;
     }
     return i;
 }
 
-double to_double(std::string_view s) {
+double toDouble(std::string_view s) {
     std::string copy(s);
     return std::strtod(copy.c_str(), nullptr);
 }
 
 }  // namespace
 
-std::string format_number(double n) {
+std::string formatNumber(double n) {
     if (std::isnan(n)) return "NaN";
     if (std::isinf(n)) return n > 0 ? "Infinity" : "-Infinity";
     if (n == 0) return "0";
@@ -100,8 +100,8 @@ std::string format_number(double n) {
     return out;
 }
 
-std::string format_number_radix(double n, int radix) {
-    if (radix == 10 || radix < 2 || radix > 36 || !std::isfinite(n)) return format_number(n);
+std::string formatNumberRadix(double n, int radix) {
+    if (radix == 10 || radix < 2 || radix > 36 || !std::isfinite(n)) return formatNumber(n);
     // Other radixes print the integer part of a 32-bit value.
     auto v = static_cast<int64_t>(static_cast<int32_t>(static_cast<int64_t>(std::trunc(n))));
     bool negative = v < 0;
@@ -114,34 +114,34 @@ std::string format_number_radix(double n, int radix) {
     return negative ? "-" + out : out;
 }
 
-double parse_number(std::string_view s, uint8_t version) {
+double parseNumber(std::string_view s, uint8_t version) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    std::string_view t = trim_start(s);
+    std::string_view t = trimStart(s);
     if (version >= 6 && t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
-        double v = parse_int(t.substr(2), 16);
+        double v = parseInt(t.substr(2), 16);
         return v;
     }
     if (version >= 6 && t.size() > 1 && t[0] == '0') {
         bool octal = true;
         for (char c : t.substr(1)) octal &= c >= '0' && c <= '7';
-        if (octal) return parse_int(t.substr(1), 8);
+        if (octal) return parseInt(t.substr(1), 8);
     }
-    size_t n = decimal_prefix(t);
+    size_t n = decimalPrefix(t);
     if (n == 0 || n != t.size())
-        return version >= 5 ? nan : (n == 0 ? 0.0 : to_double(t.substr(0, n)));
-    return to_double(t.substr(0, n));
+        return version >= 5 ? nan : (n == 0 ? 0.0 : toDouble(t.substr(0, n)));
+    return toDouble(t.substr(0, n));
 }
 
-double parse_float_prefix(std::string_view s) {
-    std::string_view t = trim_start(s);
-    size_t n = decimal_prefix(t);
+double parseFloatPrefix(std::string_view s) {
+    std::string_view t = trimStart(s);
+    size_t n = decimalPrefix(t);
     if (n == 0) return std::numeric_limits<double>::quiet_NaN();
-    return to_double(t.substr(0, n));
+    return toDouble(t.substr(0, n));
 }
 
-double parse_int(std::string_view s, int radix) {
+double parseInt(std::string_view s, int radix) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    std::string_view t = trim_start(s);
+    std::string_view t = trimStart(s);
     bool negative = false;
     if (!t.empty() && (t[0] == '-' || t[0] == '+')) {
         negative = t[0] == '-';
@@ -163,7 +163,7 @@ double parse_int(std::string_view s, int radix) {
     double value = 0;
     size_t digits = 0;
     for (char c : t) {
-        int d = digit_value(c);
+        int d = digitValue(c);
         if (d >= radix) break;
         value = value * radix + d;
         ++digits;

@@ -12,7 +12,7 @@ namespace {
 constexpr size_t kIndexFrom = 12;
 
 // "12" → 12; anything that is not a plain array index → false.
-bool array_index(const std::string& s, size_t& index) {
+bool arrayIndex(const std::string& s, size_t& index) {
     if (s.empty() || s.size() > 9 || (s.size() > 1 && s[0] == '0')) return false;
     size_t n = 0;
     for (char c : s) {
@@ -26,11 +26,11 @@ bool array_index(const std::string& s, size_t& index) {
 }  // namespace
 
 void Tracer::mark(const Value& v) {
-    if (v.is_string()) mark(v.as_string());
-    if (v.is_object()) mark(v.as_object());
+    if (v.isString()) mark(v.asString());
+    if (v.isObject()) mark(v.asObject());
 }
 
-Property* Object::find_own(String* key) {
+Property* Object::findOwn(String* key) {
     if (index_) {
         auto found = index_->find(key);
         return found == index_->end() ? nullptr : &props_[found->second];
@@ -40,12 +40,12 @@ Property* Object::find_own(String* key) {
     return nullptr;
 }
 
-const Property* Object::find_own(String* key) const {
-    return const_cast<Object*>(this)->find_own(key);
+const Property* Object::findOwn(String* key) const {
+    return const_cast<Object*>(this)->findOwn(key);
 }
 
 void Object::put(String* key, String* name, const Value& value, uint8_t flags) {
-    if (Property* p = find_own(key)) {
+    if (Property* p = findOwn(key)) {
         p->value = value;
         p->getter = p->setter = nullptr;
         return;
@@ -58,7 +58,7 @@ void Object::put(String* key, String* name, const Value& value, uint8_t flags) {
 }
 
 bool Object::remove(String* key) {
-    Property* p = find_own(key);
+    Property* p = findOwn(key);
     if (!p || (p->flags & prop_flag::kDontDelete)) return false;
     props_.erase(props_.begin() + (p - props_.data()));
     if (index_) reindex();
@@ -70,11 +70,11 @@ void Object::reindex() {
     for (size_t i = 0; i < props_.size(); ++i) index_->emplace(props_[i].key, uint32_t(i));
 }
 
-bool Object::get_special(Vm&, String*, Value&) {
+bool Object::getSpecial(Vm&, String*, Value&) {
     return false;
 }
 
-bool Object::set_special(Vm&, String*, const Value&) {
+bool Object::setSpecial(Vm&, String*, const Value&) {
     return false;
 }
 
@@ -101,13 +101,13 @@ void Function::trace(Tracer& t) {
         for (const Value& v : *script.pool) t.mark(v);
 }
 
-bool ArrayObject::get_special(Vm& vm, String* key, Value& out) {
+bool ArrayObject::getSpecial(Vm& vm, String* key, Value& out) {
     if (key == vm.names.length) {
         out = double(elements.size());
         return true;
     }
     size_t i;
-    if (!array_index(key->text(), i)) return false;
+    if (!arrayIndex(key->text(), i)) return false;
     out = i < elements.size() ? elements[i] : Value();
     return true;
 }
@@ -119,19 +119,19 @@ void ArrayObject::resize(Vm& vm, double length) {
     elements.resize(static_cast<size_t>(length));
 }
 
-bool ArrayObject::set_special(Vm& vm, String* key, const Value& value) {
+bool ArrayObject::setSpecial(Vm& vm, String* key, const Value& value) {
     if (key == vm.names.length) {
-        resize(vm, std::floor(vm.to_number(value)));
+        resize(vm, std::floor(vm.toNumber(value)));
         return true;
     }
     size_t i;
-    if (!array_index(key->text(), i)) return false;
+    if (!arrayIndex(key->text(), i)) return false;
     if (i >= elements.size()) resize(vm, double(i) + 1);
     elements[i] = value;
     return true;
 }
 
-void ArrayObject::special_names(Vm& vm, std::vector<Value>& out) {
+void ArrayObject::specialNames(Vm& vm, std::vector<Value>& out) {
     for (size_t i = 0; i < elements.size(); ++i) out.push_back(vm.str(std::to_string(i)));
 }
 
@@ -140,7 +140,7 @@ void ArrayObject::trace(Tracer& t) {
     for (const Value& v : elements) t.mark(v);
 }
 
-bool PrimitiveObject::get_special(Vm& vm, String* key, Value& out) {
+bool PrimitiveObject::getSpecial(Vm& vm, String* key, Value& out) {
     if (kind() == ObjectKind::String && key == vm.names.length) {
         out = vm.get(value, key);
         return true;

@@ -56,11 +56,11 @@ public:
 
     ObjectKind kind() const { return kind_; }
     Object* proto() const { return proto_; }
-    void set_proto(Object* proto) { proto_ = proto; }
+    void setProto(Object* proto) { proto_ = proto; }
 
     // Own properties, without the prototype chain or special members.
-    Property* find_own(String* key);
-    const Property* find_own(String* key) const;
+    Property* findOwn(String* key);
+    const Property* findOwn(String* key) const;
     // Adds or replaces an own data property.
     void put(String* key, String* name, const Value& value, uint8_t flags = 0);
     bool remove(String* key);  // false when missing or DontDelete
@@ -70,10 +70,10 @@ public:
     // Members an object answers by itself (array elements, clip
     // properties). key is interned (folded before SWF 7); return true when
     // handled.
-    virtual bool get_special(Vm&, String* key, Value& out);
-    virtual bool set_special(Vm&, String* key, const Value& value);
+    virtual bool getSpecial(Vm&, String* key, Value& out);
+    virtual bool setSpecial(Vm&, String* key, const Value& value);
     // Names of special members to enumerate, oldest first.
-    virtual void special_names(Vm&, std::vector<Value>&) {}
+    virtual void specialNames(Vm&, std::vector<Value>&) {}
     // Movie clips answer the timeline actions.
     virtual ClipControl* clip() { return nullptr; }
 
@@ -102,7 +102,7 @@ using NativeFunction = Value (*)(Vm& vm, const Value& self, Args args);
 
 struct Parameter {
     String* name = nullptr;
-    uint8_t register_index = 0;  // DefineFunction2: 0 means "a variable"
+    uint8_t registerIndex = 0;  // DefineFunction2: 0 means "a variable"
 };
 
 // A function defined by script: where its code is and what it captured.
@@ -111,7 +111,7 @@ struct ScriptFunction {
     uint8_t version = 0;            // SWF version of the defining movie
     bool v2 = false;                // DefineFunction2
     uint16_t flags = 0;             // DefineFunction2's preload/suppress flags
-    uint8_t register_count = 0;
+    uint8_t registerCount = 0;
     std::vector<Parameter> params;
     Scope* scope = nullptr;                    // the scope chain at definition
     std::shared_ptr<std::vector<Value>> pool;  // the constant pool at definition
@@ -139,9 +139,9 @@ public:
     explicit ArrayObject(Object* proto) : Object(proto, ObjectKind::Array) {}
     std::vector<Value> elements;
 
-    bool get_special(Vm&, String* key, Value& out) override;
-    bool set_special(Vm&, String* key, const Value& value) override;
-    void special_names(Vm&, std::vector<Value>&) override;
+    bool getSpecial(Vm&, String* key, Value& out) override;
+    bool setSpecial(Vm&, String* key, const Value& value) override;
+    void specialNames(Vm&, std::vector<Value>&) override;
     void trace(Tracer& t) override;
 
     // Arrays longer than this are refused: a script asking for more is
@@ -156,7 +156,7 @@ public:
     PrimitiveObject(Object* proto, ObjectKind kind, const Value& value)
         : Object(proto, kind), value(value) {}
     Value value;
-    bool get_special(Vm&, String* key, Value& out) override;
+    bool getSpecial(Vm&, String* key, Value& out) override;
     void trace(Tracer& t) override;
 };
 
@@ -195,20 +195,20 @@ class ClipControl {
 public:
     virtual void play() = 0;
     virtual void stop() = 0;
-    virtual void next_frame() = 0;
-    virtual void prev_frame() = 0;
-    virtual void goto_frame(uint32_t frame) = 0;  // 0-based, clamped
-    virtual bool goto_label(const std::string& label) = 0;
+    virtual void nextFrame() = 0;
+    virtual void prevFrame() = 0;
+    virtual void gotoFrame(uint32_t frame) = 0;  // 0-based, clamped
+    virtual bool gotoLabel(const std::string& label) = 0;
     // Runs a frame's actions now (the Call action); frame as the action gave it.
-    virtual void call_frame(Vm& vm, const Value& frame) = 0;
-    virtual Object* parent_clip() = 0;
-    virtual Object* root_clip() = 0;
+    virtual void callFrame(Vm& vm, const Value& frame) = 0;
+    virtual Object* parentClip() = 0;
+    virtual Object* rootClip() = 0;
     // "_level0.a.b" (dots) or "/a/b" (slashes).
     virtual std::string path(bool slashes) = 0;
     virtual void remove() = 0;
     virtual Object* duplicate(Vm& vm, const std::string& name, int32_t depth) = 0;
-    virtual void start_drag(bool lock_center, std::optional<DragBounds> bounds) = 0;
-    virtual void stop_drag() = 0;
+    virtual void startDrag(bool lockCenter, std::optional<DragBounds> bounds) = 0;
+    virtual void stopDrag() = 0;
 
 protected:
     ~ClipControl() = default;

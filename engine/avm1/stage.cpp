@@ -26,7 +26,7 @@ constexpr const char* kDisplayProperties[] = {
     "_xmouse",      "_ymouse",      "_parent",
 };
 
-bool has_button_actions(const swf::Movie& movie) {
+bool hasButtonActions(const swf::Movie& movie) {
     for (const auto& [id, character] : movie.characters)
         if (auto* button = std::get_if<swf::Button>(&character))
             for (const swf::ButtonAction& action : button->actions)
@@ -34,13 +34,13 @@ bool has_button_actions(const swf::Movie& movie) {
     return false;
 }
 
-bool has_scripts(const swf::Timeline& timeline) {
+bool hasScripts(const swf::Timeline& timeline) {
     for (const swf::Frame& frame : timeline.frames)
         for (const swf::ControlTag& tag : frame.tags) {
             if (std::holds_alternative<swf::DoAction>(tag) ||
                 std::holds_alternative<swf::InitAction>(tag))
                 return true;
-            if (auto* p = std::get_if<swf::PlaceObject>(&tag); p && !p->clip_actions.empty())
+            if (auto* p = std::get_if<swf::PlaceObject>(&tag); p && !p->clipActions.empty())
                 return true;
         }
     return false;
@@ -49,25 +49,25 @@ bool has_scripts(const swf::Timeline& timeline) {
 }  // namespace
 
 Stage::Stage(const swf::Movie& movie, Options options)
-    : trace_output(std::move(options.trace_output)),
+    : traceOutput(std::move(options.traceOutput)),
       movie_(movie),
       vm_(movie.header.version),
-      run_scripts_(options.run_scripts),
-      timeline_observer_(options.timeline_observer),
+      run_scripts_(options.runScripts),
+      timeline_observer_(options.timelineObserver),
       buttonSound_(std::move(options.buttonSound)),
       sounds_(options.sounds),
       textEngine_(options.textEngine) {
     vm_.host = this;
-    vm_.max_steps = options.max_steps;
-    vm_.trace_output = [this](const std::string& line) {
-        if (trace_output) trace_output(line);
+    vm_.maxSteps = options.maxSteps;
+    vm_.traceOutput = [this](const std::string& line) {
+        if (traceOutput) traceOutput(line);
     };
-    install_stage_builtins(*this);
-    scripted_ = has_scripts(movie.timeline);
+    installStageBuiltins(*this);
+    scripted_ = hasScripts(movie.timeline);
     for (const auto& [id, character] : movie.characters)
         if (auto* sprite = std::get_if<swf::Sprite>(&character))
-            scripted_ |= has_scripts(sprite->timeline);
-    scripted_ |= has_button_actions(movie);
+            scripted_ |= hasScripts(sprite->timeline);
+    scripted_ |= hasButtonActions(movie);
     scripted_ &= run_scripts_;
     for (const swf::Frame& frame : movie.timeline.frames)
         for (const swf::ControlTag& tag : frame.tags) {
@@ -78,30 +78,30 @@ Stage::Stage(const swf::Movie& movie, Options options)
                 uint16_t count = r.u16();
                 for (uint16_t i = 0; i < count; ++i) {
                     uint16_t id = r.u16();
-                    exports_.emplace(text::to_lower(r.string()), id);
+                    exports_.emplace(text::toLower(r.string()), id);
                 }
             } catch (const swf::Error&) {
                 // A broken export list exports what it managed to say.
             }
         }
     root_ = std::make_unique<swf::TimelineInstance>(movie_, movie_.timeline, this);
-    ClipObject* root = object_for(*root_);
+    ClipObject* root = objectFor(*root_);
     // The root is the oldest clip: it runs its frame after those it holds.
     std::erase(exec_list_, root);
     exec_list_.insert(exec_list_.begin(), root);
     root->loaded = true;
-    queue_entered_frame(root);
-    run_queue();
+    queueEnteredFrame(root);
+    runQueue();
     refreshBoundFields();
 }
 
 ButtonObject* Stage::buttonObject(ClipObject* parent, swf::DisplayObject& object) {
-    if (object.script_object) return static_cast<ButtonObject*>(object.script_object);
-    const swf::Character* c = movie_.character(object.character_id);
+    if (object.scriptObject) return static_cast<ButtonObject*>(object.scriptObject);
+    const swf::Character* c = movie_.character(object.characterId);
     if (object.sprite || !c || !std::holds_alternative<swf::Button>(*c)) return nullptr;
     auto* made = vm_.heap.make<ButtonObject>(buttonProto, *this, parent, object.depth);
-    object.script_object = made;
-    vm_.set(made, "trackAsMenu", Value::boolean(std::get<swf::Button>(*c).track_as_menu));
+    object.scriptObject = made;
+    vm_.set(made, "trackAsMenu", Value::boolean(std::get<swf::Button>(*c).trackAsMenu));
     return made;
 }
 
@@ -110,23 +110,23 @@ Stage::~Stage() {
     root_.reset();
 }
 
-Object* Stage::root_clip() {
-    return root_ ? object_for(*root_) : nullptr;
+Object* Stage::rootClip() {
+    return root_ ? objectFor(*root_) : nullptr;
 }
 
 Object* Stage::level(int number) {
-    return number == 0 ? root_clip() : nullptr;
+    return number == 0 ? rootClip() : nullptr;
 }
 
-ClipObject* Stage::object_for(swf::TimelineInstance& instance) {
-    if (instance.script_object) return static_cast<ClipObject*>(instance.script_object);
-    auto* clip = vm_.heap.make<ClipObject>(vm_.movie_clip_proto, *this, &instance);
-    instance.script_object = clip;
+ClipObject* Stage::objectFor(swf::TimelineInstance& instance) {
+    if (instance.scriptObject) return static_cast<ClipObject*>(instance.scriptObject);
+    auto* clip = vm_.heap.make<ClipObject>(vm_.movieClipProto, *this, &instance);
+    instance.scriptObject = clip;
     exec_list_.push_back(clip);
     // A library symbol with a registered class is an instance of it.
-    if (Object* cls = registered_class(instance.sprite_id())) {
-        Object* prototype = vm_.get(cls, vm_.names.prototype).as_object();
-        if (prototype) clip->set_proto(prototype);
+    if (Object* cls = registeredClass(instance.spriteId())) {
+        Object* prototype = vm_.get(cls, vm_.names.prototype).asObject();
+        if (prototype) clip->setProto(prototype);
     }
     return clip;
 }
@@ -134,59 +134,59 @@ ClipObject* Stage::object_for(swf::TimelineInstance& instance) {
 void Stage::created(swf::TimelineInstance& instance, const swf::PlaceObject* place) {
     if (timeline_observer_) timeline_observer_->created(instance, place);
     if (tearing_down_) return;
-    ClipObject* clip = object_for(instance);
-    if (place && !place->clip_actions.empty()) clip->handlers = &place->clip_actions;
+    ClipObject* clip = objectFor(instance);
+    if (place && !place->clipActions.empty()) clip->handlers = &place->clipActions;
     created_.emplace_back(clip, place != nullptr);
 }
 
-void Stage::entered_frame(const swf::TimelineInstance& timeline, Entry entry) {
-    if (timeline_observer_) timeline_observer_->entered_frame(timeline, entry);
+void Stage::enteredFrame(const swf::TimelineInstance& timeline, Entry entry) {
+    if (timeline_observer_) timeline_observer_->enteredFrame(timeline, entry);
 }
 
-void Stage::timeline_removed(const swf::TimelineInstance& instance) {
-    if (timeline_observer_) timeline_observer_->timeline_removed(instance);
-    auto* clip = static_cast<ClipObject*>(instance.script_object);
+void Stage::timelineRemoved(const swf::TimelineInstance& instance) {
+    if (timeline_observer_) timeline_observer_->timelineRemoved(instance);
+    auto* clip = static_cast<ClipObject*>(instance.scriptObject);
     if (!clip) return;
     std::erase(exec_list_, clip);
     std::erase_if(created_, [clip](const auto& c) { return c.first == clip; });
-    if (!tearing_down_ && clip->loaded) queue_event(clip, swf::clip_event::kUnload, "onUnload");
+    if (!tearing_down_ && clip->loaded) queueEvent(clip, swf::clip_event::kUnload, "onUnload");
     clip->instance = nullptr;
 }
 
-void Stage::queue_frame(ClipObject* clip) {
+void Stage::queueFrame(ClipObject* clip) {
     swf::TimelineInstance* instance = clip->instance;
     if (!instance || !scripted_) return;
     const swf::Timeline& timeline = instance->timeline();
-    uint32_t frame = instance->current_frame();
+    uint32_t frame = instance->currentFrame();
     if (frame >= timeline.frames.size()) return;
     // A sprite's initialisation comes before the frame's own scripts.
     for (const swf::ControlTag& tag : timeline.frames[frame].tags)
         if (auto* init = std::get_if<swf::InitAction>(&tag))
-            if (initialized_sprites_.insert(init->sprite_id).second)
+            if (initialized_sprites_.insert(init->spriteId).second)
                 queue_.push_back({clip, init->actions});
     for (const swf::ControlTag& tag : timeline.frames[frame].tags)
         if (auto* action = std::get_if<swf::DoAction>(&tag))
             queue_.push_back({clip, action->actions});
 }
 
-void Stage::queue_entered_frame(ClipObject* clip) {
-    queue_frame(clip);
-    flush_created();
+void Stage::queueEnteredFrame(ClipObject* clip) {
+    queueFrame(clip);
+    flushCreated();
 }
 
-void Stage::flush_created() {
+void Stage::flushCreated() {
     // Clips placed on the way run their first frame after their parent's.
     while (!created_.empty()) {
         auto [clip, by_tag] = created_.front();
         created_.erase(created_.begin());
         if (!clip->instance) continue;
         clip->loaded = true;
-        queue_frame(clip);
-        queue_event(clip, swf::clip_event::kLoad, "onLoad");
+        queueFrame(clip);
+        queueEvent(clip, swf::clip_event::kLoad, "onLoad");
     }
 }
 
-void Stage::queue_event(ClipObject* clip, uint32_t event, std::string_view method) {
+void Stage::queueEvent(ClipObject* clip, uint32_t event, std::string_view method) {
     if (!scripted_) return;
     if (clip->handlers)
         for (const swf::ClipAction& handler : *clip->handlers)
@@ -194,7 +194,7 @@ void Stage::queue_event(ClipObject* clip, uint32_t event, std::string_view metho
     if (!method.empty()) queue_.push_back({clip, {}, vm_.heap.intern(method)});
 }
 
-void Stage::run_queue() {
+void Stage::runQueue() {
     size_t ran = 0;
     while (!queue_.empty()) {
         if (++ran > kMaxQueuedPerFrame) {
@@ -209,16 +209,16 @@ void Stage::run_queue() {
         if (q.method) {
             Object* self = q.receiver ? q.receiver : q.clip;
             Value fn = vm_.get(self, q.method);
-            if (fn.is_object()) error = vm_.call_from_host(fn, self, {});
+            if (fn.isObject()) error = vm_.callFromHost(fn, self, {});
         } else {
             error = vm_.run(q.code, q.clip);
         }
         if (!error.empty()) report(error);
-        flush_created();
+        flushCreated();
     }
 }
 
-void Stage::call_frame(ClipObject* clip, uint32_t frame) {
+void Stage::callFrame(ClipObject* clip, uint32_t frame) {
     if (!clip->instance) return;
     const swf::Timeline& timeline = clip->instance->timeline();
     if (frame >= timeline.frames.size()) return;
@@ -230,41 +230,41 @@ void Stage::call_frame(ClipObject* clip, uint32_t frame) {
 }
 
 void Stage::advance(bool loop) {
-    time_ms_ += 1000.0 / movie_.frame_rate();
+    time_ms_ += 1000.0 / movie_.frameRate();
     if (resizePending_) broadcastResize();
     // Clips made during this frame wait for the next one.
     std::vector<ClipObject*> order(exec_list_.rbegin(), exec_list_.rend());
     for (ClipObject* clip : order) {
         if (!clip->instance) continue;
-        queue_event(clip, swf::clip_event::kEnterFrame, "onEnterFrame");
+        queueEvent(clip, swf::clip_event::kEnterFrame, "onEnterFrame");
         swf::TimelineInstance& instance = *clip->instance;
         if (!instance.playing) continue;
         const bool is_root = &instance == root_.get();
-        if (instance.step_frame(is_root ? loop : true)) queue_entered_frame(clip);
+        if (instance.stepFrame(is_root ? loop : true)) queueEnteredFrame(clip);
     }
-    run_queue();
-    for (const std::string& error : vm_.run_timers(time_ms_)) report(error);
+    runQueue();
+    for (const std::string& error : vm_.runTimers(time_ms_)) report(error);
     if (sounds_)
         for (const std::string& error : soundWatch_.poll(vm_, *sounds_)) report(error);
-    run_queue();
+    runQueue();
     followDrag();
     // What moved under a still pointer is rolled over or out as well.
     if (pointer_inside_ || hovered_ || pressed_) {
-        update_pointer();
-        run_queue();
+        updatePointer();
+        runQueue();
     }
     refreshBoundFields();
     if (auto* field = dynamic_cast<TextFieldObject*>(focus_)) field->blink(time_ms_);
-    if (vm_.heap.wants_collection()) vm_.collect();
+    if (vm_.heap.wantsCollection()) vm_.collect();
 }
 
-void Stage::goto_root(uint32_t frame) {
-    ClipObject* root = object_for(*root_);
-    frame = std::min(frame, root_->frame_count() - 1);
-    if (frame == root_->current_frame()) return;
-    root_->goto_frame(frame);
-    queue_entered_frame(root);
-    run_queue();
+void Stage::gotoRoot(uint32_t frame) {
+    ClipObject* root = objectFor(*root_);
+    frame = std::min(frame, root_->frameCount() - 1);
+    if (frame == root_->currentFrame()) return;
+    root_->gotoFrame(frame);
+    queueEnteredFrame(root);
+    runQueue();
     refreshBoundFields();
 }
 
@@ -294,23 +294,23 @@ swf::StageFit Stage::fitOver(swf::StageFit host) const {
 void Stage::broadcastResize() {
     resizePending_ = false;
     if (!scripted_ || !stageObject) return;
-    auto* listeners = dynamic_cast<ArrayObject*>(vm_.get(stageObject, "_listeners").as_object());
+    auto* listeners = dynamic_cast<ArrayObject*>(vm_.get(stageObject, "_listeners").asObject());
     if (!listeners) return;
     const std::vector<Value> each = listeners->elements;
     for (const Value& listener : each) {
         Value handler = vm_.get(listener, "onResize");
-        if (!handler.is_object()) continue;
-        std::string error = vm_.call_from_host(handler, listener, {});
+        if (!handler.isObject()) continue;
+        std::string error = vm_.callFromHost(handler, listener, {});
         if (!error.empty()) report(error);
     }
-    run_queue();
+    runQueue();
 }
 
 void Stage::fieldCreated(swf::FieldInstance& field) {
     if (tearing_down_) return;
     // A field with a variable follows it from the start, and gives a
     // variable that does not exist yet its text.
-    if (field.definition() && !field.definition()->variable_name.empty()) {
+    if (field.definition() && !field.definition()->variableName.empty()) {
         try {
             objectForField(field)->pullVariable(vm_);
         } catch (const ScriptAbort& abort) {
@@ -361,7 +361,7 @@ void Stage::report(const std::string& message) {
     if (messages_.size() < kMaxMessages) messages_.push_back(message);
 }
 
-int Stage::display_property(String* key) {
+int Stage::displayProperty(String* key) {
     if (property_ids_.empty())
         for (size_t i = 0; i < std::size(kDisplayProperties); ++i)
             property_ids_.emplace(vm_.heap.intern(kDisplayProperties[i]), int(i));
@@ -370,36 +370,36 @@ int Stage::display_property(String* key) {
     return found == property_ids_.end() ? -1 : found->second;
 }
 
-Object* Stage::registered_class(uint16_t sprite_id) {
-    if (sprite_id == 0) return nullptr;
-    std::string name = export_name_of(sprite_id);
+Object* Stage::registeredClass(uint16_t spriteId) {
+    if (spriteId == 0) return nullptr;
+    std::string name = exportNameOf(spriteId);
     if (name.empty()) return nullptr;
-    Object* table = vm_.get(vm_.global, "__registeredClasses").as_object();
+    Object* table = vm_.get(vm_.global, "__registeredClasses").asObject();
     if (!table) return nullptr;
     // Registered names compare without case, as export names do.
     for (const Property& p : table->properties())
-        if (text::to_lower(p.name->text()) == name) return p.value.as_object();
+        if (text::toLower(p.name->text()) == name) return p.value.asObject();
     return nullptr;
 }
 
-std::string Stage::export_name_of(uint16_t sprite_id) const {
+std::string Stage::exportNameOf(uint16_t spriteId) const {
     for (const auto& [name, id] : exports_)
-        if (id == sprite_id) return name;
+        if (id == spriteId) return name;
     return "";
 }
 
 uint16_t Stage::exportedId(const std::string& name) const {
-    auto found = exports_.find(text::to_lower(name));
+    auto found = exports_.find(text::toLower(name));
     return found == exports_.end() ? 0 : found->second;
 }
 
-const swf::Sprite* Stage::exported_sprite(const std::string& name) const {
-    auto found = exports_.find(text::to_lower(name));
+const swf::Sprite* Stage::exportedSprite(const std::string& name) const {
+    auto found = exports_.find(text::toLower(name));
     if (found == exports_.end()) return nullptr;
     return std::get_if<swf::Sprite>(movie_.character(found->second));
 }
 
-void Stage::mark_roots(Tracer& t) {
+void Stage::markRoots(Tracer& t) {
     for (ClipObject* clip : exec_list_) t.mark(clip);
     for (const auto& [clip, by_tag] : created_) t.mark(clip);
     for (const Queued& q : queue_) {

@@ -35,13 +35,13 @@ class Stage final : public Host, public swf::TimelineObserver {
 public:
     struct Options {
         // Off: timelines only, as a movie without scripts plays.
-        bool run_scripts = true;
+        bool runScripts = true;
         // Every trace() line, from the first frame's scripts on.
-        std::function<void(const std::string&)> trace_output;
-        uint64_t max_steps = 20'000'000;  // actions one script may run at once
+        std::function<void(const std::string&)> traceOutput;
+        uint64_t maxSteps = 20'000'000;  // actions one script may run at once
         // Also told of the stage's timelines (the movie's sound); must
         // outlive the stage.
-        swf::TimelineObserver* timeline_observer = nullptr;
+        swf::TimelineObserver* timelineObserver = nullptr;
         // Plays a button's sound for a pointer transition.
         std::function<void(uint16_t buttonId, swf::ButtonSoundEvent event)> buttonSound;
         // The movie's sound, for Sound objects (none: they play nothing);
@@ -65,39 +65,39 @@ public:
     // One frame of the player. The root wraps at its end when loop is true.
     void advance(bool loop);
     // Sends the root to a frame (0-based) and runs that frame's scripts.
-    void goto_root(uint32_t frame);
-    bool root_playing() const { return root_->playing; }
-    void set_root_playing(bool playing) { root_->playing = playing; }
+    void gotoRoot(uint32_t frame);
+    bool rootPlaying() const { return root_->playing; }
+    void setRootPlaying(bool playing) { root_->playing = playing; }
     // Whether the movie has any script at all.
     bool scripted() const { return scripted_; }
     // Messages of scripts that were stopped, oldest first (kept bounded).
     const std::vector<std::string>& messages() const { return messages_; }
     // Every trace() line.
-    std::function<void(const std::string&)> trace_output;
-    bool run_scripts() const { return run_scripts_; }
+    std::function<void(const std::string&)> traceOutput;
+    bool runScripts() const { return run_scripts_; }
 
     // Input (stage_input.cpp): the pointer in stage twips, key codes as
     // Key.getCode gives them with the character typed (0 for none). Each
     // runs the scripts it sets off before it returns.
-    void mouse_move(double x_twips, double y_twips);
-    void mouse_down();
-    void mouse_up();
-    void mouse_leave();
-    void key_down(uint32_t code, uint32_t character);
-    void key_up(uint32_t code, uint32_t character);
+    void mouseMove(double xTwips, double yTwips);
+    void mouseDown();
+    void mouseUp();
+    void mouseLeave();
+    void keyDown(uint32_t code, uint32_t character);
+    void keyUp(uint32_t code, uint32_t character);
     // The mouse wheel turned by lines (up when positive): Mouse's listeners
     // hear onMouseWheel, and the text field under the pointer scrolls.
     void mouseWheel(int lines);
     // Whether the pointer shows the hand: over a button, or a clip acting as
     // one whose useHandCursor is not false.
-    bool hand_cursor() const { return hand_cursor_; }
+    bool handCursor() const { return hand_cursor_; }
     // Mouse.hide(): no pointer over the movie (it often draws its own).
     bool pointerHidden = false;
-    bool is_key_down(uint32_t code) const { return keys_down_.count(code) > 0; }
-    uint32_t last_key() const { return last_key_; }
-    uint32_t last_character() const { return last_character_; }
-    double mouse_x() const { return mouse_x_; }
-    double mouse_y() const { return mouse_y_; }
+    bool isKeyDown(uint32_t code) const { return keys_down_.count(code) > 0; }
+    uint32_t lastKey() const { return last_key_; }
+    uint32_t lastCharacter() const { return last_character_; }
+    double mouseX() const { return mouse_x_; }
+    double mouseY() const { return mouse_y_; }
 
     // Keyboard focus (focus.cpp): a button, a clip acting as a button or
     // made tabEnabled, or a text field; null for none.
@@ -128,40 +128,40 @@ public:
     void stopDrag();
 
     // Host
-    Object* root_clip() override;
+    Object* rootClip() override;
     Object* level(int number) override;
     double milliseconds() override { return time_ms_; }
-    void mark_roots(Tracer& t) override;
+    void markRoots(Tracer& t) override;
     void stopSounds() override {
         if (sounds_) sounds_->stopAllSounds();
     }
 
     // TimelineObserver
     void created(swf::TimelineInstance& instance, const swf::PlaceObject* place) override;
-    void entered_frame(const swf::TimelineInstance& timeline, Entry entry) override;
-    void timeline_removed(const swf::TimelineInstance& instance) override;
+    void enteredFrame(const swf::TimelineInstance& timeline, Entry entry) override;
+    void timelineRemoved(const swf::TimelineInstance& instance) override;
     void fieldCreated(swf::FieldInstance& field) override;
     void fieldRemoved(const swf::FieldInstance& field) override;
 
     // For movie clips.
-    ClipObject* object_for(swf::TimelineInstance& instance);
+    ClipObject* objectFor(swf::TimelineInstance& instance);
     // The script object of a button placed in parent's list (made when first
     // asked for); null when object is no button.
     ButtonObject* buttonObject(ClipObject* parent, swf::DisplayObject& object);
     Object* buttonProto = nullptr;
     // Queues the scripts of the frame the clip is on now, and those of the
     // clips that came into being on the way.
-    void queue_entered_frame(ClipObject* clip);
-    void run_queue();
-    void queue_event(ClipObject* clip, uint32_t event, std::string_view method);
+    void queueEnteredFrame(ClipObject* clip);
+    void runQueue();
+    void queueEvent(ClipObject* clip, uint32_t event, std::string_view method);
     // The frame's DoAction bytes, run at once (the Call action).
-    void call_frame(ClipObject* clip, uint32_t frame);
+    void callFrame(ClipObject* clip, uint32_t frame);
     void report(const std::string& message);
     // Display property names by their folded key, or -1.
-    int display_property(String* key);
+    int displayProperty(String* key);
     // A registered class for a library symbol (Object.registerClass).
-    Object* registered_class(uint16_t sprite_id);
-    std::string export_name_of(uint16_t sprite_id) const;
+    Object* registeredClass(uint16_t spriteId);
+    std::string exportNameOf(uint16_t spriteId) const;
     // The character exported under name (any case), or 0.
     uint16_t exportedId(const std::string& name) const;
     swf::ScriptSounds* sounds() const { return sounds_; }
@@ -188,19 +188,19 @@ public:
     bool showMenu = true;
     Object* stageObject = nullptr;
     SoundWatch& soundWatch() { return soundWatch_; }
-    const swf::Sprite* exported_sprite(const std::string& name) const;
+    const swf::Sprite* exportedSprite(const std::string& name) const;
 
 private:
     // What the pointer can be over: a clip acting as a button, or a button
-    // (at button_depth in clip's list).
+    // (at buttonDepth in clip's list).
     struct PointerTarget {
         ClipObject* clip = nullptr;
-        swf::Depth button_depth = -1;
+        swf::Depth buttonDepth = -1;
         bool operator==(const PointerTarget&) const = default;
     };
-    swf::DisplayObject* button_object(const PointerTarget& target);
-    bool target_alive(const PointerTarget& target);
-    bool acts_as_button(ClipObject* clip);
+    swf::DisplayObject* buttonObject(const PointerTarget& target);
+    bool targetAlive(const PointerTarget& target);
+    bool actsAsButton(ClipObject* clip);
     bool tracksAsMenu(const PointerTarget& target);
     // Whether a property is the boolean false (enabled, useHandCursor: any
     // other value leaves them on).
@@ -208,10 +208,10 @@ private:
     std::optional<PointerTarget> pick(swf::TimelineInstance& instance, double x, double y,
                                       int depth);
     void send(const PointerTarget& target, const PointerTransition& transition);
-    void update_pointer();  // follow_pointer, then update_cursor
-    void follow_pointer();
-    void update_cursor();
-    void broadcast(const char* object_name, const char* method);
+    void updatePointer();  // followPointer, then updateCursor
+    void followPointer();
+    void updateCursor();
+    void broadcast(const char* objectName, const char* method);
     void followDrag();
     // The innermost clip under the pointer other than the one dragged (and
     // what it holds), as a slash path; "" over none.
@@ -243,7 +243,7 @@ private:
         double offsetX = 0, offsetY = 0;
         std::optional<DragBounds> bounds;
     };
-    void every_clip(uint32_t clip_event, const char* method);
+    void everyClip(uint32_t clipEvent, const char* method);
 
     struct Queued {
         ClipObject* clip;
@@ -251,8 +251,8 @@ private:
         String* method = nullptr;
         Object* receiver = nullptr;  // whose method it is, when not clip's
     };
-    void flush_created();
-    void queue_frame(ClipObject* clip);
+    void flushCreated();
+    void queueFrame(ClipObject* clip);
 
     const swf::Movie& movie_;
     Vm vm_;
@@ -301,6 +301,6 @@ private:
 };
 
 // Installs MovieClip, Key, Mouse, Stage and Color on a stage's VM.
-void install_stage_builtins(Stage& stage);
+void installStageBuiltins(Stage& stage);
 
 }  // namespace avm1

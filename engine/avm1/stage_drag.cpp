@@ -17,7 +17,7 @@ swf::Point pointerInParent(ClipObject* clip, double x, double y) {
     swf::Matrix m;
     for (const swf::TimelineInstance* t = parent; t && t->owner(); t = t->parent())
         m = t->owner()->matrix * m;
-    return to_local(m, x, y);
+    return toLocal(m, x, y);
 }
 
 bool draggable(const ClipObject* clip) {
@@ -61,7 +61,7 @@ void Stage::followDrag() {
     swf::DisplayObject& object = *drag_->clip->instance->owner();
     object.matrix.tx = x;
     object.matrix.ty = y;
-    object.transformed_by_script = true;
+    object.transformedByScript = true;
     drag_->clip->dropTarget = dropTargetPath();
 }
 
@@ -72,16 +72,16 @@ std::string Stage::dropTargetPath() {
 
 ClipObject* Stage::clipUnder(swf::TimelineInstance& instance, double x, double y, int depth) {
     if (depth > swf::TimelineInstance::kMaxNesting) return nullptr;
-    auto& list = instance.display_list();
+    auto& list = instance.displayList();
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         swf::DisplayObject& object = it->second;
-        if (!object.visible || object.clip_depth != 0 || !object.sprite) continue;
-        ClipObject* clip = object_for(*object.sprite);
+        if (!object.visible || object.clipDepth != 0 || !object.sprite) continue;
+        ClipObject* clip = objectFor(*object.sprite);
         if (drag_ && clip == drag_->clip) continue;
-        const swf::Point local = to_local(object.matrix, x, y);
+        const swf::Point local = toLocal(object.matrix, x, y);
         if (ClipObject* inner = clipUnder(*object.sprite, local.x, local.y, depth + 1))
             return inner;
-        if (instance_contains(movie_, *object.sprite, local.x, local.y)) return clip;
+        if (instanceContains(movie_, *object.sprite, local.x, local.y)) return clip;
     }
     return nullptr;
 }

@@ -14,7 +14,7 @@ namespace avm1 {
 // What one pointer transition does to a push button or a clip acting as one.
 struct PointerTransition {
     uint16_t condition;
-    uint32_t clip_event;
+    uint32_t clipEvent;
     const char* method;
     swf::ButtonState state;  // the state the button shows afterwards
     // The button's sound for it, if it has one.
@@ -80,7 +80,7 @@ constexpr const char* kButtonMethods[] = {"onPress",    "onRelease", "onReleaseO
 
 // The key code a DefineButton2 key condition names for a key: printable
 // characters by their code, the other keys by a small table of their own.
-uint32_t button_key_of(uint32_t code, uint32_t character) {
+uint32_t buttonKeyOf(uint32_t code, uint32_t character) {
     if (character >= 32 && character <= 126) return character;
     switch (code) {
         case 37:
@@ -116,7 +116,7 @@ uint32_t button_key_of(uint32_t code, uint32_t character) {
     }
 }
 
-std::optional<std::pair<double, double>> to_local(const swf::Matrix& m, double x, double y) {
+std::optional<std::pair<double, double>> toLocal(const swf::Matrix& m, double x, double y) {
     const double det = m.a * m.d - m.b * m.c;
     if (det == 0) return std::nullopt;
     const double dx = x - m.tx, dy = y - m.ty;
@@ -125,46 +125,46 @@ std::optional<std::pair<double, double>> to_local(const swf::Matrix& m, double x
 
 }  // namespace
 
-swf::DisplayObject* Stage::button_object(const PointerTarget& target) {
-    if (!target.clip || !target.clip->instance || target.button_depth < 0) return nullptr;
-    auto& list = target.clip->instance->display_list();
-    auto found = list.find(target.button_depth);
+swf::DisplayObject* Stage::buttonObject(const PointerTarget& target) {
+    if (!target.clip || !target.clip->instance || target.buttonDepth < 0) return nullptr;
+    auto& list = target.clip->instance->displayList();
+    auto found = list.find(target.buttonDepth);
     if (found == list.end()) return nullptr;
-    const swf::Character* c = movie_.character(found->second.character_id);
+    const swf::Character* c = movie_.character(found->second.characterId);
     return c && std::holds_alternative<swf::Button>(*c) ? &found->second : nullptr;
 }
 
 bool Stage::isFalse(Object* object, const char* name) {
     const Value v = vm_.get(object, name);
-    return v.is_boolean() && !v.as_boolean();
+    return v.isBoolean() && !v.asBoolean();
 }
 
-bool Stage::acts_as_button(ClipObject* clip) {
+bool Stage::actsAsButton(ClipObject* clip) {
     if (!clip->instance || !scripted_) return false;
     if (isFalse(clip, "enabled")) return false;
     if (clip->handlers)
         for (const swf::ClipAction& handler : *clip->handlers)
             if (handler.events & kButtonClipEvents) return true;
     for (const char* method : kButtonMethods)
-        if (vm_.get(clip, method).is_object()) return true;
+        if (vm_.get(clip, method).isObject()) return true;
     return false;
 }
 
 std::optional<Stage::PointerTarget> Stage::pick(swf::TimelineInstance& instance, double x, double y,
                                                 int depth) {
     if (depth > swf::TimelineInstance::kMaxNesting) return std::nullopt;
-    auto& list = instance.display_list();
+    auto& list = instance.displayList();
     // The topmost object that answers the mouse takes it; shapes over a
     // button do not hide it from the pointer.
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         swf::DisplayObject& object = it->second;
-        if (!object.visible || object.clip_depth != 0) continue;
-        auto local = to_local(object.matrix, x, y);
+        if (!object.visible || object.clipDepth != 0) continue;
+        auto local = toLocal(object.matrix, x, y);
         if (!local) continue;
         if (object.sprite) {
-            ClipObject* clip = object_for(*object.sprite);
-            if (acts_as_button(clip)) {
-                if (instance_contains(movie_, *object.sprite, local->first, local->second))
+            ClipObject* clip = objectFor(*object.sprite);
+            if (actsAsButton(clip)) {
+                if (instanceContains(movie_, *object.sprite, local->first, local->second))
                     return PointerTarget{clip, -1};
                 continue;
             }
@@ -172,82 +172,82 @@ std::optional<Stage::PointerTarget> Stage::pick(swf::TimelineInstance& instance,
                 return found;
             continue;
         }
-        const swf::Character* c = movie_.character(object.character_id);
+        const swf::Character* c = movie_.character(object.characterId);
         if (!c || !std::holds_alternative<swf::Button>(*c)) continue;
         // A script may have turned the button off.
-        if (object.script_object && isFalse(static_cast<Object*>(object.script_object), "enabled"))
+        if (object.scriptObject && isFalse(static_cast<Object*>(object.scriptObject), "enabled"))
             continue;
-        if (character_contains(movie_, object.character_id, local->first, local->second))
-            return PointerTarget{object_for(instance), it->first};
+        if (characterContains(movie_, object.characterId, local->first, local->second))
+            return PointerTarget{objectFor(instance), it->first};
     }
     return std::nullopt;
 }
 
 bool Stage::tracksAsMenu(const PointerTarget& target) {
-    if (swf::DisplayObject* button = button_object(target)) {
-        if (button->script_object)
-            return vm_.to_boolean(
-                vm_.get(static_cast<Object*>(button->script_object), "trackAsMenu"));
-        return std::get<swf::Button>(*movie_.character(button->character_id)).track_as_menu;
+    if (swf::DisplayObject* button = buttonObject(target)) {
+        if (button->scriptObject)
+            return vm_.toBoolean(
+                vm_.get(static_cast<Object*>(button->scriptObject), "trackAsMenu"));
+        return std::get<swf::Button>(*movie_.character(button->characterId)).trackAsMenu;
     }
-    return target.clip && vm_.to_boolean(vm_.get(target.clip, "trackAsMenu"));
+    return target.clip && vm_.toBoolean(vm_.get(target.clip, "trackAsMenu"));
 }
 
-bool Stage::target_alive(const PointerTarget& target) {
+bool Stage::targetAlive(const PointerTarget& target) {
     if (!target.clip || !target.clip->instance) return false;
-    return target.button_depth < 0 ? true : button_object(target) != nullptr;
+    return target.buttonDepth < 0 ? true : buttonObject(target) != nullptr;
 }
 
 void Stage::send(const PointerTarget& target, const PointerTransition& transition) {
-    if (swf::DisplayObject* button = button_object(target)) {
-        button->button_state = transition.state;
-        if (transition.sound && buttonSound_) buttonSound_(button->character_id, *transition.sound);
-        const auto& b = std::get<swf::Button>(*movie_.character(button->character_id));
+    if (swf::DisplayObject* button = buttonObject(target)) {
+        button->buttonState = transition.state;
+        if (transition.sound && buttonSound_) buttonSound_(button->characterId, *transition.sound);
+        const auto& b = std::get<swf::Button>(*movie_.character(button->characterId));
         if (!scripted_) return;
         for (const swf::ButtonAction& action : b.actions)
             if (action.conditions & transition.condition)
                 queue_.push_back({target.clip, action.actions});
         // Handlers a script gave the button's object.
-        if (button->script_object)
+        if (button->scriptObject)
             queue_.push_back({target.clip,
                               {},
                               vm_.heap.intern(transition.method),
-                              static_cast<Object*>(button->script_object)});
+                              static_cast<Object*>(button->scriptObject)});
     } else if (target.clip && target.clip->instance) {
-        queue_event(target.clip, transition.clip_event, transition.method);
+        queueEvent(target.clip, transition.clipEvent, transition.method);
     }
 }
 
-void Stage::broadcast(const char* object_name, const char* method) {
+void Stage::broadcast(const char* objectName, const char* method) {
     if (!scripted_) return;
-    Object* broadcaster = vm_.get(vm_.global, object_name).as_object();
+    Object* broadcaster = vm_.get(vm_.global, objectName).asObject();
     if (!broadcaster) return;
-    auto* listeners = dynamic_cast<ArrayObject*>(vm_.get(broadcaster, "_listeners").as_object());
+    auto* listeners = dynamic_cast<ArrayObject*>(vm_.get(broadcaster, "_listeners").asObject());
     if (!listeners) return;
     // A listener may remove itself or others while the event goes round.
     const std::vector<Value> snapshot = listeners->elements;
     for (const Value& listener : snapshot) {
         Value fn = vm_.get(listener, method);
-        if (!fn.is_object()) continue;
-        std::string error = vm_.call_from_host(fn, listener, {});
+        if (!fn.isObject()) continue;
+        std::string error = vm_.callFromHost(fn, listener, {});
         if (!error.empty()) report(error);
-        flush_created();
+        flushCreated();
     }
 }
 
-void Stage::every_clip(uint32_t clip_event, const char* method) {
+void Stage::everyClip(uint32_t clipEvent, const char* method) {
     if (!scripted_) return;
     const std::vector<ClipObject*> clips = exec_list_;
     for (ClipObject* clip : clips)
-        if (clip->instance) queue_event(clip, clip_event, method ? method : "");
+        if (clip->instance) queueEvent(clip, clipEvent, method ? method : "");
 }
 
-void Stage::update_pointer() {
-    follow_pointer();
-    update_cursor();
+void Stage::updatePointer() {
+    followPointer();
+    updateCursor();
 }
 
-void Stage::follow_pointer() {
+void Stage::followPointer() {
     if (!pointer_inside_) {
         if (hovered_ && !pressed_) send(*hovered_, kRollOut);
         hovered_.reset();
@@ -257,7 +257,7 @@ void Stage::follow_pointer() {
     std::optional<PointerTarget> now = pick(*root_, mouse_x_, mouse_y_, 0);
     if (pressed_) {
         // While pressed, only the pressed one hears of the pointer.
-        if (!target_alive(*pressed_)) {
+        if (!targetAlive(*pressed_)) {
             pressed_.reset();
         } else {
             const bool over = now && *now == *pressed_;
@@ -273,7 +273,7 @@ void Stage::follow_pointer() {
             }
         }
     }
-    if (hovered_ && !target_alive(*hovered_)) hovered_.reset();
+    if (hovered_ && !targetAlive(*hovered_)) hovered_.reset();
     if (mouse_pressed_) {
         // Pressed over nothing, the pointer rolls over nothing until
         // released, but a menu item it comes to takes the press.
@@ -290,7 +290,7 @@ void Stage::follow_pointer() {
     if (hovered_) send(*hovered_, kRollOver);
 }
 
-void Stage::mouse_move(double x, double y) {
+void Stage::mouseMove(double x, double y) {
     const bool moved = !pointer_inside_ || x != mouse_x_ || y != mouse_y_;
     mouse_x_ = x;
     mouse_y_ = y;
@@ -299,83 +299,83 @@ void Stage::mouse_move(double x, double y) {
         followDrag();
         if (selectingText_)
             if (auto* field = dynamic_cast<TextFieldObject*>(focus_)) field->pointerAt(x, y, true);
-        every_clip(swf::clip_event::kMouseMove, "onMouseMove");
-        run_queue();
+        everyClip(swf::clip_event::kMouseMove, "onMouseMove");
+        runQueue();
         broadcast("Mouse", "onMouseMove");
     }
-    update_pointer();
-    run_queue();
+    updatePointer();
+    runQueue();
 }
 
-void Stage::mouse_leave() {
+void Stage::mouseLeave() {
     pointer_inside_ = false;
-    update_pointer();
-    run_queue();
+    updatePointer();
+    runQueue();
 }
 
-void Stage::mouse_down() {
+void Stage::mouseDown() {
     if (mouse_pressed_) return;
     mouse_pressed_ = true;
-    every_clip(swf::clip_event::kMouseDown, "onMouseDown");
-    run_queue();
+    everyClip(swf::clip_event::kMouseDown, "onMouseDown");
+    runQueue();
     broadcast("Mouse", "onMouseDown");
-    update_pointer();
-    if (hovered_ && target_alive(*hovered_)) {
+    updatePointer();
+    if (hovered_ && targetAlive(*hovered_)) {
         pressed_ = hovered_;
         pressed_over_ = true;
         send(*pressed_, kPress);
     }
-    run_queue();
+    runQueue();
     clickFocus();
-    update_cursor();
+    updateCursor();
 }
 
-void Stage::mouse_up() {
+void Stage::mouseUp() {
     if (!mouse_pressed_) return;
     mouse_pressed_ = false;
     selectingText_ = false;
-    every_clip(swf::clip_event::kMouseUp, "onMouseUp");
-    run_queue();
+    everyClip(swf::clip_event::kMouseUp, "onMouseUp");
+    runQueue();
     broadcast("Mouse", "onMouseUp");
     if (pressed_) {
         PointerTarget released = *pressed_;
         const bool over = pressed_over_;
         pressed_.reset();
-        if (target_alive(released)) send(released, over ? kRelease : kReleaseOutside);
+        if (targetAlive(released)) send(released, over ? kRelease : kReleaseOutside);
         // Released elsewhere, the pointer may now be over something else.
         hovered_ = over ? std::optional(released) : std::nullopt;
     }
-    run_queue();
-    update_pointer();
-    run_queue();
+    runQueue();
+    updatePointer();
+    runQueue();
 }
 
-void Stage::key_down(uint32_t code, uint32_t character) {
+void Stage::keyDown(uint32_t code, uint32_t character) {
     keys_down_.insert(code);
     last_key_ = code;
     last_character_ = character;
-    every_clip(swf::clip_event::kKeyDown, nullptr);
-    run_queue();
+    everyClip(swf::clip_event::kKeyDown, nullptr);
+    runQueue();
     broadcast("Key", "onKeyDown");
     if (code == kTabKey) {
-        moveFocus(/*backwards=*/is_key_down(kShiftKey));
+        moveFocus(/*backwards=*/isKeyDown(kShiftKey));
     } else if (code == kEnterKey || code == kSpaceKey) {
         pressFocused(true);
     }
     if (auto* field = dynamic_cast<TextFieldObject*>(focus_))
-        field->typed(code, character, is_key_down(kShiftKey));
+        field->typed(code, character, isKeyDown(kShiftKey));
     // Handlers for this key, of buttons and of clips.
-    const uint32_t key = button_key_of(code, character);
+    const uint32_t key = buttonKeyOf(code, character);
     if (key == 0 || !scripted_) return;
     const std::vector<ClipObject*> clips = exec_list_;
     for (ClipObject* clip : clips) {
         if (!clip->instance) continue;
         if (clip->handlers)
             for (const swf::ClipAction& handler : *clip->handlers)
-                if ((handler.events & swf::clip_event::kKeyPress) && handler.key_code == key)
+                if ((handler.events & swf::clip_event::kKeyPress) && handler.keyCode == key)
                     queue_.push_back({clip, handler.actions});
-        for (const auto& [depth, object] : clip->instance->display_list()) {
-            const swf::Character* c = movie_.character(object.character_id);
+        for (const auto& [depth, object] : clip->instance->displayList()) {
+            const swf::Character* c = movie_.character(object.characterId);
             const auto* button = c ? std::get_if<swf::Button>(c) : nullptr;
             if (!button || !object.visible) continue;
             for (const swf::ButtonAction& action : button->actions)
@@ -383,41 +383,41 @@ void Stage::key_down(uint32_t code, uint32_t character) {
                     queue_.push_back({clip, action.actions});
         }
     }
-    run_queue();
+    runQueue();
 }
 
-void Stage::key_up(uint32_t code, uint32_t character) {
+void Stage::keyUp(uint32_t code, uint32_t character) {
     keys_down_.erase(code);
     last_key_ = code;
     last_character_ = character;
-    every_clip(swf::clip_event::kKeyUp, nullptr);
-    run_queue();
+    everyClip(swf::clip_event::kKeyUp, nullptr);
+    runQueue();
     broadcast("Key", "onKeyUp");
     if (code == kEnterKey || code == kSpaceKey) pressFocused(false);
-    run_queue();
+    runQueue();
 }
 
 void Stage::mouseWheel(int lines) {
     if (lines == 0 || !pointer_inside_) return;
     if (scripted_) {
         ClipObject* under = clipUnder(*root_, mouse_x_, mouse_y_, 0);
-        if (Object* mouse = vm_.get(vm_.global, "Mouse").as_object())
+        if (Object* mouse = vm_.get(vm_.global, "Mouse").asObject())
             tellWithListeners(mouse, "onMouseWheel",
                               {double(lines), under ? Value(under) : Value()});
     }
     TextFieldObject* field = fieldUnder(*root_, mouse_x_, mouse_y_, 0);
     if (field && !isFalse(field, "mouseWheelEnabled")) field->scrollLines(-lines);
-    run_queue();
+    runQueue();
 }
 
-void Stage::update_cursor() {
+void Stage::updateCursor() {
     std::optional<PointerTarget> target = pressed_ ? pressed_ : hovered_;
     hand_cursor_ = false;
-    if (!target || !target_alive(*target) || (pressed_ && !pressed_over_)) return;
+    if (!target || !targetAlive(*target) || (pressed_ && !pressed_over_)) return;
     Object* object = target->clip;
-    if (target->button_depth >= 0) {
-        swf::DisplayObject* button = button_object(*target);
-        object = button ? static_cast<Object*>(button->script_object) : nullptr;
+    if (target->buttonDepth >= 0) {
+        swf::DisplayObject* button = buttonObject(*target);
+        object = button ? static_cast<Object*>(button->scriptObject) : nullptr;
     }
     hand_cursor_ = !object || !isFalse(object, "useHandCursor");
 }
@@ -443,10 +443,10 @@ bool Stage::pressFocused(bool down) {
         send(target, kRelease);
         // The pointer may be elsewhere: the button shows its up state
         // unless the pointer is over it.
-        if (swf::DisplayObject* b = button_object(target))
-            if (!(hovered_ && *hovered_ == target)) b->button_state = swf::ButtonState::Up;
+        if (swf::DisplayObject* b = buttonObject(target))
+            if (!(hovered_ && *hovered_ == target)) b->buttonState = swf::ButtonState::Up;
     }
-    run_queue();
+    runQueue();
     return true;
 }
 

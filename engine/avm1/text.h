@@ -12,16 +12,16 @@ size_t length(std::string_view s);
 // Up to count characters from character index start.
 std::string substring(std::string_view s, size_t start, size_t count);
 // The code of the character at index, or -1 when there is none.
-int32_t code_at(std::string_view s, size_t index);
-std::string from_code(uint32_t code);
+int32_t codeAt(std::string_view s, size_t index);
+std::string fromCode(uint32_t code);
 // Byte offset of character index (s.size() when past the end).
-size_t byte_offset(std::string_view s, size_t index);
+size_t byteOffset(std::string_view s, size_t index);
 // Character index of a byte offset.
-size_t char_index(std::string_view s, size_t offset);
-std::string to_lower(std::string_view s);
+size_t charIndex(std::string_view s, size_t offset);
+std::string toLower(std::string_view s);
 // Code points and back; bytes that are not UTF-8 are taken as Latin-1.
 std::u32string decode(std::string_view s);
 std::string encode(std::u32string_view s);
-std::string to_upper(std::string_view s);
+std::string toUpper(std::string_view s);
 
 }  // namespace avm1::text

@@ -29,7 +29,7 @@ constexpr double kGutter = 2 * swf::kTwipsPerPixel;
 
 swf::Matrix TextFieldObject::globalMatrix() {
     if (!instance || !instance->owner()) return {};
-    return stage.object_for(instance->parent())->global_matrix() * instance->owner()->matrix;
+    return stage.objectFor(instance->parent())->globalMatrix() * instance->owner()->matrix;
 }
 
 void TextFieldObject::focusChanged(bool focused) {
@@ -187,8 +187,8 @@ void TextFieldObject::followCaret() {
     // A line wider than the field slides sideways to show the caret.
     int32_t hscroll = f.hscroll;
     const double x = places.x[caret_];
-    const double left = f.bounds.x_min + kGutter + f.leftMargin;
-    const double right = f.bounds.x_max - kGutter - f.rightMargin;
+    const double left = f.bounds.xMin + kGutter + f.leftMargin;
+    const double right = f.bounds.xMax - kGutter - f.rightMargin;
     if (!f.wordWrap) {
         if (x > right) hscroll += int32_t(std::ceil(x - right));
         if (x < left) hscroll = std::max(0, hscroll - int32_t(std::ceil(left - x)));

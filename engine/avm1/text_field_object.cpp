@@ -141,7 +141,7 @@ std::string escapeHtml(std::u32string_view text) {
         else if (c == U'"')
             out += "&quot;";
         else
-            out += text::from_code(c);
+            out += text::fromCode(c);
     }
     return out;
 }
@@ -195,7 +195,7 @@ std::string toHtml(const std::u32string& text, const std::vector<CharStyle>& sty
             out += "<LI>";
         } else {
             out += "<P ALIGN=\"";
-            out += text::to_upper(alignName(first.align));
+            out += text::toUpper(alignName(first.align));
             out += "\">";
         }
         // A FONT run per font, size, colour and spacing; B, I and U inside.
@@ -245,7 +245,7 @@ bool resolveVariable(Vm& vm, Object* base, const std::string& path, Object*& own
     if (split != std::string::npos) {
         last = path.substr(split + 1);
         std::string target = path.substr(0, split);
-        if (!target.empty() && target[0] == '/') owner = vm.host ? vm.host->root_clip() : nullptr;
+        if (!target.empty() && target[0] == '/') owner = vm.host ? vm.host->rootClip() : nullptr;
         size_t at = 0;
         while (owner && at <= target.size()) {
             size_t next = target.find_first_of("./", at);
@@ -254,11 +254,11 @@ bool resolveVariable(Vm& vm, Object* base, const std::string& path, Object*& own
             at = next + 1;
             if (part.empty() || part == "this") continue;
             if (part == "_root" || part == "_level0")
-                owner = vm.host ? vm.host->root_clip() : nullptr;
+                owner = vm.host ? vm.host->rootClip() : nullptr;
             else if (part == "_global")
                 owner = vm.global;
             else
-                owner = vm.get(owner, part).as_object();
+                owner = vm.get(owner, part).asObject();
         }
     }
     if (!owner || last.empty()) return false;
@@ -287,12 +287,12 @@ TextFieldObject::TextFieldObject(Object* proto, Stage& s, swf::FieldInstance* i)
     newStyle = styleOf(f);
     if (const swf::EditText* d = i->definition()) {
         htmlMode_ = d->html;
-        variable_ = d->variable_name;
-        selectable_ = !d->no_select;
-        input_ = !d->read_only;
-        embedFonts_ = d->use_outlines;
-        maxChars_ = d->max_length.value_or(0);
-        if (d->auto_size) autoSize_ = "left";
+        variable_ = d->variableName;
+        selectable_ = !d->noSelect;
+        input_ = !d->readOnly;
+        embedFonts_ = d->useOutlines;
+        maxChars_ = d->maxLength.value_or(0);
+        if (d->autoSize) autoSize_ = "left";
     }
     if (htmlMode_) {
         htmlSource_ = f.text;
@@ -489,15 +489,15 @@ void TextFieldObject::pullVariable(Vm& vm) {
     if (variable_.empty() || !instance) return;
     Object* owner = nullptr;
     String* name = nullptr;
-    Object* base = stage.object_for(instance->parent());
+    Object* base = stage.objectFor(instance->parent());
     if (!resolveVariable(vm, base, variable_, owner, name)) return;
     const Value v = vm.get(owner, name);
-    if (v.is_undefined()) {
+    if (v.isUndefined()) {
         // A variable that does not exist yet starts with the field's text.
         pushVariable(vm);
         return;
     }
-    const std::string shown = vm.to_std_string(v);
+    const std::string shown = vm.toStdString(v);
     if (htmlMode_) {
         if (shown != htmlText()) setHtmlText(vm, shown);
     } else if (shown != text()) {
@@ -512,14 +512,14 @@ void TextFieldObject::pushVariable(Vm& vm) {
     if (variable_.empty() || !instance) return;
     Object* owner = nullptr;
     String* name = nullptr;
-    Object* base = stage.object_for(instance->parent());
+    Object* base = stage.objectFor(instance->parent());
     if (resolveVariable(vm, base, variable_, owner, name))
         vm.set(owner, name, vm.str(htmlMode_ ? htmlText() : text()));
 }
 
-bool TextFieldObject::get_special(Vm& vm, String* key, Value& out) {
+bool TextFieldObject::getSpecial(Vm& vm, String* key, Value& out) {
     if (!instance) return false;
-    const int id = stage.display_property(key);
+    const int id = stage.displayProperty(key);
     swf::DisplayObject* d = instance->owner();
     const BoundsThrough bounds = [this](const swf::Matrix& m) {
         return transformedRect(field().bounds, m);
@@ -527,13 +527,13 @@ bool TextFieldObject::get_special(Vm& vm, String* key, Value& out) {
     if (d && getPlacement(vm, id, d, bounds, out)) return true;
     switch (id) {
         case kTarget: {
-            ClipObject* parent = stage.object_for(instance->parent());
+            ClipObject* parent = stage.objectFor(instance->parent());
             std::string path = parent->path(true);
             out = vm.str((path == "/" ? "" : path) + "/" + (d ? d->name : ""));
             return true;
         }
         case kParent:
-            out = stage.object_for(instance->parent());
+            out = stage.objectFor(instance->parent());
             return true;
         default:
             break;
@@ -631,24 +631,24 @@ bool TextFieldObject::get_special(Vm& vm, String* key, Value& out) {
     return true;
 }
 
-bool TextFieldObject::set_special(Vm& vm, String* key, const Value& value) {
+bool TextFieldObject::setSpecial(Vm& vm, String* key, const Value& value) {
     if (!instance) return false;
-    const int id = stage.display_property(key);
+    const int id = stage.displayProperty(key);
     swf::DisplayObject* d = instance->owner();
     if (id >= 0 && d) {
         // A field's size is its box, not a scale.
         if (id == kWidth || id == kHeight) {
-            const double n = vm.to_number(value);
+            const double n = vm.toNumber(value);
             if (!std::isfinite(n) || n < 0) return true;
             swf::Rect& b = edit().bounds;
             if (id == kWidth)
-                b.x_max = b.x_min + twips<swf::Twips>(n);
+                b.xMax = b.xMin + twips<swf::Twips>(n);
             else
-                b.y_max = b.y_min + twips<swf::Twips>(n);
+                b.yMax = b.yMin + twips<swf::Twips>(n);
             return true;
         }
         if (id == kName) {
-            d->name = vm.to_std_string(value);
+            d->name = vm.toStdString(value);
             return true;
         }
         const BoundsThrough bounds = [this](const swf::Matrix& m) {
@@ -665,14 +665,14 @@ bool TextFieldObject::set_special(Vm& vm, String* key, const Value& value) {
         publish();
         return false;
     }
-    const double n = vm.to_number(value);
-    const bool flag = vm.to_boolean(value);
+    const double n = vm.toNumber(value);
+    const bool flag = vm.toBoolean(value);
     switch (*member) {
         case Member::Text:
-            setText(vm, vm.to_std_string(value));
+            setText(vm, vm.toStdString(value));
             break;
         case Member::HtmlText:
-            setHtmlText(vm, vm.to_std_string(value));
+            setHtmlText(vm, vm.toStdString(value));
             break;
         case Member::Html:
             if (flag != htmlMode_) {
@@ -683,7 +683,7 @@ bool TextFieldObject::set_special(Vm& vm, String* key, const Value& value) {
             break;
         case Member::TextColor: {
             CharStyle s;
-            s.color = vm.to_uint32(value) & 0xFFFFFF;
+            s.color = vm.toUint32(value) & 0xFFFFFF;
             newStyle.color = s.color;
             restyle(0, SIZE_MAX, s, style_bit::kColor);
             break;
@@ -692,17 +692,17 @@ bool TextFieldObject::set_special(Vm& vm, String* key, const Value& value) {
             edit().background = flag;
             break;
         case Member::BackgroundColor:
-            edit().backgroundColor = rgbaOf(vm.to_uint32(value));
+            edit().backgroundColor = rgbaOf(vm.toUint32(value));
             break;
         case Member::Border:
             edit().border = flag;
             break;
         case Member::BorderColor:
-            edit().borderColor = rgbaOf(vm.to_uint32(value));
+            edit().borderColor = rgbaOf(vm.toUint32(value));
             break;
         case Member::AutoSize: {
-            std::string a = value.is_boolean() ? (flag ? "left" : "none")
-                                               : text::to_lower(vm.to_std_string(value));
+            std::string a =
+                value.isBoolean() ? (flag ? "left" : "none") : text::toLower(vm.toStdString(value));
             if (a != "left" && a != "center" && a != "right") a = "none";
             autoSize_ = a;
             swf::TextField& f = edit();
@@ -735,13 +735,13 @@ bool TextFieldObject::set_special(Vm& vm, String* key, const Value& value) {
             publish();
             break;
         case Member::Type:
-            input_ = text::to_lower(vm.to_std_string(value)) == "input";
+            input_ = text::toLower(vm.toStdString(value)) == "input";
             break;
         case Member::MaxChars:
             maxChars_ = std::isfinite(n) && n > 0 ? int32_t(std::min(n, 2147483647.0)) : 0;
             break;
         case Member::Variable:
-            setVariable(vm, value.is_nullish() ? "" : vm.to_std_string(value));
+            setVariable(vm, value.isNullish() ? "" : vm.toStdString(value));
             break;
         case Member::Scroll:
             if (std::isfinite(n)) {

@@ -77,8 +77,8 @@ public:
     swf::FieldInstance* instance;
     Stage& stage;
 
-    bool get_special(Vm& vm, String* key, Value& out) override;
-    bool set_special(Vm& vm, String* key, const Value& value) override;
+    bool getSpecial(Vm& vm, String* key, Value& out) override;
+    bool setSpecial(Vm& vm, String* key, const Value& value) override;
 
     // The text without markup, paragraphs ending at '\r'.
     std::string text();
@@ -156,7 +156,7 @@ private:
     bool embedFonts_ = false;
     int32_t maxChars_ = 0;  // 0: no limit
     std::string autoSize_ = "none";
-    StyleRules styleRules_;  // of the styleSheet set, drawn over HTML text
+    StyleRules styleRules_;          // of the styleSheet set, drawn over HTML text
     size_t anchor_ = 0, caret_ = 0;  // the selection, from anchor_ to caret_
     bool focused_ = false;
     bool caretOn_ = false;  // in its blink

@@ -16,47 +16,47 @@ double now(Vm& vm) {
     return vm.host ? vm.host->milliseconds() : 0;
 }
 
-Value add_timer(Vm& vm, Args args, bool repeat) {
+Value addTimer(Vm& vm, Args args, bool repeat) {
     if (vm.timers.size() >= kMaxTimers) return Value();
     Vm::Timer t;
     size_t rest;
-    if (arg(args, 0).is_object() && arg(args, 0).as_object()->kind() == ObjectKind::Function) {
+    if (arg(args, 0).isObject() && arg(args, 0).asObject()->kind() == ObjectKind::Function) {
         t.function = arg(args, 0);
         rest = 2;
-    } else if (arg(args, 0).is_object()) {
+    } else if (arg(args, 0).isObject()) {
         t.object = arg(args, 0);
-        t.method = vm.to_string(arg(args, 1));
+        t.method = vm.toString(arg(args, 1));
         rest = 3;
     } else {
         return Value();
     }
-    double interval = vm.to_number(arg(args, rest - 1));
+    double interval = vm.toNumber(arg(args, rest - 1));
     t.interval = std::max(std::isnan(interval) ? 0.0 : interval, kMinInterval);
     for (size_t i = rest; i < args.size(); ++i) t.args.push_back(args[i]);
-    t.id = vm.next_timer_id++;
+    t.id = vm.nextTimerId++;
     t.due = now(vm) + t.interval;
     t.repeat = repeat;
     vm.timers.push_back(std::move(t));
     return double(vm.timers.back().id);
 }
 
-Value set_interval(Vm& vm, const Value&, Args args) {
-    return add_timer(vm, args, true);
+Value setInterval(Vm& vm, const Value&, Args args) {
+    return addTimer(vm, args, true);
 }
 
-Value set_timeout(Vm& vm, const Value&, Args args) {
-    return add_timer(vm, args, false);
+Value setTimeout(Vm& vm, const Value&, Args args) {
+    return addTimer(vm, args, false);
 }
 
-Value clear_timer(Vm& vm, const Value&, Args args) {
-    int id = vm.to_int32(arg(args, 0));
+Value clearTimer(Vm& vm, const Value&, Args args) {
+    int id = vm.toInt32(arg(args, 0));
     std::erase_if(vm.timers, [id](const Vm::Timer& t) { return t.id == id; });
     return Value();
 }
 
 }  // namespace
 
-std::vector<std::string> Vm::run_timers(double time) {
+std::vector<std::string> Vm::runTimers(double time) {
     std::vector<std::string> errors;
     // Timers added while these run wait for the next turn.
     std::vector<int> due;
@@ -73,18 +73,18 @@ std::vector<std::string> Vm::run_timers(double time) {
         } else {
             timers.erase(it);
         }
-        Value fn = t.function.is_object() ? t.function : get(t.object, t.method);
-        std::string error = call_from_host(fn, t.object, t.args);
+        Value fn = t.function.isObject() ? t.function : get(t.object, t.method);
+        std::string error = callFromHost(fn, t.object, t.args);
         if (!error.empty()) errors.push_back(error);
     }
     return errors;
 }
 
-void install_timers(Vm& vm) {
-    vm.define_method(vm.global, "setInterval", set_interval);
-    vm.define_method(vm.global, "setTimeout", set_timeout);
-    vm.define_method(vm.global, "clearInterval", clear_timer);
-    vm.define_method(vm.global, "clearTimeout", clear_timer);
+void installTimers(Vm& vm) {
+    vm.defineMethod(vm.global, "setInterval", setInterval);
+    vm.defineMethod(vm.global, "setTimeout", setTimeout);
+    vm.defineMethod(vm.global, "clearInterval", clearTimer);
+    vm.defineMethod(vm.global, "clearTimeout", clearTimer);
 }
 
 }  // namespace avm1

@@ -28,26 +28,27 @@ public:
     }
 
     Type type() const { return type_; }
-    bool is_undefined() const { return type_ == Type::Undefined; }
-    bool is_null() const { return type_ == Type::Null; }
-    bool is_nullish() const { return type_ == Type::Undefined || type_ == Type::Null; }
-    bool is_boolean() const { return type_ == Type::Boolean; }
-    bool is_number() const { return type_ == Type::Number; }
-    bool is_string() const { return type_ == Type::String; }
-    bool is_object() const { return type_ == Type::Object; }
+    bool isUndefined() const { return type_ == Type::Undefined; }
+    bool isNull() const { return type_ == Type::Null; }
+    bool isNullish() const { return type_ == Type::Undefined || type_ == Type::Null; }
+    bool isBoolean() const { return type_ == Type::Boolean; }
+    bool isNumber() const { return type_ == Type::Number; }
+    bool isString() const { return type_ == Type::String; }
+    bool isObject() const { return type_ == Type::Object; }
 
-    bool as_boolean() const { return boolean_; }
-    double as_number() const { return number_; }
-    String* as_string() const { return string_; }
-    Object* as_object() const { return type_ == Type::Object ? object_ : nullptr; }
+    bool asBoolean() const { return boolean_; }
+    double asNumber() const { return number_; }
+    String* asString() const { return string_; }
+    Object* asObject() const { return type_ == Type::Object ? object_ : nullptr; }
 
 private:
     Type type_;
+    // The class's private data; the check takes an anonymous union's members for public ones.
     union {
-        bool boolean_;
-        double number_;
-        String* string_;
-        Object* object_;
+        bool boolean_;    // NOLINT(readability-identifier-naming)
+        double number_;   // NOLINT(readability-identifier-naming)
+        String* string_;  // NOLINT(readability-identifier-naming)
+        Object* object_;  // NOLINT(readability-identifier-naming)
     };
 };
 

@@ -10,7 +10,7 @@
 
 namespace avm1 {
 
-Vm::Vm(uint8_t swf_version) : version(swf_version) {
+Vm::Vm(uint8_t swfVersion) : version(swfVersion) {
     stack_.reserve(kMaxStack);
     registers_.reserve(kMaxStack);
     Names& n = names;
@@ -18,24 +18,24 @@ Vm::Vm(uint8_t swf_version) : version(swf_version) {
     n.prototype = heap.intern("prototype");
     n.constructor = heap.intern("constructor");
     n.proto = heap.intern("__proto__");
-    n.constructor_ = heap.intern("__constructor__");
-    n.value_of = heap.intern("valueOf");
-    n.to_string = heap.intern("toString");
-    n.this_ = heap.intern("this");
+    n.hiddenConstructor = heap.intern("__constructor__");
+    n.valueOf = heap.intern("valueOf");
+    n.toString = heap.intern("toString");
+    n.thisWord = heap.intern("this");
     n.global = heap.intern("_global");
     n.root = heap.intern("_root");
     n.parent = heap.intern("_parent");
     n.arguments = heap.intern("arguments");
     n.callee = heap.intern("callee");
     n.caller = heap.intern("caller");
-    n.super_ = heap.intern("super");
+    n.super = heap.intern("super");
     n.undefined = heap.intern("undefined");
     n.null = heap.intern("null");
-    n.true_ = heap.intern("true");
-    n.false_ = heap.intern("false");
+    n.trueWord = heap.intern("true");
+    n.falseWord = heap.intern("false");
     n.empty = heap.intern("");
-    n.on_enter_frame = heap.intern("onEnterFrame");
-    install_builtins(*this);
+    n.onEnterFrame = heap.intern("onEnterFrame");
+    installBuiltins(*this);
 }
 
 Vm::~Vm() = default;
@@ -53,20 +53,20 @@ String* Vm::key(String* name) {
     return version >= 7 ? name : heap.folded(name);
 }
 
-Object* Vm::new_object() {
-    return heap.make<Object>(object_proto);
+Object* Vm::newObject() {
+    return heap.make<Object>(objectProto);
 }
 
-ArrayObject* Vm::new_array() {
-    return heap.make<ArrayObject>(array_proto);
+ArrayObject* Vm::newArray() {
+    return heap.make<ArrayObject>(arrayProto);
 }
 
-Function* Vm::new_native(NativeFunction f, NativeFunction construct) {
-    return heap.make<Function>(function_proto, f, construct);
+Function* Vm::newNative(NativeFunction f, NativeFunction construct) {
+    return heap.make<Function>(functionProto, f, construct);
 }
 
-Function* Vm::new_class(NativeFunction f, NativeFunction construct, Object* prototype) {
-    Function* fn = new_native(f, construct);
+Function* Vm::newClass(NativeFunction f, NativeFunction construct, Object* prototype) {
+    Function* fn = newNative(f, construct);
     define(fn, "prototype", prototype);
     define(prototype, "constructor", fn);
     return fn;
@@ -77,8 +77,8 @@ void Vm::define(Object* object, std::string_view name, const Value& value, uint8
     object->put(key(n), n, value, flags);
 }
 
-Function* Vm::define_method(Object* object, std::string_view name, NativeFunction f) {
-    Function* fn = new_native(f);
+Function* Vm::defineMethod(Object* object, std::string_view name, NativeFunction f) {
+    Function* fn = newNative(f);
     define(object, name, fn);
     return fn;
 }
@@ -92,32 +92,32 @@ constexpr int kMaxProtoChain = 256;
 
 }  // namespace
 
-bool Vm::has_property(Object* object, String* name) {
+bool Vm::hasProperty(Object* object, String* name) {
     String* k = key(name);
     if (k == names.proto) return true;
     Value ignored;
     int depth = 0;
     for (Object* o = object; o && depth < kMaxProtoChain; o = o->proto(), ++depth) {
-        if (o->find_own(k)) return true;
-        if (o->get_special(*this, k, ignored)) return true;
+        if (o->findOwn(k)) return true;
+        if (o->getSpecial(*this, k, ignored)) return true;
     }
     return false;
 }
 
 Value Vm::get(const Value& base, String* name) {
     String* k = key(name);
-    Object* object = base.as_object();
+    Object* object = base.asObject();
     if (!object) {
         switch (base.type()) {
             case Type::String:
-                if (k == names.length) return double(text::length(base.as_string()->text()));
-                object = string_proto;
+                if (k == names.length) return double(text::length(base.asString()->text()));
+                object = stringProto;
                 break;
             case Type::Number:
-                object = number_proto;
+                object = numberProto;
                 break;
             case Type::Boolean:
-                object = boolean_proto;
+                object = booleanProto;
                 break;
             default:
                 return Value();
@@ -128,12 +128,12 @@ Value Vm::get(const Value& base, String* name) {
     Value out;
     int depth = 0;
     for (Object* o = object; o && depth < kMaxProtoChain; o = o->proto(), ++depth) {
-        if (Property* p = o->find_own(k)) {
+        if (Property* p = o->findOwn(k)) {
             if (p->getter) return call(p->getter, base, {});
             if (p->setter) return Value();
             return p->value;
         }
-        if (o->get_special(*this, k, out)) return out;
+        if (o->getSpecial(*this, k, out)) return out;
     }
     return Value();
 }
@@ -142,23 +142,23 @@ void Vm::set(Object* object, String* name, const Value& value) {
     if (!object) return;
     String* k = key(name);
     if (k == names.proto) {
-        Object* p = value.as_object();
+        Object* p = value.asObject();
         // A prototype chain never loops back to its start.
         for (Object* o = p; o; o = o->proto())
             if (o == object) return;
-        object->set_proto(p);
+        object->setProto(p);
         return;
     }
-    if (object->set_special(*this, k, value)) return;
+    if (object->setSpecial(*this, k, value)) return;
     Value v = value;
     if (object->watchers) {
         Value handler = get(object->watchers, k);
-        if (handler.is_object()) {
+        if (handler.isObject()) {
             Value args[] = {name, get(object, k), value};
             v = call(handler, object, args);
         }
     }
-    if (Property* p = object->find_own(k)) {
+    if (Property* p = object->findOwn(k)) {
         if (p->setter) {
             call(p->setter, object, Args(&v, 1));
         } else if (!p->getter && !(p->flags & prop_flag::kReadOnly)) {
@@ -169,7 +169,7 @@ void Vm::set(Object* object, String* name, const Value& value) {
     // A setter up the prototype chain takes the value for this object.
     int depth = 0;
     for (Object* o = object->proto(); o && depth < kMaxProtoChain; o = o->proto(), ++depth) {
-        if (Property* p = o->find_own(k)) {
+        if (Property* p = o->findOwn(k)) {
             if (p->setter) {
                 call(p->setter, object, Args(&v, 1));
                 return;
@@ -186,7 +186,7 @@ std::vector<Value> Vm::enumerate(Object* object) {
     int depth = 0;
     for (Object* o = object; o && depth < kMaxProtoChain; o = o->proto(), ++depth) {
         std::vector<Value> special;
-        o->special_names(*this, special);
+        o->specialNames(*this, special);
         for (const Value& v : special) out.push_back(v);
         // Newest first, as the player lists them.
         const auto& props = o->properties();
@@ -201,26 +201,26 @@ std::vector<Value> Vm::enumerate(Object* object) {
 
 // Calls.
 
-Value Vm::call(const Value& function, const Value& self, Args args, Object* super_base) {
-    auto* fn = dynamic_cast<Function*>(function.as_object());
+Value Vm::call(const Value& function, const Value& self, Args args, Object* superBase) {
+    auto* fn = dynamic_cast<Function*>(function.asObject());
     if (!fn) return Value();
     if (depth_ >= kMaxCallDepth)
         throw ScriptAbort{"calls nested more than " + std::to_string(kMaxCallDepth) + " deep"};
     if (fn->native) return callNative(fn->native, self, args, false);
-    return execute(fn, self, args, super_base);
+    return execute(fn, self, args, superBase);
 }
 
 Value Vm::callNative(NativeFunction native, const Value& self, Args args, bool underNew) {
     if (depth_ >= kMaxCallDepth)
         throw ScriptAbort{"calls nested more than " + std::to_string(kMaxCallDepth) + " deep"};
     ++depth_;
-    ++native_depth;
+    ++nativeDepth;
     struct Restore {
         Vm& vm;
         bool was;
         ~Restore() {
             --vm.depth_;
-            --vm.native_depth;
+            --vm.nativeDepth;
             vm.constructing = was;
         }
     } restore{*this, constructing};
@@ -229,10 +229,10 @@ Value Vm::callNative(NativeFunction native, const Value& self, Args args, bool u
 }
 
 Value Vm::construct(const Value& constructor, Args args) {
-    auto* fn = dynamic_cast<Function*>(constructor.as_object());
+    auto* fn = dynamic_cast<Function*>(constructor.asObject());
     if (!fn) return Value();
     if (fn->construct) return callNative(fn->construct, Value(), args, true);
-    Object* prototype = get(fn, names.prototype).as_object();
+    Object* prototype = get(fn, names.prototype).asObject();
     Object* object = heap.make<Object>(prototype);
     define(object, "__constructor__", fn);
     if (version < 7) define(object, "constructor", fn);
@@ -240,12 +240,12 @@ Value Vm::construct(const Value& constructor, Args args) {
     if (fn->native) {
         bool was = constructing;
         constructing = true;
-        ++native_depth;
+        ++nativeDepth;
         struct Restore {
             Vm& vm;
             bool was;
             ~Restore() {
-                --vm.native_depth;
+                --vm.nativeDepth;
                 vm.constructing = was;
             }
         } restore{*this, was};
@@ -254,15 +254,15 @@ Value Vm::construct(const Value& constructor, Args args) {
         result = execute(fn, object, args, nullptr);
     }
     // A native constructor may answer with an object of its own kind.
-    if (fn->native && result.is_object()) return result;
+    if (fn->native && result.isObject()) return result;
     return object;
 }
 
-Value Vm::call_method(const Value& object, String* name, Args args) {
+Value Vm::callMethod(const Value& object, String* name, Args args) {
     return call(get(object, name), object, args);
 }
 
-Value Vm::execute(Function* fn, const Value& self, Args args, Object* super_base) {
+Value Vm::execute(Function* fn, const Value& self, Args args, Object* superBase) {
     const ScriptFunction& f = fn->script;
     if (depth_ >= kMaxCallDepth)
         throw ScriptAbort{"calls nested more than " + std::to_string(kMaxCallDepth) + " deep"};
@@ -270,25 +270,25 @@ Value Vm::execute(Function* fn, const Value& self, Args args, Object* super_base
     a.code = f.code;
     a.version = f.version;
     a.self = self;
-    a.base_target = f.target;
+    a.baseTarget = f.target;
     a.target = f.target;
     a.pool = f.pool;
     a.callee = fn;
     a.caller = current_;
-    a.stack_base = stack_.size();
-    a.super_base = super_base;
+    a.stackBase = stack_.size();
+    a.superBase = superBase;
     a.scope = heap.make<Scope>(f.scope, nullptr, ScopeKind::Local);
-    a.register_base = registers_.size();
-    a.register_count = f.v2 ? f.register_count : kTimelineRegisters;
-    if (registers_.size() + a.register_count + 1 > kMaxStack)
+    a.registerBase = registers_.size();
+    a.registerCount = f.v2 ? f.registerCount : kTimelineRegisters;
+    if (registers_.size() + a.registerCount + 1 > kMaxStack)
         throw ScriptAbort{"too many registers in use"};
-    registers_.resize(registers_.size() + a.register_count);
+    registers_.resize(registers_.size() + a.registerCount);
     struct Leave {
         Vm& vm;
         Activation& a;
         ~Leave() {
-            vm.registers_.resize(a.register_base);
-            vm.stack_.resize(std::min(vm.stack_.size(), a.stack_base));
+            vm.registers_.resize(a.registerBase);
+            vm.stack_.resize(std::min(vm.stack_.size(), a.stackBase));
             vm.current_ = a.caller;
             --vm.depth_;
         }
@@ -301,10 +301,10 @@ Value Vm::execute(Function* fn, const Value& self, Args args, Object* super_base
         return a.scope->object;
     };
     const uint16_t flags = f.v2 ? f.flags : 0;
-    bool want_arguments = !f.v2 || !(flags & function_flag::kSuppressArguments) ||
-                          (flags & function_flag::kPreloadArguments);
-    if (want_arguments) {
-        ArrayObject* arguments = new_array();
+    bool wantArguments = !f.v2 || !(flags & function_flag::kSuppressArguments) ||
+                         (flags & function_flag::kPreloadArguments);
+    if (wantArguments) {
+        ArrayObject* arguments = newArray();
         arguments->elements.assign(args.begin(), args.end());
         define(arguments, "callee", fn);
         a.arguments = arguments;
@@ -312,51 +312,50 @@ Value Vm::execute(Function* fn, const Value& self, Args args, Object* super_base
     if (f.v2) {
         size_t r = 1;
         auto preload = [&](uint16_t flag, const Value& v) {
-            if ((flags & flag) && r < a.register_count) registers_[a.register_base + r++] = v;
+            if ((flags & flag) && r < a.registerCount) registers_[a.registerBase + r++] = v;
         };
-        Object* super_object = nullptr;
+        Object* superObject = nullptr;
         if ((flags & function_flag::kPreloadSuper) || !(flags & function_flag::kSuppressSuper)) {
             Object* base =
-                super_base ? super_base : (self.as_object() ? self.as_object()->proto() : nullptr);
-            super_object = heap.make<SuperObject>(base, self);
+                superBase ? superBase : (self.asObject() ? self.asObject()->proto() : nullptr);
+            superObject = heap.make<SuperObject>(base, self);
         }
-        Object* root = host ? host->root_clip() : nullptr;
+        Object* root = host ? host->rootClip() : nullptr;
         if (f.target)
-            if (ClipControl* c = f.target->clip()) root = c->root_clip();
+            if (ClipControl* c = f.target->clip()) root = c->rootClip();
         Value parent;
         if (f.target)
-            if (ClipControl* c = f.target->clip()) parent = c->parent_clip();
+            if (ClipControl* c = f.target->clip()) parent = c->parentClip();
         preload(function_flag::kPreloadThis, self);
         preload(function_flag::kPreloadArguments, a.arguments);
-        preload(function_flag::kPreloadSuper, super_object);
+        preload(function_flag::kPreloadSuper, superObject);
         preload(function_flag::kPreloadRoot, root);
         preload(function_flag::kPreloadParent, parent);
         preload(function_flag::kPreloadGlobal, global);
         if (!(flags & function_flag::kPreloadArguments) && a.arguments)
-            put_local(locals(), names.arguments, a.arguments);
-        if (super_object && !(flags & function_flag::kPreloadSuper))
-            put_local(locals(), names.super_, super_object);
+            putLocal(locals(), names.arguments, a.arguments);
+        if (superObject && !(flags & function_flag::kPreloadSuper))
+            putLocal(locals(), names.super, superObject);
     } else {
-        put_local(locals(), names.arguments, a.arguments);
+        putLocal(locals(), names.arguments, a.arguments);
         Object* base =
-            super_base ? super_base : (self.as_object() ? self.as_object()->proto() : nullptr);
-        put_local(locals(), names.super_, heap.make<SuperObject>(base, self));
+            superBase ? superBase : (self.asObject() ? self.asObject()->proto() : nullptr);
+        putLocal(locals(), names.super, heap.make<SuperObject>(base, self));
     }
     for (size_t i = 0; i < f.params.size(); ++i) {
         Value v = i < args.size() ? args[i] : Value();
         const Parameter& p = f.params[i];
-        if (f.v2 && p.register_index != 0) {
-            if (p.register_index < a.register_count)
-                registers_[a.register_base + p.register_index] = v;
+        if (f.v2 && p.registerIndex != 0) {
+            if (p.registerIndex < a.registerCount) registers_[a.registerBase + p.registerIndex] = v;
         } else {
-            put_local(locals(), p.name, v);
+            putLocal(locals(), p.name, v);
         }
     }
-    run_frame(a);
+    runFrame(a);
     return a.result;
 }
 
-void Vm::put_local(Object* locals, String* name, const Value& value) {
+void Vm::putLocal(Object* locals, String* name, const Value& value) {
     locals->put(key(name), name, value);
 }
 
@@ -366,28 +365,28 @@ std::string Vm::run(std::span<const uint8_t> code, Object* clip) {
     a.version = version;
     a.self = clip ? Value(clip) : Value();
     a.target = clip;
-    a.base_target = clip;
+    a.baseTarget = clip;
     a.caller = current_;
-    a.stack_base = stack_.size();
-    Scope* global_scope = heap.make<Scope>(nullptr, global, ScopeKind::Global);
-    a.scope = clip ? heap.make<Scope>(global_scope, clip, ScopeKind::Target) : global_scope;
-    a.register_base = registers_.size();
-    a.register_count = kTimelineRegisters;
-    registers_.resize(registers_.size() + a.register_count);
+    a.stackBase = stack_.size();
+    Scope* globalScope = heap.make<Scope>(nullptr, global, ScopeKind::Global);
+    a.scope = clip ? heap.make<Scope>(globalScope, clip, ScopeKind::Target) : globalScope;
+    a.registerBase = registers_.size();
+    a.registerCount = kTimelineRegisters;
+    registers_.resize(registers_.size() + a.registerCount);
     const bool outermost = current_ == nullptr;
-    if (outermost) steps_left_ = max_steps;
+    if (outermost) steps_left_ = maxSteps;
     struct Leave {
         Vm& vm;
         Activation& a;
         ~Leave() {
-            vm.registers_.resize(a.register_base);
-            vm.stack_.resize(std::min(vm.stack_.size(), a.stack_base));
+            vm.registers_.resize(a.registerBase);
+            vm.stack_.resize(std::min(vm.stack_.size(), a.stackBase));
             vm.current_ = a.caller;
         }
     } leave{*this, a};
     current_ = &a;
     try {
-        run_frame(a);
+        runFrame(a);
     } catch (const Thrown& t) {
         (void)t;
         return "an exception was thrown and not caught";
@@ -401,9 +400,9 @@ std::string Vm::run(std::span<const uint8_t> code, Object* clip) {
     return {};
 }
 
-std::string Vm::call_from_host(const Value& function, const Value& self, Args args, Value* result) {
+std::string Vm::callFromHost(const Value& function, const Value& self, Args args, Value* result) {
     const bool outermost = current_ == nullptr;
-    if (outermost) steps_left_ = max_steps;
+    if (outermost) steps_left_ = maxSteps;
     // The arguments go on the stack, where collection sees them.
     const size_t base = stack_.size();
     if (base + args.size() > kMaxStack) return "the value stack overflowed";
@@ -428,23 +427,23 @@ std::string Vm::call_from_host(const Value& function, const Value& self, Args ar
     return {};
 }
 
-void Vm::run_frame(Activation& a) {
+void Vm::runFrame(Activation& a) {
     Interpreter interpreter(*this, a);
     interpreter.run();
 }
 
-void Vm::check_gc() {
-    if (native_depth == 0 && heap.wants_collection()) collect();
+void Vm::checkGc() {
+    if (nativeDepth == 0 && heap.wantsCollection()) collect();
 }
 
 void Vm::collect() {
-    heap.collect([this](Tracer& t) { mark_roots(t); });
+    heap.collect([this](Tracer& t) { markRoots(t); });
 }
 
-void Vm::mark_roots(Tracer& t) {
-    for (String** n = &names.length; n <= &names.on_enter_frame; ++n) t.mark(*n);
-    for (Object* o : {global, object_proto, function_proto, array_proto, string_proto, number_proto,
-                      boolean_proto, date_proto, movie_clip_proto, error_proto})
+void Vm::markRoots(Tracer& t) {
+    for (String** n = &names.length; n <= &names.onEnterFrame; ++n) t.mark(*n);
+    for (Object* o : {global, objectProto, functionProto, arrayProto, stringProto, numberProto,
+                      booleanProto, dateProto, movieClipProto, errorProto})
         t.mark(o);
     for (const Value& v : stack_) t.mark(v);
     for (const Value& v : registers_) t.mark(v);
@@ -459,15 +458,15 @@ void Vm::mark_roots(Tracer& t) {
         t.mark(a->scope);
         t.mark(a->self);
         t.mark(a->target);
-        t.mark(a->base_target);
+        t.mark(a->baseTarget);
         t.mark(a->callee);
         t.mark(a->arguments);
-        t.mark(a->super_base);
+        t.mark(a->superBase);
         t.mark(a->result);
         if (a->pool)
             for (const Value& v : *a->pool) t.mark(v);
     }
-    if (host) host->mark_roots(t);
+    if (host) host->markRoots(t);
 }
 
 }  // namespace avm1

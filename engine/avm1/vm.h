@@ -35,24 +35,24 @@ struct Names {
     String* length;
     String* prototype;
     String* constructor;
-    String* proto;         // __proto__
-    String* constructor_;  // __constructor__
-    String* value_of;
-    String* to_string;
-    String* this_;
-    String* global;  // _global
-    String* root;    // _root
-    String* parent;  // _parent
+    String* proto;              // __proto__
+    String* hiddenConstructor;  // __constructor__
+    String* valueOf;
+    String* toString;
+    String* thisWord;  // "this", "true" and "false" are C++ keywords: hence ...Word
+    String* global;    // _global
+    String* root;      // _root
+    String* parent;    // _parent
     String* arguments;
     String* callee;
     String* caller;
-    String* super_;
+    String* super;
     String* undefined;
     String* null;
-    String* true_;
-    String* false_;
+    String* trueWord;
+    String* falseWord;
     String* empty;
-    String* on_enter_frame;
+    String* onEnterFrame;
 };
 
 // Where a piece of code runs: the clip whose timeline it belongs to (null
@@ -71,11 +71,11 @@ public:
     Names names{};
     Host* host = nullptr;
     // Every trace() line, as the Flash Player's debug output writes it.
-    std::function<void(const std::string&)> trace_output;
+    std::function<void(const std::string&)> traceOutput;
 
-    // Limits. A top-level run may take at most max_steps actions; calls nest
+    // Limits. A top-level run may take at most maxSteps actions; calls nest
     // at most kMaxCallDepth deep, as in the Flash Player.
-    uint64_t max_steps = 20'000'000;
+    uint64_t maxSteps = 20'000'000;
     static constexpr int kMaxCallDepth = 256;
     static constexpr size_t kMaxStack = 1 << 16;
 
@@ -85,13 +85,13 @@ public:
     std::string run(std::span<const uint8_t> code, Object* clip);
     // Calls a function value from outside script code (events, timers).
     // Returns why it stopped, or an empty string.
-    std::string call_from_host(const Value& function, const Value& self, Args args,
-                               Value* result = nullptr);
+    std::string callFromHost(const Value& function, const Value& self, Args args,
+                             Value* result = nullptr);
 
     // Calls inside script execution: throw Thrown / ScriptAbort.
-    Value call(const Value& function, const Value& self, Args args, Object* super_base = nullptr);
+    Value call(const Value& function, const Value& self, Args args, Object* superBase = nullptr);
     Value construct(const Value& constructor, Args args);
-    Value call_method(const Value& object, String* name, Args args);
+    Value callMethod(const Value& object, String* name, Args args);
 
     // Properties. Names are any strings; keys are what objects store.
     String* key(String* name);
@@ -102,48 +102,48 @@ public:
     void set(Object* object, std::string_view name, const Value& value) {
         set(object, heap.intern(name), value);
     }
-    bool has_property(Object* object, String* name);
+    bool hasProperty(Object* object, String* name);
     // Own and inherited enumerable names, as for..in visits them.
     std::vector<Value> enumerate(Object* object);
     // Defines a built-in member: hidden from for..in.
     void define(Object* object, std::string_view name, const Value& value,
                 uint8_t flags = prop_flag::kDontEnum);
-    Function* define_method(Object* object, std::string_view name, NativeFunction f);
+    Function* defineMethod(Object* object, std::string_view name, NativeFunction f);
 
     // Conversions, by this VM's SWF version.
-    double to_number(const Value& v);
-    String* to_string(const Value& v);
-    std::string to_std_string(const Value& v) { return to_string(v)->text(); }
-    bool to_boolean(const Value& v);
-    Value to_primitive(const Value& v, bool prefer_string = false);
-    int32_t to_int32(const Value& v);
-    uint32_t to_uint32(const Value& v) { return static_cast<uint32_t>(to_int32(v)); }
-    String* type_of(const Value& v);
+    double toNumber(const Value& v);
+    String* toString(const Value& v);
+    std::string toStdString(const Value& v) { return toString(v)->text(); }
+    bool toBoolean(const Value& v);
+    Value toPrimitive(const Value& v, bool preferString = false);
+    int32_t toInt32(const Value& v);
+    uint32_t toUint32(const Value& v) { return static_cast<uint32_t>(toInt32(v)); }
+    String* typeOf(const Value& v);
     // ==, <, === as the actions compute them.
-    bool loosely_equal(const Value& a, const Value& b);
-    bool strictly_equal(const Value& a, const Value& b);
-    Value less_than(const Value& a, const Value& b);  // undefined when NaN is involved
-    bool instance_of(const Value& object, const Value& constructor);
+    bool looselyEqual(const Value& a, const Value& b);
+    bool strictlyEqual(const Value& a, const Value& b);
+    Value lessThan(const Value& a, const Value& b);  // undefined when NaN is involved
+    bool instanceOf(const Value& object, const Value& constructor);
 
     // Allocation.
     String* str(std::string text) { return heap.string(std::move(text)); }
-    Object* new_object();
-    ArrayObject* new_array();
-    Function* new_native(NativeFunction f, NativeFunction construct = nullptr);
+    Object* newObject();
+    ArrayObject* newArray();
+    Function* newNative(NativeFunction f, NativeFunction construct = nullptr);
     // A constructor with its prototype object linked both ways.
-    Function* new_class(NativeFunction f, NativeFunction construct, Object* prototype);
+    Function* newClass(NativeFunction f, NativeFunction construct, Object* prototype);
 
     // The standard prototypes and _global.
     Object* global = nullptr;
-    Object* object_proto = nullptr;
-    Object* function_proto = nullptr;
-    Object* array_proto = nullptr;
-    Object* string_proto = nullptr;
-    Object* number_proto = nullptr;
-    Object* boolean_proto = nullptr;
-    Object* date_proto = nullptr;
-    Object* movie_clip_proto = nullptr;
-    Object* error_proto = nullptr;
+    Object* objectProto = nullptr;
+    Object* functionProto = nullptr;
+    Object* arrayProto = nullptr;
+    Object* stringProto = nullptr;
+    Object* numberProto = nullptr;
+    Object* booleanProto = nullptr;
+    Object* dateProto = nullptr;
+    Object* movieClipProto = nullptr;
+    Object* errorProto = nullptr;
 
     // setInterval and setTimeout: due times are in the host's milliseconds.
     struct Timer {
@@ -157,9 +157,9 @@ public:
         bool repeat = true;
     };
     std::vector<Timer> timers;
-    int next_timer_id = 1;
+    int nextTimerId = 1;
     // Runs the timers due by `now`; returns the messages of those that failed.
-    std::vector<std::string> run_timers(double now);
+    std::vector<std::string> runTimers(double now);
 
     // Collects garbage now; roots are the globals, the host's and whatever
     // running code holds.
@@ -169,7 +169,7 @@ public:
 
     // True while a native function is running a script callback: collection
     // must wait until it returns.
-    int native_depth = 0;
+    int nativeDepth = 0;
     // The frame running now (null outside script code).
     Activation* current() const { return current_; }
     bool constructing = false;  // set for natives called by `new`
@@ -179,16 +179,16 @@ public:
 private:
     friend struct Interpreter;
     friend class CallScope;
-    Value execute(Function* fn, const Value& self, Args args, Object* super_base);
+    Value execute(Function* fn, const Value& self, Args args, Object* superBase);
     // Runs a built-in as one call level; underNew tells it whether `new` called it.
     Value callNative(NativeFunction native, const Value& self, Args args, bool underNew);
-    void run_frame(Activation& a);
-    void mark_roots(Tracer& t);
-    void put_local(Object* locals, String* name, const Value& value);
+    void runFrame(Activation& a);
+    void markRoots(Tracer& t);
+    void putLocal(Object* locals, String* name, const Value& value);
 
 public:
     // Collects when the heap has grown and no native code holds pointers.
-    void check_gc();
+    void checkGc();
 
 private:
     std::vector<Value> stack_;
@@ -205,14 +205,14 @@ private:
 class Host {
 public:
     virtual ~Host() = default;
-    virtual Object* root_clip() = 0;
+    virtual Object* rootClip() = 0;
     virtual Object* level(int number) = 0;
     virtual double milliseconds() = 0;  // since the movie started
-    virtual void mark_roots(Tracer& t) = 0;
+    virtual void markRoots(Tracer& t) = 0;
     // Every sound of the movie stops (the StopSounds action).
     virtual void stopSounds() {}
 };
 
-void install_builtins(Vm& vm);
+void installBuiltins(Vm& vm);
 
 }  // namespace avm1

@@ -45,11 +45,11 @@ std::vector<BackdropKey> backdropKeys(const swf::DisplayList& list, const swf::M
     std::vector<BackdropKey> keys;
     keys.reserve(list.size());
     for (const auto& [depth, object] : list) {
-        const swf::Character* c = movie.character(object.character_id);
+        const swf::Character* c = movie.character(object.characterId);
         const bool sprite = object.sprite || (c && std::holds_alternative<swf::Sprite>(*c));
-        keys.push_back({depth, object.character_id, object.ratio, object.clip_depth, object.visible,
-                        sprite, object.matrix, object.color_transform, object.blend_mode,
-                        object.filters, object.cache_as_bitmap, object.button_state,
+        keys.push_back({depth, object.characterId, object.ratio, object.clipDepth, object.visible,
+                        sprite, object.matrix, object.colorTransform, object.blendMode,
+                        object.filters, object.cacheAsBitmap, object.buttonState,
                         object.field ? object.field->version() : 0});
     }
     return keys;

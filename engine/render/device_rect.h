@@ -33,9 +33,9 @@ struct DeviceRect {
 // The device rectangle holding a twips rectangle drawn through m; empty for
 // an inverted rectangle or a transform that is not finite.
 inline DeviceRect deviceRectOf(const swf::Rect& r, const raster::Affine& m) {
-    if (r.x_max < r.x_min || r.y_max < r.y_min || !m.isFinite()) return {};
-    const double xs[2] = {double(r.x_min), double(r.x_max)};
-    const double ys[2] = {double(r.y_min), double(r.y_max)};
+    if (r.xMax < r.xMin || r.yMax < r.yMin || !m.isFinite()) return {};
+    const double xs[2] = {double(r.xMin), double(r.xMax)};
+    const double ys[2] = {double(r.yMin), double(r.yMax)};
     DeviceRect out{m.applyX(xs[0], ys[0]), m.applyY(xs[0], ys[0]), m.applyX(xs[0], ys[0]),
                    m.applyY(xs[0], ys[0])};
     for (double x : xs)

@@ -22,7 +22,7 @@ constexpr int kMaxConvolutionSide = 15;
 constexpr double kMaxDistance = 2000;
 
 double scaledBlur(swf::Fixed16 raw, double scale) {
-    const double blur = std::clamp(swf::fixed16_to_double(raw), 0.0, kMaxBlur);
+    const double blur = std::clamp(swf::fixed16ToDouble(raw), 0.0, kMaxBlur);
     return blur <= 1 ? blur : (blur - 1) * scale + 1;
 }
 
@@ -37,14 +37,14 @@ struct Offset {
 };
 
 Offset offsetOf(swf::Fixed16 angle, swf::Fixed16 distance, FilterScale s) {
-    const double d = std::clamp(swf::fixed16_to_double(distance), -kMaxDistance, kMaxDistance);
-    const double a = swf::fixed16_to_double(angle);
+    const double d = std::clamp(swf::fixed16ToDouble(distance), -kMaxDistance, kMaxDistance);
+    const double a = swf::fixed16ToDouble(angle);
     if (!std::isfinite(a)) return {};
     return {float(std::cos(a) * d * s.x), float(std::sin(a) * d * s.y)};
 }
 
 float strengthOf(swf::Fixed8 strength) {
-    return float(swf::to_double(strength));
+    return float(swf::toDouble(strength));
 }
 
 raster::BevelSide sideOf(bool inner, bool onTop) {
@@ -72,19 +72,19 @@ FilterReach reachOf(const raster::BlurSize& blur, Offset offset) {
 struct ReachOf {
     FilterScale s;
     FilterReach operator()(const swf::DropShadowFilter& f) const {
-        return reachOf(blurOf(f.blur_x, f.blur_y, f.passes, s), offsetOf(f.angle, f.distance, s));
+        return reachOf(blurOf(f.blurX, f.blurY, f.passes, s), offsetOf(f.angle, f.distance, s));
     }
     FilterReach operator()(const swf::BlurFilter& f) const {
-        return reachOf(blurOf(f.blur_x, f.blur_y, f.passes, s), {});
+        return reachOf(blurOf(f.blurX, f.blurY, f.passes, s), {});
     }
     FilterReach operator()(const swf::GlowFilter& f) const {
-        return reachOf(blurOf(f.blur_x, f.blur_y, f.passes, s), {});
+        return reachOf(blurOf(f.blurX, f.blurY, f.passes, s), {});
     }
     FilterReach operator()(const swf::BevelFilter& f) const {
-        return reachOf(blurOf(f.blur_x, f.blur_y, f.passes, s), offsetOf(f.angle, f.distance, s));
+        return reachOf(blurOf(f.blurX, f.blurY, f.passes, s), offsetOf(f.angle, f.distance, s));
     }
     FilterReach operator()(const swf::GradientFilter& f) const {
-        return reachOf(blurOf(f.blur_x, f.blur_y, f.passes, s), offsetOf(f.angle, f.distance, s));
+        return reachOf(blurOf(f.blurX, f.blurY, f.passes, s), offsetOf(f.angle, f.distance, s));
     }
     FilterReach operator()(const swf::ConvolutionFilter&) const { return {}; }
     FilterReach operator()(const swf::ColorMatrixFilter&) const { return {}; }
@@ -96,7 +96,7 @@ struct Apply {
 
     void operator()(const swf::DropShadowFilter& f) const {
         raster::ShadowFilter r;
-        r.blur = blurOf(f.blur_x, f.blur_y, f.passes, s);
+        r.blur = blurOf(f.blurX, f.blurY, f.passes, s);
         const Offset o = offsetOf(f.angle, f.distance, s);
         r.dx = o.dx;
         r.dy = o.dy;
@@ -104,39 +104,39 @@ struct Apply {
         r.color = toRaster(f.color);
         r.inner = f.inner;
         r.knockout = f.knockout;
-        r.hideObject = !f.composite_source;
+        r.hideObject = !f.compositeSource;
         raster::applyShadow(surface, r);
     }
     void operator()(const swf::BlurFilter& f) const {
-        raster::applyBlur(surface, blurOf(f.blur_x, f.blur_y, f.passes, s));
+        raster::applyBlur(surface, blurOf(f.blurX, f.blurY, f.passes, s));
     }
     void operator()(const swf::GlowFilter& f) const {
         raster::ShadowFilter r;
-        r.blur = blurOf(f.blur_x, f.blur_y, f.passes, s);
+        r.blur = blurOf(f.blurX, f.blurY, f.passes, s);
         r.strength = strengthOf(f.strength);
         r.color = toRaster(f.color);
         r.inner = f.inner;
         r.knockout = f.knockout;
-        r.hideObject = !f.composite_source;
+        r.hideObject = !f.compositeSource;
         raster::applyShadow(surface, r);
     }
     void operator()(const swf::BevelFilter& f) const {
         raster::BevelFilter r;
-        r.blur = blurOf(f.blur_x, f.blur_y, f.passes, s);
+        r.blur = blurOf(f.blurX, f.blurY, f.passes, s);
         const Offset o = offsetOf(f.angle, f.distance, s);
         r.dx = o.dx;
         r.dy = o.dy;
         r.strength = strengthOf(f.strength);
         r.highlight = toRaster(f.highlight);
         r.shadow = toRaster(f.shadow);
-        r.side = sideOf(f.inner, f.on_top);
+        r.side = sideOf(f.inner, f.onTop);
         r.knockout = f.knockout;
         raster::applyBevel(surface, r);
     }
     void operator()(const swf::GradientFilter& f) const {
         if (f.stops.empty()) return;
         const raster::Ramp ramp = rampOf(f.stops);
-        const raster::BlurSize blur = blurOf(f.blur_x, f.blur_y, f.passes, s);
+        const raster::BlurSize blur = blurOf(f.blurX, f.blurY, f.passes, s);
         const Offset o = offsetOf(f.angle, f.distance, s);
         if (f.bevel) {
             raster::BevelFilter r;
@@ -145,7 +145,7 @@ struct Apply {
             r.dy = o.dy;
             r.strength = strengthOf(f.strength);
             r.ramp = &ramp;
-            r.side = sideOf(f.inner, f.on_top);
+            r.side = sideOf(f.inner, f.onTop);
             r.knockout = f.knockout;
             raster::applyBevel(surface, r);
             return;
@@ -160,7 +160,7 @@ struct Apply {
         r.ramp = &ramp;
         r.inner = f.inner;
         r.knockout = f.knockout;
-        r.hideObject = !f.composite_source;
+        r.hideObject = !f.compositeSource;
         raster::applyShadow(surface, r);
     }
     void operator()(const swf::ConvolutionFilter& f) const {
@@ -171,9 +171,9 @@ struct Apply {
         r.matrix = f.matrix.data();
         r.divisor = f.divisor;
         r.bias = std::isfinite(f.bias) ? f.bias : 0;
-        r.outside = toRaster(f.default_color);
+        r.outside = toRaster(f.defaultColor);
         r.clamp = f.clamp;
-        r.preserveAlpha = f.preserve_alpha;
+        r.preserveAlpha = f.preserveAlpha;
         raster::applyConvolution(surface, r);
     }
     void operator()(const swf::ColorMatrixFilter& f) const {

@@ -14,8 +14,8 @@ constexpr raster::Rgba kYellow{255, 255, 0, 255};
 
 raster::IntRect focusFrameReach(const swf::Rect& r, const raster::Affine& m) {
     double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-    for (const auto& [x, y] : {std::pair{r.x_min, r.y_min}, std::pair{r.x_max, r.y_min},
-                               std::pair{r.x_min, r.y_max}, std::pair{r.x_max, r.y_max}}) {
+    for (const auto& [x, y] : {std::pair{r.xMin, r.yMin}, std::pair{r.xMax, r.yMin},
+                               std::pair{r.xMin, r.yMax}, std::pair{r.xMax, r.yMax}}) {
         const double dx = m.a * x + m.c * y + m.tx, dy = m.b * x + m.d * y + m.ty;
         x0 = std::min(x0, dx), y0 = std::min(y0, dy);
         x1 = std::max(x1, dx), y1 = std::max(y1, dy);

@@ -17,20 +17,20 @@ constexpr size_t kMostPixelsKept = size_t(8) << 20;
 bool appendSpriteContent(const swf::TimelineInstance& sprite, int level, int maxLevel,
                          std::vector<LayerContentEntry>& out) {
     if (level > maxLevel) return true;
-    for (const auto& [depth, object] : sprite.display_list()) {
+    for (const auto& [depth, object] : sprite.displayList()) {
         LayerContentEntry& entry = out.emplace_back();
         entry.level = level;
-        entry.characterId = object.character_id;
+        entry.characterId = object.characterId;
         entry.ratio = object.ratio;
         entry.depth = depth;
-        entry.clipDepth = object.clip_depth;
+        entry.clipDepth = object.clipDepth;
         entry.matrix = object.matrix;
-        entry.colorTransform = object.color_transform;
-        entry.blendMode = object.blend_mode;
+        entry.colorTransform = object.colorTransform;
+        entry.blendMode = object.blendMode;
         entry.visible = object.visible;
-        entry.cacheAsBitmap = object.cache_as_bitmap;
+        entry.cacheAsBitmap = object.cacheAsBitmap;
         entry.filters = object.filters;
-        entry.buttonState = object.button_state;
+        entry.buttonState = object.buttonState;
         if (object.field) entry.fieldVersion = object.field->version();
         if (object.sprite) {
             if (object.sprite->scriptMask()) return false;

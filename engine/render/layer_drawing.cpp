@@ -205,9 +205,9 @@ DeviceRect SceneRenderer::deviceBounds(uint16_t id, uint16_t ratio,
         if (sprite->drawing)
             if (auto r = outlineBounds(drawingOutline(*sprite->drawing)))
                 out = deviceRectOf(*r, toDevice);
-        for (const auto& [depth, object] : sprite->display_list()) {
+        for (const auto& [depth, object] : sprite->displayList()) {
             if (!object.visible) continue;
-            out.unite(placed(object.character_id, object.ratio, object.sprite.get(),
+            out.unite(placed(object.characterId, object.ratio, object.sprite.get(),
                              object.field.get(), object.matrix, object.filters));
         }
         return out;
@@ -218,8 +218,8 @@ DeviceRect SceneRenderer::deviceBounds(uint16_t id, uint16_t ratio,
         return deviceRectOf(shape->bounds, toDevice);
     if (auto* morph = std::get_if<swf::MorphShape>(character)) {
         (void)ratio;
-        DeviceRect r = deviceRectOf(morph->start_bounds, toDevice);
-        r.unite(deviceRectOf(morph->end_bounds, toDevice));
+        DeviceRect r = deviceRectOf(morph->startBounds, toDevice);
+        r.unite(deviceRectOf(morph->endBounds, toDevice));
         return r;
     }
     if (auto* text = std::get_if<swf::Text>(character)) return deviceRectOf(text->bounds, toDevice);
@@ -228,13 +228,13 @@ DeviceRect SceneRenderer::deviceBounds(uint16_t id, uint16_t ratio,
     if (auto* button = std::get_if<swf::Button>(character)) {
         for (const swf::ButtonRecord& record : button->records) {
             // Any state the pointer may put the button in.
-            if (!record.state_up && !record.state_over && !record.state_down) continue;
+            if (!record.stateUp && !record.stateOver && !record.stateDown) continue;
             const swf::TimelineInstance* childSprite = nullptr;
-            if (const swf::Character* c = movie_.character(record.character_id))
+            if (const swf::Character* c = movie_.character(record.characterId))
                 if (auto* s = std::get_if<swf::Sprite>(c))
-                    childSprite = buttonSprite(record.character_id, *s);
-            out.unite(placed(record.character_id, 0, childSprite, nullptr, record.matrix,
-                             record.filters));
+                    childSprite = buttonSprite(record.characterId, *s);
+            out.unite(
+                placed(record.characterId, 0, childSprite, nullptr, record.matrix, record.filters));
         }
     }
     return out;

@@ -46,8 +46,8 @@ swf::FillStyle lerp(const swf::FillStyle& a, const swf::FillStyle& b, double t) 
     swf::FillStyle out = a;
     out.color = lerp(a.color, b.color, t);
     out.gradient = lerp(a.gradient, b.gradient, t);
-    out.focal_point = static_cast<swf::Fixed8>(std::lround(lerp(a.focal_point, b.focal_point, t)));
-    out.bitmap_matrix = lerp(a.bitmap_matrix, b.bitmap_matrix, t);
+    out.focalPoint = static_cast<swf::Fixed8>(std::lround(lerp(a.focalPoint, b.focalPoint, t)));
+    out.bitmapMatrix = lerp(a.bitmapMatrix, b.bitmapMatrix, t);
     return out;
 }
 
@@ -73,8 +73,8 @@ public:
     MorphWalker(const swf::MorphShape& morph, double t) : morph_(morph), t_(t) {}
 
     std::vector<OutlineRecord> run() {
-        const auto& start = morph_.start_records;
-        const auto& end = morph_.end_records;
+        const auto& start = morph_.startRecords;
+        const auto& end = morph_.endRecords;
         size_t j = 0;
         for (const swf::ShapeRecord& record : start) {
             if (auto* change = std::get_if<swf::StyleChange>(&record)) {
@@ -87,8 +87,8 @@ public:
                 }
                 if (change->fill0 || change->fill1 || change->line)
                     out_.push_back(SelectStyles{change->fill0, change->fill1, change->line, {}});
-                if (change->move_to) {
-                    startPen_ = point(*change->move_to);
+                if (change->moveTo) {
+                    startPen_ = point(*change->moveTo);
                     moved = true;
                 }
                 if (moved) out_.push_back(MoveTo{lerp(startPen_, endPen_, t_)});
@@ -116,8 +116,8 @@ private:
     static Vec2 point(swf::Point p) { return {static_cast<double>(p.x), static_cast<double>(p.y)}; }
 
     bool moveEnd(const swf::StyleChange& change) {
-        if (!change.move_to) return false;
-        endPen_ = point(*change.move_to);
+        if (!change.moveTo) return false;
+        endPen_ = point(*change.moveTo);
         return true;
     }
 
@@ -129,8 +129,8 @@ private:
             // A straight edge is the quadratic whose control sits halfway.
             edge = {lerp(pen, to, 0.5), to, false};
         } else if (auto* curve = std::get_if<swf::CurvedEdge>(&record)) {
-            Vec2 control{pen.x + curve->control_dx, pen.y + curve->control_dy};
-            edge = {control, {control.x + curve->anchor_dx, control.y + curve->anchor_dy}, true};
+            Vec2 control{pen.x + curve->controlDx, pen.y + curve->controlDy};
+            edge = {control, {control.x + curve->anchorDx, control.y + curve->anchorDy}, true};
         } else {
             edge = {pen, pen, false};
         }

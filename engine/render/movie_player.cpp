@@ -39,9 +39,9 @@ public:
     }
 
     int version() const override { return movie_.header.version; }
-    double frameRate() const override { return movie_.frame_rate(); }
-    uint32_t frameCount() const override { return root_.frame_count(); }
-    uint32_t currentFrame() const override { return root_.current_frame(); }
+    double frameRate() const override { return movie_.frameRate(); }
+    uint32_t frameCount() const override { return root_.frameCount(); }
+    uint32_t currentFrame() const override { return root_.currentFrame(); }
     uint32_t backgroundRgb() const override {
         const Rgba& c = movie_.background;
         return uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
@@ -52,49 +52,49 @@ public:
     bool nextFrame(bool loop) override {
         sound_.setRootLoops(loop);
         if (viewWidth_ > 0) stage_.setView(viewWidth_, viewHeight_, hostFit_);
-        const uint32_t before = root_.current_frame();
+        const uint32_t before = root_.currentFrame();
         stage_.advance(loop);
         noteFocus();
-        return stage_.scripted() || root_.current_frame() != before;
+        return stage_.scripted() || root_.currentFrame() != before;
     }
     void gotoFrame(uint32_t frame) override {
         // The timeline has nothing to do for the frame it shows, but landing
         // there is a jump all the same: the frame's sounds start again. A
         // host that plays on from a stop relies on it.
-        if (std::min(frame, root_.frame_count() - 1) == root_.current_frame()) {
-            sound_.entered_frame(root_, TimelineObserver::Entry::Jump);
+        if (std::min(frame, root_.frameCount() - 1) == root_.currentFrame()) {
+            sound_.enteredFrame(root_, TimelineObserver::Entry::Jump);
         } else {
-            stage_.goto_root(frame);
+            stage_.gotoRoot(frame);
             noteFocus();
         }
     }
 
     bool runsScripts() const override { return stage_.scripted(); }
-    bool rootPlaying() const override { return stage_.root_playing(); }
-    void setRootPlaying(bool playing) override { stage_.set_root_playing(playing); }
+    bool rootPlaying() const override { return stage_.rootPlaying(); }
+    void setRootPlaying(bool playing) override { stage_.setRootPlaying(playing); }
     void setTraceOutput(std::function<void(const std::string&)> output) override {
-        stage_.trace_output = std::move(output);
+        stage_.traceOutput = std::move(output);
     }
     std::vector<std::string> scriptMessages() const override { return stage_.messages(); }
 
     void mouseMove(double x, double y) override {
-        stage_.mouse_move(x, y);
+        stage_.mouseMove(x, y);
         noteFocus();
     }
     void mouseLeave() override {
-        stage_.mouse_leave();
+        stage_.mouseLeave();
         noteFocus();
     }
     void mouseDown() override {
-        stage_.mouse_down();
+        stage_.mouseDown();
         noteFocus();
     }
     void mouseUp() override {
-        stage_.mouse_up();
+        stage_.mouseUp();
         noteFocus();
     }
     void keyDown(uint32_t code, uint32_t character) override {
-        stage_.key_down(code, character);
+        stage_.keyDown(code, character);
         noteFocus();
     }
     void mouseWheel(int lines) override {
@@ -102,18 +102,18 @@ public:
         noteFocus();
     }
     void keyUp(uint32_t code, uint32_t character) override {
-        stage_.key_up(code, character);
+        stage_.keyUp(code, character);
         noteFocus();
     }
     Cursor cursor() const override {
         if (stage_.pointerHidden) return Cursor::None;
-        return stage_.hand_cursor() ? Cursor::Hand : Cursor::Arrow;
+        return stage_.handCursor() ? Cursor::Hand : Cursor::Arrow;
     }
 
     void render(const PixelTarget& target, StageFit fit, Quality quality) const override {
         noteView(target, fit);
         renderer_.setFocusRect(focusRect_);
-        renderer_.render(root_.display_list(), target, stage_.fitOver(fit), quality);
+        renderer_.render(root_.displayList(), target, stage_.fitOver(fit), quality);
     }
     PixelBounds stageBounds(int width, int height, StageFit fit) const override {
         return render::stagePixelBounds(movie_.header.stage, width, height, stage_.fitOver(fit));
@@ -133,7 +133,7 @@ public:
         renderer_.setFocusRect(focusRect_);
         std::vector<PixelBounds> changed;
         for (const raster::IntRect& r :
-             renderer_.render(root_.display_list(), target, stage_.fitOver(fit), quality,
+             renderer_.render(root_.displayList(), target, stage_.fitOver(fit), quality,
                               /*targetHoldsLastFrame=*/true))
             changed.push_back({r.x0, r.y0, r.x1, r.y1});
         return changed;
@@ -180,7 +180,7 @@ std::unique_ptr<MoviePlayer> MoviePlayer::load(std::span<const uint8_t> bytes,
                                                audio::Mp3DecoderFactory mp3,
                                                std::shared_ptr<text::FontSource> fonts,
                                                LoadOptions options) {
-    return std::make_unique<ParsedMoviePlayer>(parse_movie(bytes), mp3, std::move(fonts),
+    return std::make_unique<ParsedMoviePlayer>(parseMovie(bytes), mp3, std::move(fonts),
                                                std::move(options));
 }
 

@@ -50,11 +50,11 @@ raster::Stroke strokeFor(const swf::LineStyle& style, const raster::Affine& m) {
     const double scaleX = std::sqrt(m.a * m.a + m.b * m.b);
     const double scaleY = std::sqrt(m.c * m.c + m.d * m.d);
     double scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
-    if (style.no_hscale && style.no_vscale)
+    if (style.noHscale && style.noVscale)
         scale = 1.0 / swf::kTwipsPerPixel;
-    else if (style.no_hscale)
+    else if (style.noHscale)
         scale = scaleY;
-    else if (style.no_vscale)
+    else if (style.noVscale)
         scale = scaleX;
 
     // Hairlines (width 0) and strokes thinner than a pixel come out one
@@ -68,12 +68,12 @@ raster::Stroke strokeFor(const swf::LineStyle& style, const raster::Affine& m) {
                : c == swf::CapStyle::Square ? raster::Cap::Square
                                             : raster::Cap::Round;
     };
-    stroke.startCap = cap(style.start_cap);
-    stroke.endCap = cap(style.end_cap);
+    stroke.startCap = cap(style.startCap);
+    stroke.endCap = cap(style.endCap);
     stroke.join = style.join == swf::JoinStyle::Bevel   ? raster::Join::Bevel
                   : style.join == swf::JoinStyle::Miter ? raster::Join::Miter
                                                         : raster::Join::Round;
-    stroke.miterLimit = static_cast<float>(style.miter_limit / 256.0);
+    stroke.miterLimit = static_cast<float>(style.miterLimit / 256.0);
     if (stroke.miterLimit < 1) stroke.miterLimit = 1;
     return stroke;
 }

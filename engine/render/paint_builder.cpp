@@ -10,14 +10,14 @@ raster::Affine toAffine(const swf::Matrix& m) {
 
 raster::ColorTransform toRasterTransform(const swf::ColorTransform& cx) {
     raster::ColorTransform out;
-    out.mulR = cx.r_mult / 256.0f;
-    out.mulG = cx.g_mult / 256.0f;
-    out.mulB = cx.b_mult / 256.0f;
-    out.mulA = cx.a_mult / 256.0f;
-    out.addR = cx.r_add;
-    out.addG = cx.g_add;
-    out.addB = cx.b_add;
-    out.addA = cx.a_add;
+    out.mulR = cx.rMult / 256.0f;
+    out.mulG = cx.gMult / 256.0f;
+    out.mulB = cx.bMult / 256.0f;
+    out.mulA = cx.aMult / 256.0f;
+    out.addR = cx.rAdd;
+    out.addG = cx.gAdd;
+    out.addB = cx.bAdd;
+    out.addA = cx.aAdd;
     return out;
 }
 
@@ -51,7 +51,7 @@ std::optional<raster::Paint> gradientPaint(const swf::FillStyle& style,
     out.interpolation = g.interpolation == swf::InterpolationMode::LinearRgb
                             ? raster::Interpolation::LinearRgb
                             : raster::Interpolation::Rgb;
-    out.focal = std::clamp(style.focal_point / 256.0f, -1.0f, 1.0f);
+    out.focal = std::clamp(style.focalPoint / 256.0f, -1.0f, 1.0f);
     if (!out.toDevice.isFinite()) return std::nullopt;
     return raster::Paint::gradient(std::move(out));
 }
@@ -59,16 +59,16 @@ std::optional<raster::Paint> gradientPaint(const swf::FillStyle& style,
 std::optional<raster::Paint> bitmapPaint(const swf::FillStyle& style,
                                          const raster::Affine& objectToDevice,
                                          const BitmapLookup& bitmaps, PaintOptions options) {
-    const swf::Bitmap* bitmap = bitmaps ? bitmaps(style.bitmap_id) : nullptr;
+    const swf::Bitmap* bitmap = bitmaps ? bitmaps(style.bitmapId) : nullptr;
     if (!bitmap || bitmap->width <= 0 || bitmap->height <= 0 ||
         bitmap->pixels.size() < size_t(bitmap->width) * size_t(bitmap->height) * 4)
         return std::nullopt;
     raster::BitmapPaint out;
     out.image = {bitmap->pixels.data(), bitmap->width, bitmap->height, bitmap->width * 4};
     // The fill's matrix maps bitmap pixels into the shape's twips.
-    out.toDevice = raster::Affine::multiply(objectToDevice, toAffine(style.bitmap_matrix));
-    out.repeat = style.bitmap_repeat;
-    out.smooth = style.bitmap_smooth && options.smoothBitmaps;
+    out.toDevice = raster::Affine::multiply(objectToDevice, toAffine(style.bitmapMatrix));
+    out.repeat = style.bitmapRepeat;
+    out.smooth = style.bitmapSmooth && options.smoothBitmaps;
     if (!out.toDevice.isFinite() || !out.toDevice.inverted()) return std::nullopt;
     return raster::Paint::bitmap(out);
 }

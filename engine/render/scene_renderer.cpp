@@ -129,16 +129,16 @@ ObjectExtent SceneRenderer::extentOf(const swf::DisplayObject& object, const Con
     if (!object.visible) return {};
     // Drawn as drawList draws it, but with no clip layer over it, and a clip
     // layer as the mask it adds to (fills only).
-    Context child = childContext(ctx, object.matrix, object.color_transform);
-    child.buttonState = object.button_state;
+    Context child = childContext(ctx, object.matrix, object.colorTransform);
+    child.buttonState = object.buttonState;
     child.field = object.field.get();
-    if (object.clip_depth != 0) child.maskOut = &unusedMask_;
+    if (object.clipDepth != 0) child.maskOut = &unusedMask_;
     measuring_ = true;
     reach_ = {};
     const size_t drawsLeft = drawsLeft_;
-    const Effects effects{swf::blend_mode_of(object.blend_mode), &object.filters,
-                          object.cache_as_bitmap, &object};
-    drawPlaced(object.character_id, object.ratio, object.sprite.get(), effects, child);
+    const Effects effects{swf::blendModeOf(object.blendMode), &object.filters, object.cacheAsBitmap,
+                          &object};
+    drawPlaced(object.characterId, object.ratio, object.sprite.get(), effects, child);
     const ObjectExtent extent{reach_, drawsLeft - drawsLeft_};
     drawsLeft_ = drawsLeft;
     measuring_ = false;
@@ -148,7 +148,7 @@ ObjectExtent SceneRenderer::extentOf(const swf::DisplayObject& object, const Con
 bool SceneRenderer::skipsRootObject(size_t index, const swf::DisplayObject& object) {
     // Clip layers are always built: they decide what shows of the objects
     // above them.
-    if (!rootExtents_ || measuring_ || object.clip_depth != 0) return false;
+    if (!rootExtents_ || measuring_ || object.clipDepth != 0) return false;
     const ObjectExtent& extent = (*rootExtents_)[index];
     for (const raster::IntRect& area : *areas_)
         if (!raster::intersection(area, extent.reach).empty()) return false;
@@ -160,7 +160,7 @@ SceneRenderer::Context SceneRenderer::childContext(const Context& ctx, const swf
                                                    const swf::ColorTransform& cx) const {
     Context child = ctx;
     child.toDevice = raster::Affine::multiply(ctx.toDevice, toAffine(m));
-    if (!cx.is_identity())
+    if (!cx.isIdentity())
         child.cx = raster::ColorTransform::multiply(ctx.cx, toRasterTransform(cx));
     child.nesting = ctx.nesting + 1;
     return child;
@@ -186,29 +186,29 @@ void SceneRenderer::drawList(const swf::DisplayList& list, const Context& ctx, s
         // A clip that masks another by script shows only as that mask.
         if (object.sprite && object.sprite->maskedClip()) continue;
         if (ctx.nesting == 0 && skipsRootObject(index - 1, object)) continue;
-        Context child = childContext(ctx, object.matrix, object.color_transform);
-        child.buttonState = object.button_state;
+        Context child = childContext(ctx, object.matrix, object.colorTransform);
+        child.buttonState = object.buttonState;
         child.field = object.field.get();
         // The newest clip already holds the intersection with the ones before.
         child.clip = clips.empty() ? ctx.clip : clips.back().mask;
-        if (object.clip_depth != 0) {
+        if (object.clipDepth != 0) {
             // Clip layers inside a mask being built do not clip the mask.
             if (ctx.maskOut) continue;
             raster::Mask* mask = acquireMask();
             if (!mask) {
-                clips.push_back({object.clip_depth, nullptr});
+                clips.push_back({object.clipDepth, nullptr});
                 continue;
             }
             Context maskCtx = child;
             maskCtx.maskOut = mask;
             maskCtx.clip = nullptr;
-            drawCharacter(object.character_id, object.ratio, object.sprite.get(), maskCtx);
+            drawCharacter(object.characterId, object.ratio, object.sprite.get(), maskCtx);
             if (child.clip) mask->intersect(*child.clip);
-            clips.push_back({object.clip_depth, mask});
+            clips.push_back({object.clipDepth, mask});
             continue;
         }
-        const Effects effects{swf::blend_mode_of(object.blend_mode), &object.filters,
-                              object.cache_as_bitmap, &object};
+        const Effects effects{swf::blendModeOf(object.blendMode), &object.filters,
+                              object.cacheAsBitmap, &object};
         const size_t masksBeforeObject = masksInUse_;
         // Measuring takes the whole clip, as the mask may move anywhere;
         // inside a mask being built only shapes count.
@@ -216,7 +216,7 @@ void SceneRenderer::drawList(const swf::DisplayList& list, const Context& ctx, s
             child.clip = scriptMask(*object.sprite->scriptMask(), child);
             if (!child.clip) continue;
         }
-        drawPlaced(object.character_id, object.ratio, object.sprite.get(), effects, child);
+        drawPlaced(object.characterId, object.ratio, object.sprite.get(), effects, child);
         masksInUse_ = masksBeforeObject;
     }
     masksInUse_ = masksBefore;
@@ -233,7 +233,7 @@ void SceneRenderer::drawCharacter(uint16_t id, uint16_t ratio, const swf::Timeli
         // make clips of no character).
         if (sprite) {
             if (sprite->drawing) drawOutline(drawingOutline(*sprite->drawing), ctx);
-            drawList(sprite->display_list(), ctx);
+            drawList(sprite->displayList(), ctx);
             return;
         }
         if (ctx.field && !ctx.field->asDefined()) {
@@ -345,10 +345,10 @@ void SceneRenderer::drawGlyphs(const std::vector<PlacedGlyph>& glyphs, const Con
 
 void SceneRenderer::fillRect(const swf::Rect& rect, swf::Rgba color, const Context& ctx) {
     raster::Path path;
-    path.moveTo(float(rect.x_min), float(rect.y_min));
-    path.lineTo(float(rect.x_max), float(rect.y_min));
-    path.lineTo(float(rect.x_max), float(rect.y_max));
-    path.lineTo(float(rect.x_min), float(rect.y_max));
+    path.moveTo(float(rect.xMin), float(rect.yMin));
+    path.lineTo(float(rect.xMax), float(rect.yMin));
+    path.lineTo(float(rect.xMax), float(rect.yMax));
+    path.lineTo(float(rect.xMin), float(rect.yMax));
     path.close();
     path.transform(ctx.toDevice);
     fillPath(path, raster::FillRule::NonZero, raster::Paint{toRaster(color), ctx.cx}, ctx);
@@ -359,15 +359,15 @@ void SceneRenderer::drawText(const TextDrawing& drawing, const Context& ctx) {
         // The frame is a pixel wide at the field's scale, the box inside it.
         const swf::Rect& b = drawing.bounds;
         const swf::Twips px = swf::kTwipsPerPixel;
-        const swf::Rect inner{b.x_min + px, b.x_max - px, b.y_min + px, b.y_max - px};
+        const swf::Rect inner{b.xMin + px, b.xMax - px, b.yMin + px, b.yMax - px};
         if (drawing.border && drawing.background) {
             fillRect(b, drawing.borderColor, ctx);
             fillRect(inner, drawing.backgroundColor, ctx);
         } else if (drawing.border) {
-            fillRect({b.x_min, b.x_max, b.y_min, inner.y_min}, drawing.borderColor, ctx);
-            fillRect({b.x_min, b.x_max, inner.y_max, b.y_max}, drawing.borderColor, ctx);
-            fillRect({b.x_min, inner.x_min, inner.y_min, inner.y_max}, drawing.borderColor, ctx);
-            fillRect({inner.x_max, b.x_max, inner.y_min, inner.y_max}, drawing.borderColor, ctx);
+            fillRect({b.xMin, b.xMax, b.yMin, inner.yMin}, drawing.borderColor, ctx);
+            fillRect({b.xMin, b.xMax, inner.yMax, b.yMax}, drawing.borderColor, ctx);
+            fillRect({b.xMin, inner.xMin, inner.yMin, inner.yMax}, drawing.borderColor, ctx);
+            fillRect({inner.xMax, b.xMax, inner.yMin, inner.yMax}, drawing.borderColor, ctx);
         } else if (drawing.background) {
             fillRect(b, drawing.backgroundColor, ctx);
         }
@@ -396,26 +396,25 @@ void SceneRenderer::drawText(const TextDrawing& drawing, const Context& ctx) {
 void SceneRenderer::drawButton(const swf::Button& button, const Context& ctx) {
     std::vector<const swf::ButtonRecord*> records;
     for (const swf::ButtonRecord& record : button.records) {
-        const bool shown = ctx.buttonState == swf::ButtonState::Down   ? record.state_down
-                           : ctx.buttonState == swf::ButtonState::Over ? record.state_over
-                                                                       : record.state_up;
+        const bool shown = ctx.buttonState == swf::ButtonState::Down   ? record.stateDown
+                           : ctx.buttonState == swf::ButtonState::Over ? record.stateOver
+                                                                       : record.stateUp;
         if (shown) records.push_back(&record);
     }
     std::stable_sort(records.begin(), records.end(),
                      [](auto* x, auto* y) { return x->depth < y->depth; });
     for (const swf::ButtonRecord* record : records) {
-        Context child = childContext(ctx, record->matrix, record->color_transform);
+        Context child = childContext(ctx, record->matrix, record->colorTransform);
         child.buttonState = swf::ButtonState::Up;
         child.field = nullptr;
         const swf::TimelineInstance* sprite = nullptr;
-        if (const swf::Character* c = movie_.character(record->character_id))
+        if (const swf::Character* c = movie_.character(record->characterId))
             if (auto* s = std::get_if<swf::Sprite>(c)) {
                 if (child.nesting > kMaxNesting) continue;
-                sprite = buttonSprite(record->character_id, *s);
+                sprite = buttonSprite(record->characterId, *s);
             }
-        const Effects effects{swf::blend_mode_of(record->blend_mode), &record->filters, false,
-                              record};
-        drawPlaced(record->character_id, 0, sprite, effects, child);
+        const Effects effects{swf::blendModeOf(record->blendMode), &record->filters, false, record};
+        drawPlaced(record->characterId, 0, sprite, effects, child);
     }
 }
 
@@ -476,7 +475,7 @@ const TextDrawing& SceneRenderer::textDrawing(uint16_t id, const swf::Character&
     if (auto* text = std::get_if<swf::Text>(&character)) {
         drawing.glyphs = layoutStaticText(*text, fonts, fonts_.get());
     } else if (auto* field = std::get_if<swf::EditText>(&character)) {
-        const swf::Font* font = field->font_id ? fonts(*field->font_id) : nullptr;
+        const swf::Font* font = field->fontId ? fonts(*field->fontId) : nullptr;
         drawing = layoutTextField(swf::textFieldFrom(*field, font), fonts, fonts_.get());
     }
     return texts_.emplace(id, std::move(drawing)).first->second;
@@ -517,7 +516,7 @@ raster::Mask* SceneRenderer::scriptMask(const swf::TimelineInstance& maskClip, c
     maskCtx.maskOut = mask;
     maskCtx.clip = nullptr;
     maskCtx.field = nullptr;
-    drawCharacter(owner->character_id, owner->ratio, &maskClip, maskCtx);
+    drawCharacter(owner->characterId, owner->ratio, &maskClip, maskCtx);
     if (ctx.clip) mask->intersect(*ctx.clip);
     return mask;
 }

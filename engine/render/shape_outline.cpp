@@ -45,11 +45,11 @@ private:
     }
 
     void select(const SelectStyles& change) {
-        if (change.new_styles) {
+        if (change.newStyles) {
             // New style arrays begin a new drawing group; the pen stays put
             // and every style selection resets to "none".
             endStroke();
-            startGroup(*change.new_styles);
+            startGroup(*change.newStyles);
         }
         if (change.fill0) fill0_ = *change.fill0;
         if (change.fill1) fill1_ = *change.fill1;
@@ -84,7 +84,7 @@ private:
         StyleGroup& group = outline_.groups.back();
         StrokeSubpath& subpath = group.lines[line_ - 1].back();
         const swf::LineStyle& style = group.styles.lines[line_ - 1];
-        subpath.closed = !style.no_close && subpath.edges.front().from == subpath.edges.back().to;
+        subpath.closed = !style.noClose && subpath.edges.front().from == subpath.edges.back().to;
     }
 
     ShapeOutline outline_;
@@ -105,12 +105,12 @@ std::vector<OutlineRecord> absoluteRecords(const std::vector<swf::ShapeRecord>& 
     auto at = [&] { return Vec2{static_cast<double>(x), static_cast<double>(y)}; };
     for (const swf::ShapeRecord& record : records) {
         if (auto* change = std::get_if<swf::StyleChange>(&record)) {
-            if (change->fill0 || change->fill1 || change->line || change->new_styles)
+            if (change->fill0 || change->fill1 || change->line || change->newStyles)
                 out.push_back(
-                    SelectStyles{change->fill0, change->fill1, change->line, change->new_styles});
-            if (change->move_to) {
-                x = change->move_to->x;
-                y = change->move_to->y;
+                    SelectStyles{change->fill0, change->fill1, change->line, change->newStyles});
+            if (change->moveTo) {
+                x = change->moveTo->x;
+                y = change->moveTo->y;
                 out.push_back(MoveTo{at()});
             }
         } else if (auto* line = std::get_if<swf::StraightEdge>(&record)) {
@@ -119,11 +119,11 @@ std::vector<OutlineRecord> absoluteRecords(const std::vector<swf::ShapeRecord>& 
             out.push_back(LineTo{at()});
         } else {
             const auto& curve = std::get<swf::CurvedEdge>(record);
-            x += curve.control_dx;
-            y += curve.control_dy;
+            x += curve.controlDx;
+            y += curve.controlDy;
             Vec2 control = at();
-            x += curve.anchor_dx;
-            y += curve.anchor_dy;
+            x += curve.anchorDx;
+            y += curve.anchorDy;
             out.push_back(CurveTo{control, at()});
         }
     }
@@ -138,7 +138,7 @@ ShapeOutline buildOutline(const swf::ShapeStyles& initialStyles,
 }
 
 ShapeOutline outlineOfShape(const swf::Shape& shape) {
-    return buildOutline(shape.styles, absoluteRecords(shape.records), shape.uses_fill_winding_rule);
+    return buildOutline(shape.styles, absoluteRecords(shape.records), shape.usesFillWindingRule);
 }
 
 std::optional<swf::Rect> outlineBounds(const ShapeOutline& outline) {
@@ -160,7 +160,7 @@ std::optional<swf::Rect> outlineBounds(const ShapeOutline& outline) {
         for (size_t i = 0; i < group.lines.size() && i < group.styles.lines.size(); ++i) {
             const swf::LineStyle& style = group.styles.lines[i];
             const double miter = style.join == swf::JoinStyle::Miter
-                                     ? std::max(1.0, swf::to_double(style.miter_limit))
+                                     ? std::max(1.0, swf::toDouble(style.miterLimit))
                                      : 1.0;
             const double reach = style.width / 2.0 * miter;
             for (const StrokeSubpath& stroke : group.lines[i])

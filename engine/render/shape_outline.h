@@ -68,7 +68,7 @@ struct SelectStyles {
     std::optional<uint32_t> fill0;
     std::optional<uint32_t> fill1;
     std::optional<uint32_t> line;
-    std::optional<swf::ShapeStyles> new_styles;
+    std::optional<swf::ShapeStyles> newStyles;
 };
 using OutlineRecord = std::variant<MoveTo, LineTo, CurveTo, SelectStyles>;
 

@@ -42,15 +42,15 @@ swf::Matrix stageToDevice(const swf::Rect& stage, int width, int height, swf::St
         }
     }
     // The stage's own origin may be off zero.
-    const double tx = (width - stageW * sx) * shareBefore(fit.align.horizontal) - stage.x_min * sx;
-    const double ty = (height - stageH * sy) * shareBefore(fit.align.vertical) - stage.y_min * sy;
+    const double tx = (width - stageW * sx) * shareBefore(fit.align.horizontal) - stage.xMin * sx;
+    const double ty = (height - stageH * sy) * shareBefore(fit.align.vertical) - stage.yMin * sy;
     return {sx, 0.0, 0.0, sy, tx, ty};
 }
 
 swf::PixelBounds stagePixelBounds(const swf::Rect& stage, int width, int height,
                                   swf::StageFit fit) {
     const swf::Matrix m = stageToDevice(stage, width, height, fit);
-    const double left = m.tx + stage.x_min * m.a, top = m.ty + stage.y_min * m.d;
+    const double left = m.tx + stage.xMin * m.a, top = m.ty + stage.yMin * m.d;
     const double w = stage.width() * m.a, h = stage.height() * m.d;
     const int x = int(std::floor(left)), y = int(std::floor(top));
     if (!(w > 0 && h > 0)) return {x, y, x, y};

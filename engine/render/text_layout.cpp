@@ -31,7 +31,7 @@ swf::Matrix glyphMatrix(double x, double y, double scale, bool slanted = false) 
 }
 
 double emScale(const swf::Font& font, double height) {
-    return height / font.em_square();
+    return height / font.emSquare();
 }
 
 // One character as it will be drawn: which glyph of which font, and its
@@ -58,8 +58,8 @@ public:
             for (uint32_t i = 0; i < embedded_->glyphs.size(); ++i)
                 glyphOf_.emplace(embedded_->glyphs[i].code, i);
             scale_ = emScale(*embedded_, format.size);
-            ascent_ = embedded_->has_layout ? embedded_->ascent * scale_ : format.size * 0.8;
-            descent_ = embedded_->has_layout ? embedded_->descent * scale_ : format.size * 0.2;
+            ascent_ = embedded_->hasLayout ? embedded_->ascent * scale_ : format.size * 0.8;
+            descent_ = embedded_->hasLayout ? embedded_->descent * scale_ : format.size * 0.2;
         } else {
             if (device_) main_ = device_->face(format.font, format.bold, format.italic);
             ascent_ = main_ ? main_.face->ascent() * format.size : format.size * 0.8;
@@ -81,8 +81,8 @@ public:
                 g.drawn = true;
                 // Fonts without layout carry no advances; half an EM keeps
                 // text legible.
-                g.advance = embedded_->has_layout ? embedded_->glyphs[g.glyph].advance * scale_
-                                                  : format_.size / 2;
+                g.advance = embedded_->hasLayout ? embedded_->glyphs[g.glyph].advance * scale_
+                                                 : format_.size / 2;
             }
         } else if (main_) {
             text::StyledFace face = main_;
@@ -164,7 +164,7 @@ public:
             const BrokenLine& line = lines_[n];
             const LinePlace& at = places[n];
             // Lines below the field's bottom are not seen.
-            if (at.top > out.bounds.y_max) break;
+            if (at.top > out.bounds.yMax) break;
             if (paragraphOf(n).bullet && line.firstOfParagraph) {
                 const GlyphChoice& bullet = bullets_[paragraphOfLine_[n]];
                 placeGlyph(out.glyphs, bullet, swf::Matrix{},
@@ -173,8 +173,8 @@ public:
             }
             placeLine(out, line, at.start, at.baseline, at.spaceExtra);
             const double bottom = at.baseline + line.descent;
-            if (at.start < out.bounds.x_min || at.start + line.width > out.bounds.x_max ||
-                bottom > out.bounds.y_max)
+            if (at.start < out.bounds.xMin || at.start + line.width > out.bounds.xMax ||
+                bottom > out.bounds.yMax)
                 out.clipped = true;
         }
         placeCaretAndSelection(out, places, firstShown);
@@ -197,8 +197,8 @@ private:
         for (size_t n = 0; n < lines_.size(); ++n) {
             const BrokenLine& line = lines_[n];
             const ParagraphFormat& p = paragraphOf(n);
-            const double left = bounds.x_min + kGutter + leftOf(p);
-            const double right = bounds.x_max - kGutter - p.rightMargin;
+            const double left = bounds.xMin + kGutter + leftOf(p);
+            const double right = bounds.xMax - kGutter - p.rightMargin;
             LinePlace& at = places[n];
             at.top = top;
             at.baseline = top + line.ascent;
@@ -216,7 +216,7 @@ private:
             top = at.baseline + line.descent + p.leading;
         }
         const double shift =
-            (firstShown < places.size() ? places[firstShown].top : top) - (bounds.y_min + kGutter);
+            (firstShown < places.size() ? places[firstShown].top : top) - (bounds.yMin + kGutter);
         for (LinePlace& at : places) {
             at.top -= shift;
             at.baseline -= shift;
@@ -247,7 +247,7 @@ private:
             }
         }
         auto shown = [&](size_t n) {
-            return n >= firstShown && n < lines_.size() && places[n].top <= out.bounds.y_max;
+            return n >= firstShown && n < lines_.size() && places[n].top <= out.bounds.yMax;
         };
         const size_t selBegin = std::min<size_t>(field_.selectionBegin, length);
         const size_t selEnd = std::min<size_t>(field_.selectionEnd, length);
@@ -365,17 +365,17 @@ private:
             height += line.ascent + line.descent + (n > 0 ? leadingAbove(n) : 0);
         }
         const auto twips = [](double v) { return static_cast<swf::Twips>(std::lround(v)); };
-        b.y_max = b.y_min + twips(height + 2 * kGutter);
+        b.yMax = b.yMin + twips(height + 2 * kGutter);
         if (!field_.wordWrap) {
             const swf::Twips w = twips(width + 2 * kGutter);
             const swf::TextAlign anchor = field_.autoSizeAnchor.value_or(field_.align);
             if (anchor == swf::TextAlign::Right) {
-                b.x_min = b.x_max - w;
+                b.xMin = b.xMax - w;
             } else if (anchor == swf::TextAlign::Center) {
-                b.x_min = (b.x_min + b.x_max - w) / 2;
-                b.x_max = b.x_min + w;
+                b.xMin = (b.xMin + b.xMax - w) / 2;
+                b.xMax = b.xMin + w;
             } else {
-                b.x_max = b.x_min + w;
+                b.xMax = b.xMin + w;
             }
         }
         return b;
@@ -422,8 +422,8 @@ std::vector<PlacedGlyph> layoutStaticText(const swf::Text& text, const FontLooku
     swf::Rgba color;
     double x = 0, y = 0, height = 0;
     for (const swf::TextRecord& record : text.records) {
-        if (record.font_id) {
-            fontId = *record.font_id;
+        if (record.fontId) {
+            fontId = *record.fontId;
             font = fonts ? fonts(fontId) : nullptr;
             deviceFace = {};
             // Text in a device font keeps its character codes; a system
@@ -432,8 +432,8 @@ std::vector<PlacedGlyph> layoutStaticText(const swf::Text& text, const FontLooku
                 deviceFace = device->face(font->name, font->bold, font->italic);
         }
         if (record.color) color = *record.color;
-        if (record.x_offset) x = *record.x_offset;
-        if (record.y_offset) y = *record.y_offset;
+        if (record.xOffset) x = *record.xOffset;
+        if (record.yOffset) y = *record.yOffset;
         if (record.height) height = *record.height;
         for (const swf::GlyphEntry& entry : record.glyphs) {
             if (font && entry.index < font->glyphs.size()) {

@@ -20,7 +20,7 @@ uint8_t premultiply(uint8_t c, uint8_t a) {
     return static_cast<uint8_t>((c * a + 127) / 255);
 }
 
-void check_size(Reader& r, size_t width, size_t height) {
+void checkSize(Reader& r, size_t width, size_t height) {
     if (width == 0 || height == 0) return;
     if (width * height > kMaxInflatedSize / 4) {
         r.fail("bitmap of " + std::to_string(width) + "x" + std::to_string(height) +
@@ -28,21 +28,21 @@ void check_size(Reader& r, size_t width, size_t height) {
     }
 }
 
-bool is_png(std::span<const uint8_t> d) {
+bool isPng(std::span<const uint8_t> d) {
     return d.size() >= 8 && d[0] == 0x89 && d[1] == 'P' && d[2] == 'N' && d[3] == 'G';
 }
 
-bool is_gif(std::span<const uint8_t> d) {
+bool isGif(std::span<const uint8_t> d) {
     return d.size() >= 6 && d[0] == 'G' && d[1] == 'I' && d[2] == 'F' && d[3] == '8';
 }
 
 // Decodes JPEG, PNG or GIF into straight-alpha RGBA.
-Bitmap decode_image(Reader& r, std::span<const uint8_t> data) {
+Bitmap decodeImage(Reader& r, std::span<const uint8_t> data) {
     std::vector<uint8_t> cleaned;
-    if (!is_png(data) && !is_gif(data)) {
-        cleaned = clean_jpeg(data);
+    if (!isPng(data) && !isGif(data)) {
+        cleaned = cleanJpeg(data);
         data = cleaned;
-        if (auto problem = jpeg_table_problem(data)) r.fail("bad JPEG data: " + *problem);
+        if (auto problem = jpegTableProblem(data)) r.fail("bad JPEG data: " + *problem);
     }
     if (data.size() > INT32_MAX) r.fail("image data too large");
     const int length = static_cast<int>(data.size());
@@ -51,7 +51,7 @@ Bitmap decode_image(Reader& r, std::span<const uint8_t> data) {
     // stb_image for gigabytes, so it is checked before anything is decoded.
     if (!stbi_info_from_memory(data.data(), length, &w, &h, &channels))
         r.fail(std::string("cannot decode image: ") + stbi_failure_reason());
-    check_size(r, w, h);
+    checkSize(r, w, h);
     std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
         stbi_load_from_memory(data.data(), length, &w, &h, &channels, 4), stbi_image_free);
     if (!pixels) r.fail(std::string("cannot decode image: ") + stbi_failure_reason());
@@ -63,7 +63,7 @@ Bitmap decode_image(Reader& r, std::span<const uint8_t> data) {
 }
 
 // RGBA with straight alpha to premultiplied BGRA, in place.
-void to_premultiplied_bgra(Bitmap& b) {
+void toPremultipliedBgra(Bitmap& b) {
     for (size_t i = 0; i + 3 < b.pixels.size(); i += 4) {
         uint8_t* p = &b.pixels[i];
         uint8_t a = p[3];
@@ -74,13 +74,13 @@ void to_premultiplied_bgra(Bitmap& b) {
     }
 }
 
-Bitmap read_lossless_pixels(Reader& r, int version, int format, size_t width, size_t height,
-                            size_t palette_size) {
+Bitmap readLosslessPixels(Reader& r, int version, int format, size_t width, size_t height,
+                          size_t paletteSize) {
     size_t entry = version >= 2 ? 4 : 3;
-    size_t bytes_per_pixel = format == 3 ? 1 : format == 4 ? 2 : 4;
-    size_t stride = (width * bytes_per_pixel + 3) & ~size_t{3};
-    size_t palette_bytes = format == 3 ? palette_size * entry : 0;
-    size_t expected = palette_bytes + stride * height;
+    size_t bytesPerPixel = format == 3 ? 1 : format == 4 ? 2 : 4;
+    size_t stride = (width * bytesPerPixel + 3) & ~size_t{3};
+    size_t paletteBytes = format == 3 ? paletteSize * entry : 0;
+    size_t expected = paletteBytes + stride * height;
     // A short stream leaves the missing pixels transparent.
     std::vector<uint8_t> data = inflate(r.rest(), {expected, true, true}, "bitmap data");
     data.resize(expected, 0);
@@ -98,14 +98,14 @@ Bitmap read_lossless_pixels(Reader& r, int version, int format, size_t width, si
         p[2] = std::min(red, alpha);
         p[3] = alpha;
     };
-    const uint8_t* rows = data.data() + palette_bytes;
+    const uint8_t* rows = data.data() + paletteBytes;
     for (size_t y = 0; y < height; ++y) {
         const uint8_t* row = rows + y * stride;
         for (size_t x = 0; x < width; ++x) {
             size_t at = y * width + x;
             if (format == 3) {
                 size_t index = row[x];
-                if (index >= palette_size) {
+                if (index >= paletteSize) {
                     put(at, 0, 0, 0, 0);
                     continue;
                 }
@@ -128,7 +128,7 @@ Bitmap read_lossless_pixels(Reader& r, int version, int format, size_t width, si
 
 }  // namespace
 
-std::vector<uint8_t> clean_jpeg(std::span<const uint8_t> data) {
+std::vector<uint8_t> cleanJpeg(std::span<const uint8_t> data) {
     std::vector<uint8_t> out{0xFF, kSoi};
     size_t i = 0;
     while (i + 1 < data.size() && data[i] == 0xFF) {
@@ -154,26 +154,26 @@ std::vector<uint8_t> clean_jpeg(std::span<const uint8_t> data) {
     return out;
 }
 
-Bitmap read_define_bits(Reader& r, std::span<const uint8_t> jpeg_tables) {
+Bitmap readDefineBits(Reader& r, std::span<const uint8_t> jpegTables) {
     uint16_t id = r.u16();
-    std::vector<uint8_t> joined(jpeg_tables.begin(), jpeg_tables.end());
+    std::vector<uint8_t> joined(jpegTables.begin(), jpegTables.end());
     auto image = r.rest();
     joined.insert(joined.end(), image.begin(), image.end());
-    Bitmap b = decode_image(r, joined);
+    Bitmap b = decodeImage(r, joined);
     b.id = id;
-    to_premultiplied_bgra(b);
+    toPremultipliedBgra(b);
     return b;
 }
 
-Bitmap read_define_bits_jpeg(Reader& r, int jpeg_version) {
+Bitmap readDefineBitsJpeg(Reader& r, int jpegVersion) {
     uint16_t id = r.u16();
-    size_t alpha_offset = jpeg_version >= 3 ? r.u32() : r.remaining();
-    if (alpha_offset > r.remaining()) r.fail("alpha data offset lies outside the tag");
-    auto image = r.bytes(alpha_offset);
-    Bitmap b = decode_image(r, image);
+    size_t alphaOffset = jpegVersion >= 3 ? r.u32() : r.remaining();
+    if (alphaOffset > r.remaining()) r.fail("alpha data offset lies outside the tag");
+    auto image = r.bytes(alphaOffset);
+    Bitmap b = decodeImage(r, image);
     b.id = id;
     // Only JPEG images take the separate alpha plane; PNG and GIF carry their own.
-    if (jpeg_version >= 3 && !is_png(image) && !is_gif(image) && !r.at_end()) {
+    if (jpegVersion >= 3 && !isPng(image) && !isGif(image) && !r.atEnd()) {
         size_t count = size_t(b.width) * b.height;
         std::vector<uint8_t> alpha = inflate(r.rest(), {count, true, true}, "alpha data");
         alpha.resize(count, 255);
@@ -192,21 +192,21 @@ Bitmap read_define_bits_jpeg(Reader& r, int jpeg_version) {
         }
         return b;
     }
-    to_premultiplied_bgra(b);
+    toPremultipliedBgra(b);
     return b;
 }
 
-Bitmap read_define_bits_lossless(Reader& r, int lossless_version) {
+Bitmap readDefineBitsLossless(Reader& r, int losslessVersion) {
     uint16_t id = r.u16();
     int format = r.u8();
     size_t width = r.u16();
     size_t height = r.u16();
-    if (format != 3 && format != 5 && !(format == 4 && lossless_version == 1)) {
+    if (format != 3 && format != 5 && !(format == 4 && losslessVersion == 1)) {
         r.fail("unknown lossless bitmap format " + std::to_string(format));
     }
-    check_size(r, width, height);
-    size_t palette_size = format == 3 ? size_t{r.u8()} + 1 : 0;
-    Bitmap b = read_lossless_pixels(r, lossless_version, format, width, height, palette_size);
+    checkSize(r, width, height);
+    size_t paletteSize = format == 3 ? size_t{r.u8()} + 1 : 0;
+    Bitmap b = readLosslessPixels(r, losslessVersion, format, width, height, paletteSize);
     b.id = id;
     return b;
 }

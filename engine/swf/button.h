@@ -15,16 +15,16 @@ namespace swf {
 enum class ButtonState : uint8_t { Up, Over, Down };
 
 struct ButtonRecord {
-    bool state_up = false;
-    bool state_over = false;
-    bool state_down = false;
-    bool state_hit_test = false;
-    uint16_t character_id = 0;
+    bool stateUp = false;
+    bool stateOver = false;
+    bool stateDown = false;
+    bool stateHitTest = false;
+    uint16_t characterId = 0;
     uint16_t depth = 0;
     Matrix matrix;
-    ColorTransform color_transform;  // DefineButton2, or DefineButtonCxform
-    uint8_t blend_mode = 0;          // as stored: see blend_mode_of
-    std::vector<Filter> filters;     // DefineButton2 in SWF 8 and later
+    ColorTransform colorTransform;  // DefineButton2, or DefineButtonCxform
+    uint8_t blendMode = 0;          // as stored: see blendModeOf
+    std::vector<Filter> filters;    // DefineButton2 in SWF 8 and later
     bool operator==(const ButtonRecord&) const = default;
 };
 
@@ -41,7 +41,7 @@ struct ButtonAction {
 struct Button {
     uint16_t id = 0;
     uint8_t version = 1;
-    bool track_as_menu = false;
+    bool trackAsMenu = false;
     std::vector<ButtonRecord> records;
     std::vector<ButtonAction> actions;
     bool operator==(const Button&) const = default;

@@ -5,21 +5,21 @@ namespace swf {
 
 namespace {
 
-bool read_button_record(Reader& r, int button_version, std::vector<ButtonRecord>& out) {
+bool readButtonRecord(Reader& r, int buttonVersion, std::vector<ButtonRecord>& out) {
     uint8_t flags = r.u8();
     if (flags == 0) return false;
     ButtonRecord b;
-    b.state_hit_test = flags & 0b1000;
-    b.state_down = flags & 0b0100;
-    b.state_over = flags & 0b0010;
-    b.state_up = flags & 0b0001;
-    b.character_id = r.u16();
+    b.stateHitTest = flags & 0b1000;
+    b.stateDown = flags & 0b0100;
+    b.stateOver = flags & 0b0010;
+    b.stateUp = flags & 0b0001;
+    b.characterId = r.u16();
     b.depth = r.u16();
     b.matrix = r.matrix();
-    if (button_version >= 2) {
-        b.color_transform = r.cxform(true);
-        if (flags & 0b010000) b.filters = read_filter_list(r);
-        if (flags & 0b100000) b.blend_mode = r.u8();
+    if (buttonVersion >= 2) {
+        b.colorTransform = r.cxform(true);
+        if (flags & 0b010000) b.filters = readFilterList(r);
+        if (flags & 0b100000) b.blendMode = r.u8();
     }
     out.push_back(b);
     return true;
@@ -27,29 +27,29 @@ bool read_button_record(Reader& r, int button_version, std::vector<ButtonRecord>
 
 }  // namespace
 
-Button read_define_button(Reader& r, int button_version) {
+Button readDefineButton(Reader& r, int buttonVersion) {
     Button b;
-    b.version = static_cast<uint8_t>(button_version);
+    b.version = static_cast<uint8_t>(buttonVersion);
     b.id = r.u16();
-    size_t actions_at = 0;
-    if (button_version >= 2) {
-        b.track_as_menu = r.u8() & 1;
-        size_t offset_field = r.position();
+    size_t actionsAt = 0;
+    if (buttonVersion >= 2) {
+        b.trackAsMenu = r.u8() & 1;
+        size_t offsetField = r.position();
         uint16_t offset = r.u16();
-        if (offset != 0) actions_at = offset_field + offset;
+        if (offset != 0) actionsAt = offsetField + offset;
     }
-    while (!r.at_end() && read_button_record(r, button_version, b.records)) {
+    while (!r.atEnd() && readButtonRecord(r, buttonVersion, b.records)) {
     }
-    if (button_version < 2) {
+    if (buttonVersion < 2) {
         // DefineButton's single action list runs on release.
         auto actions = r.rest();
         b.actions.push_back({0x0800, {actions.begin(), actions.end()}});
         return b;
     }
-    if (actions_at == 0) return b;
-    if (actions_at < r.position()) r.fail("button actions overlap its records");
-    r.skip(actions_at - r.position());
-    while (!r.at_end()) {
+    if (actionsAt == 0) return b;
+    if (actionsAt < r.position()) r.fail("button actions overlap its records");
+    r.skip(actionsAt - r.position());
+    while (!r.atEnd()) {
         size_t size = r.u16();
         uint16_t conditions = static_cast<uint16_t>(r.u8() << 8);
         conditions |= r.u8();
@@ -62,10 +62,10 @@ Button read_define_button(Reader& r, int button_version) {
     return b;
 }
 
-ButtonCxform read_define_button_cxform(Reader& r) {
+ButtonCxform readDefineButtonCxform(Reader& r) {
     ButtonCxform c;
-    c.button_id = r.u16();
-    c.color_transform = r.cxform(false);
+    c.buttonId = r.u16();
+    c.colorTransform = r.cxform(false);
     return c;
 }
 

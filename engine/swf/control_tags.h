@@ -41,38 +41,38 @@ constexpr uint32_t kConstruct = 1u << 18;
 // kKeyPress, and its action bytes.
 struct ClipAction {
     uint32_t events = 0;
-    uint8_t key_code = 0;
+    uint8_t keyCode = 0;
     std::vector<uint8_t> actions;
     bool operator==(const ClipAction&) const = default;
 };
 
-// PlaceObject 1, 2 and 3 in one record. With character_id and !move it
-// places a new object; with move and no character_id it modifies the object
+// PlaceObject 1, 2 and 3 in one record. With characterId and !move it
+// places a new object; with move and no characterId it modifies the object
 // at depth; with both it replaces that object's character.
 struct PlaceObject {
     uint8_t version = 1;
     uint16_t depth = 0;
     bool move = false;
-    std::optional<uint16_t> character_id;
+    std::optional<uint16_t> characterId;
     std::optional<Matrix> matrix;
-    std::optional<ColorTransform> color_transform;
+    std::optional<ColorTransform> colorTransform;
     std::optional<uint16_t> ratio;
     std::optional<std::string> name;
-    std::optional<uint16_t> clip_depth;
+    std::optional<uint16_t> clipDepth;
     // PlaceObject3 only.
-    std::optional<std::string> class_name;
-    std::optional<uint8_t> blend_mode;
-    std::optional<bool> cache_as_bitmap;
+    std::optional<std::string> className;
+    std::optional<uint8_t> blendMode;
+    std::optional<bool> cacheAsBitmap;
     std::optional<bool> visible;
     std::optional<std::vector<Filter>> filters;
-    std::vector<ClipAction> clip_actions;
+    std::vector<ClipAction> clipActions;
     bool operator==(const PlaceObject&) const = default;
 };
 
 // RemoveObject (with character id) and RemoveObject2 (depth only).
 struct RemoveObject {
     uint16_t depth = 0;
-    std::optional<uint16_t> character_id;
+    std::optional<uint16_t> characterId;
     bool operator==(const RemoveObject&) const = default;
 };
 
@@ -85,7 +85,7 @@ struct DoAction {
 // A sprite's initialisation script (DoInitAction): runs once, the first time
 // the frame holding it is reached, before that frame's own scripts.
 struct InitAction {
-    uint16_t sprite_id = 0;
+    uint16_t spriteId = 0;
     std::vector<uint8_t> actions;
     bool operator==(const InitAction&) const = default;
 };

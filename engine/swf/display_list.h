@@ -30,7 +30,7 @@ constexpr Depth kScriptDepths = 16384;
 
 // Told of the sprite instances that come and go, so that scripts can follow
 // them, and of each frame a timeline enters as it plays, so that the sound
-// layer can start the frame's sounds. Frames that goto_frame passes over on
+// layer can start the frame's sounds. Frames that gotoFrame passes over on
 // its way are not told: only where it lands.
 class TimelineObserver {
 public:
@@ -38,14 +38,14 @@ public:
         Start,  // a new timeline's first frame
         Step,   // the next frame while playing
         Wrap,   // back to the first frame after the last, while playing
-        Jump,   // goto_frame landed here
+        Jump,   // gotoFrame landed here
     };
     // A sprite instance made by the timeline (place is its PlaceObject) or
     // by a script (place is null), its first frame's tags applied.
     virtual void created(TimelineInstance& /*instance*/, const PlaceObject* /*place*/) {}
-    virtual void entered_frame(const TimelineInstance& /*timeline*/, Entry /*entry*/) {}
+    virtual void enteredFrame(const TimelineInstance& /*timeline*/, Entry /*entry*/) {}
     // Called from the timeline's destructor, once its nested sprites are gone.
-    virtual void timeline_removed(const TimelineInstance& /*timeline*/) {}
+    virtual void timelineRemoved(const TimelineInstance& /*timeline*/) {}
     // A text field placed by the timeline or made by a script, and one
     // going away.
     virtual void fieldCreated(FieldInstance& /*field*/) {}
@@ -57,28 +57,28 @@ protected:
 
 struct DisplayObject {
     Depth depth = 0;
-    uint16_t character_id = 0;
+    uint16_t characterId = 0;
     Matrix matrix;
-    ColorTransform color_transform;
+    ColorTransform colorTransform;
     uint16_t ratio = 0;  // morph position, 0..65535
     std::string name;
-    Depth clip_depth = 0;    // nonzero: a mask over the depths above it up to this one
-    uint8_t blend_mode = 0;  // as stored: see blend_mode_of
+    Depth clipDepth = 0;    // nonzero: a mask over the depths above it up to this one
+    uint8_t blendMode = 0;  // as stored: see blendModeOf
     std::vector<Filter> filters;
-    bool cache_as_bitmap = false;
+    bool cacheAsBitmap = false;
     bool visible = true;
     // For a button, the state the pointer left it in (drawn by the renderer),
     // and the script layer's object for it once a script named it.
-    ButtonState button_state = ButtonState::Up;
-    void* script_object = nullptr;
+    ButtonState buttonState = ButtonState::Up;
+    void* scriptObject = nullptr;
     // The frame whose tags placed this object: going back to a frame keeps
     // the objects placed at or before it, nested state and all.
-    uint32_t placed_frame = 0;
+    uint32_t placedFrame = 0;
     static constexpr uint32_t kPlacedByScript = UINT32_MAX;
     // Set once a script moved, scaled or recoloured the object: the
     // timeline's own moves leave it alone from then on.
-    bool transformed_by_script = false;
-    // Set when character_id is a sprite (unless nesting limits refused it).
+    bool transformedByScript = false;
+    // Set when characterId is a sprite (unless nesting limits refused it).
     std::unique_ptr<TimelineInstance> sprite;
     // Set for a text field (DefineEditText, or made by a script).
     std::unique_ptr<FieldInstance> field;
@@ -142,20 +142,20 @@ public:
     TimelineInstance(const TimelineInstance&) = delete;
     TimelineInstance& operator=(const TimelineInstance&) = delete;
 
-    uint32_t current_frame() const { return current_; }  // 0-based
-    uint32_t frame_count() const;                        // at least 1
+    uint32_t currentFrame() const { return current_; }  // 0-based
+    uint32_t frameCount() const;                        // at least 1
     const Timeline& timeline() const { return timeline_; }
     // The sprite character this instance plays; 0 for the root.
-    uint16_t sprite_id() const { return nesting_.sprite_id; }
-    const DisplayList& display_list() const { return objects_; }
-    DisplayList& display_list() { return objects_; }
+    uint16_t spriteId() const { return nesting_.spriteId; }
+    const DisplayList& displayList() const { return objects_; }
+    DisplayList& displayList() { return objects_; }
     TimelineInstance* parent() const { return nesting_.parent; }
     // The object showing this instance in its parent's list (null for the root).
     DisplayObject* owner() const { return owner_; }
 
     // Scripts' view: the observer (given to the root's constructor) hears of
     // every sprite instance of the tree.
-    void* script_object = nullptr;  // the script layer's object for this clip
+    void* scriptObject = nullptr;  // the script layer's object for this clip
     bool playing = true;
     std::unique_ptr<Drawing> drawing;  // made by the drawing API
     // setMask: the clip whose shapes reveal this one, and the clip this one
@@ -172,7 +172,7 @@ public:
     // masks nothing from then on, whatever frame its timeline goes back to.
     bool clipLayerDropped = false;
     // Advances this timeline only (nested ones are stepped on their own).
-    bool step_frame(bool loop);
+    bool stepFrame(bool loop);
     // A script's new sprite instance at depth (replacing what is there);
     // sprite null makes an empty clip. Returns the object, or null when the
     // nesting limits refuse it.
@@ -189,13 +189,13 @@ public:
     // Advances nested sprites, then this timeline by one frame. At the last
     // frame it wraps to the first when loop is true and stays otherwise;
     // returns false when this timeline stayed where it was.
-    bool next_frame(bool loop = true);
+    bool nextFrame(bool loop = true);
     // Goes to a 0-based frame (clamped to the last). Going forwards applies
     // the tags in between; going backwards rebuilds the list from frame 0.
     // Nested sprites do not advance.
-    void goto_frame(uint32_t frame);
+    void gotoFrame(uint32_t frame);
     // Returns false, and stays, when no frame has that label.
-    bool goto_label(const std::string& label);
+    bool gotoLabel(const std::string& label);
 
     // Sprites nest at most this deep, and a movie never has more than
     // kMaxSpriteInstances sprite instances alive, so that a movie whose
@@ -207,17 +207,17 @@ private:
     struct Nesting {
         std::shared_ptr<size_t> instances;  // sprite instances alive in this tree
         TimelineInstance* parent = nullptr;
-        uint16_t sprite_id = 0;
+        uint16_t spriteId = 0;
         int level = 0;
         TimelineObserver* observer = nullptr;
     };
     TimelineInstance(const Movie& movie, const Timeline& timeline, Nesting nesting);
 
-    void enter_frame(uint32_t frame);
+    void enterFrame(uint32_t frame);
     void apply(const ControlTag& tag);
     void place(const PlaceObject& place);
     void instantiate(DisplayObject& object, const PlaceObject* place);
-    void make_instance(DisplayObject& object, const Sprite& sprite, const PlaceObject* place);
+    void makeInstance(DisplayObject& object, const Sprite& sprite, const PlaceObject* place);
     void makeField(DisplayObject& object, const EditText* definition, TextField field);
     void rebuild(uint32_t frame);
     void tell(TimelineObserver::Entry entry);

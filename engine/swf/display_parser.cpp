@@ -5,49 +5,49 @@ namespace swf {
 
 namespace {
 
-PlaceObject read_place_object1(Reader& r) {
+PlaceObject readPlaceObject1(Reader& r) {
     PlaceObject p;
     p.version = 1;
-    p.character_id = r.u16();
+    p.characterId = r.u16();
     p.depth = r.u16();
     p.matrix = r.matrix();
     // The colour transform is there only when the tag has room for it.
-    if (!r.at_end()) p.color_transform = r.cxform(false);
+    if (!r.atEnd()) p.colorTransform = r.cxform(false);
     return p;
 }
 
 }  // namespace
 
-PlaceObject read_place_object(Reader& r, int place_version) {
-    if (place_version == 1) return read_place_object1(r);
+PlaceObject readPlaceObject(Reader& r, int placeVersion) {
+    if (placeVersion == 1) return readPlaceObject1(r);
     PlaceObject p;
-    p.version = static_cast<uint8_t>(place_version);
+    p.version = static_cast<uint8_t>(placeVersion);
     uint8_t flags = r.u8();
-    uint8_t flags3 = place_version >= 3 ? r.u8() : 0;
+    uint8_t flags3 = placeVersion >= 3 ? r.u8() : 0;
     p.move = flags & 0x01;
-    bool has_class_name = flags3 & 0x08;
+    bool hasClassName = flags3 & 0x08;
     p.depth = r.u16();
-    if (has_class_name) p.class_name = r.string();
-    if (flags & 0x02) p.character_id = r.u16();
+    if (hasClassName) p.className = r.string();
+    if (flags & 0x02) p.characterId = r.u16();
     if (flags & 0x04) p.matrix = r.matrix();
-    if (flags & 0x08) p.color_transform = r.cxform(true);
+    if (flags & 0x08) p.colorTransform = r.cxform(true);
     if (flags & 0x10) p.ratio = r.u16();
     if (flags & 0x20) p.name = r.string();
-    if (flags & 0x40) p.clip_depth = r.u16();
-    if (flags3 & 0x01) p.filters = read_filter_list(r);
-    if (flags3 & 0x02) p.blend_mode = r.u8();
-    if (flags3 & 0x04) p.cache_as_bitmap = r.u8() != 0;
+    if (flags & 0x40) p.clipDepth = r.u16();
+    if (flags3 & 0x01) p.filters = readFilterList(r);
+    if (flags3 & 0x02) p.blendMode = r.u8();
+    if (flags3 & 0x04) p.cacheAsBitmap = r.u8() != 0;
     if (flags3 & 0x20) p.visible = r.u8() != 0;
     if (flags3 & 0x40) r.rgba();  // opaque background colour, not drawn
     if (flags & 0x80) {
-        p.clip_actions = read_clip_actions(r);
+        p.clipActions = readClipActions(r);
     }
     return p;
 }
 
-RemoveObject read_remove_object(Reader& r, int remove_version) {
+RemoveObject readRemoveObject(Reader& r, int removeVersion) {
     RemoveObject o;
-    if (remove_version == 1) o.character_id = r.u16();
+    if (removeVersion == 1) o.characterId = r.u16();
     o.depth = r.u16();
     return o;
 }

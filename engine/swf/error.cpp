@@ -6,14 +6,14 @@ namespace swf {
 
 namespace {
 
-std::string describe(const std::string& what, uint16_t tag_code, size_t offset) {
-    return std::string(tag_name(tag_code)) + " (tag " + std::to_string(tag_code) + ") at offset " +
+std::string describe(const std::string& what, uint16_t tagCode, size_t offset) {
+    return std::string(tagName(tagCode)) + " (tag " + std::to_string(tagCode) + ") at offset " +
            std::to_string(offset) + ": " + what;
 }
 
 }  // namespace
 
-Error::Error(const std::string& what, uint16_t tag_code, size_t offset)
-    : std::runtime_error(describe(what, tag_code, offset)), tag_code_(tag_code) {}
+Error::Error(const std::string& what, uint16_t tagCode, size_t offset)
+    : std::runtime_error(describe(what, tagCode, offset)), tag_code_(tagCode) {}
 
 }  // namespace swf

@@ -18,9 +18,9 @@ public:
     // A problem inside a tag: the message names the tag and the file offset
     // (in the uncompressed file) where reading went wrong; for a tag whose
     // header is at fault, the offset of that header.
-    Error(const std::string& what, uint16_t tag_code, size_t offset);
+    Error(const std::string& what, uint16_t tagCode, size_t offset);
 
-    std::optional<uint16_t> tag_code() const { return tag_code_; }
+    std::optional<uint16_t> tagCode() const { return tag_code_; }
 
 private:
     std::optional<uint16_t> tag_code_;

@@ -14,7 +14,7 @@ constexpr size_t kSignatureSize = 8;  // signature, version, file length
 
 }  // namespace
 
-DecodedFile decode_file(std::span<const uint8_t> bytes) {
+DecodedFile decodeFile(std::span<const uint8_t> bytes) {
     if (bytes.size() < kSignatureSize) throw Error("not a SWF file: shorter than its header");
     char kind = static_cast<char>(bytes[0]);
     if (bytes[1] != 'W' || bytes[2] != 'S' || (kind != 'F' && kind != 'C' && kind != 'Z')) {
@@ -26,18 +26,18 @@ DecodedFile decode_file(std::span<const uint8_t> bytes) {
     Header& h = file.header;
     h.version = bytes[3];
     h.compressed = kind == 'C';
-    h.file_length = static_cast<uint32_t>(bytes[4]) | static_cast<uint32_t>(bytes[5]) << 8 |
-                    static_cast<uint32_t>(bytes[6]) << 16 | static_cast<uint32_t>(bytes[7]) << 24;
+    h.fileLength = static_cast<uint32_t>(bytes[4]) | static_cast<uint32_t>(bytes[5]) << 8 |
+                   static_cast<uint32_t>(bytes[6]) << 16 | static_cast<uint32_t>(bytes[7]) << 24;
     if (h.compressed) {
         file.bytes.assign(bytes.begin(), bytes.begin() + kSignatureSize);
-        if (h.file_length < kSignatureSize) {
-            throw Error("CWS file declares a length of " + std::to_string(h.file_length) +
+        if (h.fileLength < kSignatureSize) {
+            throw Error("CWS file declares a length of " + std::to_string(h.fileLength) +
                         " bytes, less than its own header");
         }
         // The declared length bounds the body; bytes beyond it are ignored.
-        size_t declared = h.file_length - kSignatureSize;
-        bool within_limit = declared <= kMaxInflatedSize;
-        InflateLimits limits{within_limit ? declared : kMaxInflatedSize, true, within_limit};
+        size_t declared = h.fileLength - kSignatureSize;
+        bool withinLimit = declared <= kMaxInflatedSize;
+        InflateLimits limits{withinLimit ? declared : kMaxInflatedSize, true, withinLimit};
         std::vector<uint8_t> body = inflate(bytes.subspan(kSignatureSize), limits, "movie body");
         file.bytes.insert(file.bytes.end(), body.begin(), body.end());
     } else {
@@ -49,12 +49,12 @@ DecodedFile decode_file(std::span<const uint8_t> bytes) {
     r.skip(kSignatureSize);
     try {
         h.stage = r.rect();
-        h.frame_rate = static_cast<Fixed8>(r.u16());
-        h.frame_count = r.u16();
+        h.frameRate = static_cast<Fixed8>(r.u16());
+        h.frameCount = r.u16();
     } catch (const Error&) {
         throw Error("SWF header is truncated");
     }
-    file.tags_offset = r.position();
+    file.tagsOffset = r.position();
     return file;
 }
 

@@ -15,12 +15,12 @@ struct DecodedFile {
     // The uncompressed file, header included, so that offsets in errors are
     // the offsets a hex dump of the uncompressed file shows.
     std::vector<uint8_t> bytes;
-    size_t tags_offset = 0;  // where the first tag starts
+    size_t tagsOffset = 0;  // where the first tag starts
 };
 
 // Checks the signature and version, inflates CWS bodies (up to the declared
 // length and never beyond kMaxInflatedSize) and reads the header fields.
 // ZWS (LZMA) files are refused with a clear error.
-DecodedFile decode_file(std::span<const uint8_t> bytes);
+DecodedFile decodeFile(std::span<const uint8_t> bytes);
 
 }  // namespace swf

@@ -31,13 +31,13 @@ enum class BlendMode : uint8_t {
 };
 
 // The blend mode a stored byte asks for.
-BlendMode blend_mode_of(uint8_t stored);
+BlendMode blendModeOf(uint8_t stored);
 
 // Blur amounts, angles and distances are 16.16 fixed point as stored: blur
 // and distance in pixels, angle in radians. Strength is 8.8.
 struct BlurFilter {
-    Fixed16 blur_x = 0;
-    Fixed16 blur_y = 0;
+    Fixed16 blurX = 0;
+    Fixed16 blurY = 0;
     uint8_t passes = 1;  // the quality: 0..31 box-blur passes
     bool operator==(const BlurFilter&) const = default;
 };
@@ -45,45 +45,45 @@ struct BlurFilter {
 // Drop shadow and glow: a glow is a shadow without angle and distance.
 struct DropShadowFilter {
     Rgba color;
-    Fixed16 blur_x = 0;
-    Fixed16 blur_y = 0;
+    Fixed16 blurX = 0;
+    Fixed16 blurY = 0;
     Fixed16 angle = 0;
     Fixed16 distance = 0;
     Fixed8 strength = 256;
     bool inner = false;
     bool knockout = false;
-    bool composite_source = true;  // false: hide the object, show only the shadow
-    uint8_t passes = 1;            // 0..31
+    bool compositeSource = true;  // false: hide the object, show only the shadow
+    uint8_t passes = 1;           // 0..31
     bool operator==(const DropShadowFilter&) const = default;
 };
 
 struct GlowFilter {
     Rgba color;
-    Fixed16 blur_x = 0;
-    Fixed16 blur_y = 0;
+    Fixed16 blurX = 0;
+    Fixed16 blurY = 0;
     Fixed8 strength = 256;
     bool inner = false;
     bool knockout = false;
-    bool composite_source = true;
+    bool compositeSource = true;
     uint8_t passes = 1;  // 0..31
     bool operator==(const GlowFilter&) const = default;
 };
 
-// Bevels and the two gradient filters share their flags: on_top with inner
+// Bevels and the two gradient filters share their flags: onTop with inner
 // is a "full" bevel (inside and outside), inner alone an inner one, neither
 // an outer one.
 struct BevelFilter {
     Rgba highlight;
     Rgba shadow;
-    Fixed16 blur_x = 0;
-    Fixed16 blur_y = 0;
+    Fixed16 blurX = 0;
+    Fixed16 blurY = 0;
     Fixed16 angle = 0;
     Fixed16 distance = 0;
     Fixed8 strength = 256;
     bool inner = false;
     bool knockout = false;
-    bool composite_source = true;
-    bool on_top = false;
+    bool compositeSource = true;
+    bool onTop = false;
     uint8_t passes = 1;  // 0..15
     bool operator==(const BevelFilter&) const = default;
 };
@@ -93,15 +93,15 @@ struct BevelFilter {
 struct GradientFilter {
     bool bevel = false;
     std::vector<GradientStop> stops;
-    Fixed16 blur_x = 0;
-    Fixed16 blur_y = 0;
+    Fixed16 blurX = 0;
+    Fixed16 blurY = 0;
     Fixed16 angle = 0;
     Fixed16 distance = 0;
     Fixed8 strength = 256;
     bool inner = false;
     bool knockout = false;
-    bool composite_source = true;
-    bool on_top = false;
+    bool compositeSource = true;
+    bool onTop = false;
     uint8_t passes = 1;  // 0..15
     bool operator==(const GradientFilter&) const = default;
 };
@@ -112,9 +112,9 @@ struct ConvolutionFilter {
     float divisor = 1;
     float bias = 0;
     std::vector<float> matrix;  // columns * rows, row by row
-    Rgba default_color{0, 0, 0, 0};
-    bool clamp = true;  // edge pixels repeat; otherwise default_color is outside
-    bool preserve_alpha = true;
+    Rgba defaultColor{0, 0, 0, 0};
+    bool clamp = true;  // edge pixels repeat; otherwise defaultColor is outside
+    bool preserveAlpha = true;
     bool operator==(const ConvolutionFilter&) const = default;
 };
 

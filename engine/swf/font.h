@@ -33,35 +33,35 @@ struct Font {
     std::string name;     // from DefineFont2/3 or DefineFontInfo
     bool bold = false;
     bool italic = false;
-    bool small_text = false;
-    bool shift_jis = false;
+    bool smallText = false;
+    bool shiftJis = false;
     bool ansi = false;
-    bool wide_codes = false;
+    bool wideCodes = false;
     uint8_t language = 0;
     std::vector<Glyph> glyphs;
     // Glyph coordinates are on a 1024-unit EM square, scaled by 20 in
-    // DefineFont3: em_square() says which.
-    bool has_layout = false;
+    // DefineFont3: emSquare() says which.
+    bool hasLayout = false;
     int16_t ascent = 0;
     int16_t descent = 0;
     int16_t leading = 0;
     std::vector<KerningPair> kerning;
 
-    int em_square() const { return version >= 3 ? 1024 * 20 : 1024; }
+    int emSquare() const { return version >= 3 ? 1024 * 20 : 1024; }
     bool operator==(const Font&) const = default;
 };
 
 // DefineFontInfo 1/2 as read, before it is merged into its font.
 struct FontInfo {
-    uint16_t font_id = 0;
+    uint16_t fontId = 0;
     uint8_t version = 1;
     std::string name;
-    bool small_text = false;
-    bool shift_jis = false;
+    bool smallText = false;
+    bool shiftJis = false;
     bool ansi = false;
     bool italic = false;
     bool bold = false;
-    bool wide_codes = false;
+    bool wideCodes = false;
     uint8_t language = 0;
     std::vector<uint16_t> codes;
     bool operator==(const FontInfo&) const = default;
@@ -75,11 +75,11 @@ struct GlyphEntry {
 
 // Fields left empty keep the value of the previous record.
 struct TextRecord {
-    std::optional<uint16_t> font_id;
+    std::optional<uint16_t> fontId;
     std::optional<Rgba> color;
-    std::optional<Twips> x_offset;
-    std::optional<Twips> y_offset;
-    std::optional<uint16_t> height;  // twips; given with font_id
+    std::optional<Twips> xOffset;
+    std::optional<Twips> yOffset;
+    std::optional<uint16_t> height;  // twips; given with fontId
     std::vector<GlyphEntry> glyphs;
     bool operator==(const TextRecord&) const = default;
 };
@@ -98,29 +98,29 @@ enum class TextAlign : uint8_t { Left, Right, Center, Justify };
 struct EditText {
     uint16_t id = 0;
     Rect bounds;
-    bool word_wrap = false;
+    bool wordWrap = false;
     bool multiline = false;
     bool password = false;
-    bool read_only = false;
-    bool auto_size = false;
-    bool no_select = false;
+    bool readOnly = false;
+    bool autoSize = false;
+    bool noSelect = false;
     bool border = false;
-    bool was_static = false;
+    bool wasStatic = false;
     bool html = false;
-    bool use_outlines = false;  // draw with the embedded glyphs of font_id
-    std::optional<uint16_t> font_id;
-    std::optional<std::string> font_class;
+    bool useOutlines = false;  // draw with the embedded glyphs of fontId
+    std::optional<uint16_t> fontId;
+    std::optional<std::string> fontClass;
     uint16_t height = 0;  // twips
     std::optional<Rgba> color;
-    std::optional<uint16_t> max_length;
+    std::optional<uint16_t> maxLength;
     // Layout: present or all defaults.
     TextAlign align = TextAlign::Left;
-    uint16_t left_margin = 0;
-    uint16_t right_margin = 0;
+    uint16_t leftMargin = 0;
+    uint16_t rightMargin = 0;
     uint16_t indent = 0;
     int16_t leading = 0;
-    std::string variable_name;
-    std::optional<std::string> initial_text;
+    std::string variableName;
+    std::optional<std::string> initialText;
     bool operator==(const EditText&) const = default;
 };
 

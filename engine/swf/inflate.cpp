@@ -21,8 +21,8 @@ std::vector<uint8_t> inflate(std::span<const uint8_t> data, InflateLimits limits
     std::vector<uint8_t> out;
     int status = Z_OK;
     while (status == Z_OK) {
-        if (out.size() >= limits.max_size) {
-            if (limits.stop_at_max) break;
+        if (out.size() >= limits.maxSize) {
+            if (limits.stopAtMax) break;
             // One byte more than the limit tells "exactly at the limit" from "beyond it".
             uint8_t probe;
             z.next_out = &probe;
@@ -31,12 +31,12 @@ std::vector<uint8_t> inflate(std::span<const uint8_t> data, InflateLimits limits
             if (z.avail_out == 0) {
                 inflateEnd(&z);
                 throw Error(std::string(what) + ": inflates to more than " +
-                            std::to_string(limits.max_size) + " bytes");
+                            std::to_string(limits.maxSize) + " bytes");
             }
             break;
         }
         size_t old = out.size();
-        size_t grow = std::min(limits.max_size - old, std::max<size_t>(old, 64 * 1024));
+        size_t grow = std::min(limits.maxSize - old, std::max<size_t>(old, 64 * 1024));
         out.resize(old + grow);
         z.next_out = out.data() + old;
         z.avail_out = static_cast<uInt>(grow);
@@ -46,8 +46,8 @@ std::vector<uint8_t> inflate(std::span<const uint8_t> data, InflateLimits limits
         if (status == Z_BUF_ERROR) status = Z_OK;
     }
     inflateEnd(&z);
-    bool complete = status == Z_STREAM_END || (status == Z_OK && out.size() >= limits.max_size);
-    if (!complete && !(limits.allow_truncated && (status == Z_BUF_ERROR || status == Z_OK))) {
+    bool complete = status == Z_STREAM_END || (status == Z_OK && out.size() >= limits.maxSize);
+    if (!complete && !(limits.allowTruncated && (status == Z_BUF_ERROR || status == Z_OK))) {
         throw Error(std::string(what) + ": damaged zlib data (" +
                     (z.msg ? z.msg : "stream ends early") + ")");
     }

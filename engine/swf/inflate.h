@@ -12,14 +12,14 @@ namespace swf {
 constexpr size_t kMaxInflatedSize = 64u << 20;
 
 struct InflateLimits {
-    size_t max_size = kMaxInflatedSize;
-    bool allow_truncated = false;
-    bool stop_at_max = false;  // true: output beyond max_size is dropped, not an error
+    size_t maxSize = kMaxInflatedSize;
+    bool allowTruncated = false;
+    bool stopAtMax = false;  // true: output beyond maxSize is dropped, not an error
 };
 
 // Inflates a zlib stream; "what" names the data in error messages. Output
-// beyond max_size is an error unless stop_at_max is set. A stream that ends
-// early gives what it had when allow_truncated is set, and an error otherwise.
+// beyond maxSize is an error unless stopAtMax is set. A stream that ends
+// early gives what it had when allowTruncated is set, and an error otherwise.
 std::vector<uint8_t> inflate(std::span<const uint8_t> data, InflateLimits limits, const char* what);
 
 }  // namespace swf

@@ -9,22 +9,22 @@ namespace {
 
 constexpr uint8_t kSoi = 0xD8, kEoi = 0xD9, kSos = 0xDA, kDht = 0xC4, kDqt = 0xDB;
 
-bool is_frame_header(uint8_t m) {
+bool isFrameHeader(uint8_t m) {
     // SOF0 to SOF15, except DHT (C4), JPG (C8) and DAC (CC).
     return m >= 0xC0 && m <= 0xCF && m != kDht && m != 0xC8 && m != 0xCC;
 }
 
-bool is_standalone(uint8_t m) {
+bool isStandalone(uint8_t m) {
     return m == kSoi || m == kEoi || m == 0x01 || (m >= 0xD0 && m <= 0xD7);
 }
 
 struct Tables {
     std::array<bool, 4> dc{}, ac{}, quant{};
-    std::vector<uint8_t> frame_quant;  // quantisation table of each component
+    std::vector<uint8_t> frameQuant;  // quantisation table of each component
     bool progressive = false;
 };
 
-std::optional<std::string> check_dht(std::span<const uint8_t> s, Tables& t) {
+std::optional<std::string> checkDht(std::span<const uint8_t> s, Tables& t) {
     size_t at = 0;
     while (at < s.size()) {
         if (at + 17 > s.size()) return "Huffman table cut short";
@@ -47,7 +47,7 @@ std::optional<std::string> check_dht(std::span<const uint8_t> s, Tables& t) {
     return std::nullopt;
 }
 
-std::optional<std::string> check_dqt(std::span<const uint8_t> s, Tables& t) {
+std::optional<std::string> checkDqt(std::span<const uint8_t> s, Tables& t) {
     size_t at = 0;
     while (at < s.size()) {
         const uint8_t precision = s[at] >> 4, slot = s[at] & 15;
@@ -59,21 +59,21 @@ std::optional<std::string> check_dqt(std::span<const uint8_t> s, Tables& t) {
     return std::nullopt;
 }
 
-std::optional<std::string> check_frame(uint8_t marker, std::span<const uint8_t> s, Tables& t) {
+std::optional<std::string> checkFrame(uint8_t marker, std::span<const uint8_t> s, Tables& t) {
     if (s.size() < 6) return "frame header cut short";
     const size_t components = s[5];
     if (s.size() < 6 + 3 * components) return "frame header cut short";
     t.progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
-    t.frame_quant.clear();
-    for (size_t i = 0; i < components; ++i) t.frame_quant.push_back(s[6 + 3 * i + 2]);
+    t.frameQuant.clear();
+    for (size_t i = 0; i < components; ++i) t.frameQuant.push_back(s[6 + 3 * i + 2]);
     return std::nullopt;
 }
 
-std::optional<std::string> check_scan(std::span<const uint8_t> s, const Tables& t) {
+std::optional<std::string> checkScan(std::span<const uint8_t> s, const Tables& t) {
     if (s.empty()) return "scan header cut short";
     const size_t components = s[0];
     if (s.size() < 1 + 2 * components + 3) return "scan header cut short";
-    for (uint8_t q : t.frame_quant)
+    for (uint8_t q : t.frameQuant)
         if (q > 3 || !t.quant[q]) return "scan before its quantisation table";
     const uint8_t spectral_start = s[1 + 2 * components];
     const uint8_t approx_high = s[1 + 2 * components + 2] >> 4;
@@ -90,7 +90,7 @@ std::optional<std::string> check_scan(std::span<const uint8_t> s, const Tables& 
 }
 
 // The offset of the next marker after entropy-coded data starting at `at`.
-size_t skip_entropy_data(std::span<const uint8_t> d, size_t at) {
+size_t skipEntropyData(std::span<const uint8_t> d, size_t at) {
     while (at + 1 < d.size()) {
         if (d[at] == 0xFF && d[at + 1] != 0 && !(d[at + 1] >= 0xD0 && d[at + 1] <= 0xD7) &&
             d[at + 1] != 0xFF)
@@ -102,7 +102,7 @@ size_t skip_entropy_data(std::span<const uint8_t> d, size_t at) {
 
 }  // namespace
 
-std::optional<std::string> jpeg_table_problem(std::span<const uint8_t> d) {
+std::optional<std::string> jpegTableProblem(std::span<const uint8_t> d) {
     Tables tables;
     size_t at = 0;
     while (at + 1 < d.size()) {
@@ -113,7 +113,7 @@ std::optional<std::string> jpeg_table_problem(std::span<const uint8_t> d) {
             continue;
         }
         if (marker == kEoi) return std::nullopt;
-        if (is_standalone(marker)) {
+        if (isStandalone(marker)) {
             at += 2;
             continue;
         }
@@ -123,16 +123,16 @@ std::optional<std::string> jpeg_table_problem(std::span<const uint8_t> d) {
         const std::span<const uint8_t> body = d.subspan(at + 4, length - 2);
         std::optional<std::string> problem;
         if (marker == kDht)
-            problem = check_dht(body, tables);
+            problem = checkDht(body, tables);
         else if (marker == kDqt)
-            problem = check_dqt(body, tables);
-        else if (is_frame_header(marker))
-            problem = check_frame(marker, body, tables);
+            problem = checkDqt(body, tables);
+        else if (isFrameHeader(marker))
+            problem = checkFrame(marker, body, tables);
         else if (marker == kSos)
-            problem = check_scan(body, tables);
+            problem = checkScan(body, tables);
         if (problem) return problem;
         at += 2 + length;
-        if (marker == kSos) at = skip_entropy_data(d, at);
+        if (marker == kSos) at = skipEntropyData(d, at);
     }
     return std::nullopt;
 }

@@ -14,6 +14,6 @@ namespace swf {
 
 // What is wrong with the stream's tables and scan headers, or nothing. The
 // entropy-coded data itself is not checked.
-std::optional<std::string> jpeg_table_problem(std::span<const uint8_t> jpeg);
+std::optional<std::string> jpegTableProblem(std::span<const uint8_t> jpeg);
 
 }  // namespace swf

@@ -10,7 +10,7 @@ namespace swf {
 
 namespace {
 
-bool same_ignoring_case(const std::string& a, const std::string& b) {
+bool sameIgnoringCase(const std::string& a, const std::string& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return std::tolower(static_cast<unsigned char>(x)) ==
                std::tolower(static_cast<unsigned char>(y));
@@ -19,16 +19,16 @@ bool same_ignoring_case(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-std::optional<uint32_t> Timeline::frame_of_label(const std::string& label) const {
+std::optional<uint32_t> Timeline::frameOfLabel(const std::string& label) const {
     if (auto it = labels.find(label); it != labels.end()) return it->second;
     // ActionScript 1 and 2 match labels without regard to case.
     for (const auto& [name, frame] : labels) {
-        if (same_ignoring_case(name, label)) return frame;
+        if (sameIgnoringCase(name, label)) return frame;
     }
     return std::nullopt;
 }
 
-const char* character_kind(const Character& character) {
+const char* characterKind(const Character& character) {
     struct Names {
         const char* operator()(const Shape&) const { return "shape"; }
         const char* operator()(const MorphShape&) const { return "morph shape"; }
@@ -47,20 +47,20 @@ const Character* Movie::character(uint16_t id) const {
     return it == characters.end() ? nullptr : &it->second;
 }
 
-double Movie::frame_rate() const {
+double Movie::frameRate() const {
     // A rate of 0 would stop the clock; such files play at 12, the authoring
     // tool's default rate.
-    return header.frame_rate == 0 ? 12.0 : header.frame_rate / 256.0;
+    return header.frameRate == 0 ? 12.0 : header.frameRate / 256.0;
 }
 
-Movie parse_movie(std::span<const uint8_t> bytes) {
-    DecodedFile file = decode_file(bytes);
+Movie parseMovie(std::span<const uint8_t> bytes) {
+    DecodedFile file = decodeFile(bytes);
     Movie movie;
     movie.header = file.header;
     ParseState state{movie, {}, false};
     Reader r(file.bytes, file.header.version, 0, 0xFFFF);
-    r.skip(file.tags_offset);
-    read_timeline(r, state, movie.timeline, false);
+    r.skip(file.tagsOffset);
+    readTimeline(r, state, movie.timeline, false);
     return movie;
 }
 

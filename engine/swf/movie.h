@@ -29,14 +29,14 @@ struct Timeline {
     std::vector<Frame> frames;
     std::map<std::string, uint32_t> labels;  // label to 0-based frame
 
-    uint32_t frame_count() const { return static_cast<uint32_t>(frames.size()); }
-    std::optional<uint32_t> frame_of_label(const std::string& label) const;
+    uint32_t frameCount() const { return static_cast<uint32_t>(frames.size()); }
+    std::optional<uint32_t> frameOfLabel(const std::string& label) const;
     bool operator==(const Timeline&) const = default;
 };
 
 struct Sprite {
     uint16_t id = 0;
-    uint16_t declared_frame_count = 0;  // as the tag says; timeline holds what is there
+    uint16_t declaredFrameCount = 0;  // as the tag says; timeline holds what is there
     Timeline timeline;
     bool operator==(const Sprite&) const = default;
 };
@@ -44,15 +44,15 @@ struct Sprite {
 using Character = std::variant<Shape, MorphShape, Bitmap, Font, Text, EditText, Button, Sprite>;
 
 // Names of the character kinds, for summaries and errors.
-const char* character_kind(const Character& character);
+const char* characterKind(const Character& character);
 
 struct Header {
     uint8_t version = 0;
     bool compressed = false;
-    uint32_t file_length = 0;  // uncompressed, header included
-    Rect stage;                // twips
-    uint16_t frame_rate = 0;   // frames per second, unsigned 8.8
-    uint16_t frame_count = 0;  // as declared
+    uint32_t fileLength = 0;  // uncompressed, header included
+    Rect stage;               // twips
+    uint16_t frameRate = 0;   // frames per second, unsigned 8.8
+    uint16_t frameCount = 0;  // as declared
     bool operator==(const Header&) const = default;
 };
 
@@ -62,14 +62,14 @@ struct Movie {
     std::map<uint16_t, Character> characters;
     Timeline timeline;
     // Count of every tag read, by code, sprites' inner tags included.
-    std::map<uint16_t, uint32_t> tag_counts;
+    std::map<uint16_t, uint32_t> tagCounts;
 
     const Character* character(uint16_t id) const;
     // Frames per second, never 0: files that say 0 play at 12 as players do.
-    double frame_rate() const;
+    double frameRate() const;
 };
 
 // Parses a whole FWS or CWS file. Throws swf::Error on anything malformed.
-Movie parse_movie(std::span<const uint8_t> bytes);
+Movie parseMovie(std::span<const uint8_t> bytes);
 
 }  // namespace swf

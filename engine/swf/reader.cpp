@@ -5,11 +5,11 @@
 namespace swf {
 
 void Reader::fail(const std::string& what) const {
-    throw Error(what, tag_, file_offset());
+    throw Error(what, tag_, fileOffset());
 }
 
-void Reader::check_count(size_t count, size_t min_bytes, const char* what) const {
-    if (min_bytes != 0 && count > remaining() / min_bytes) {
+void Reader::checkCount(size_t count, size_t minBytes, const char* what) const {
+    if (minBytes != 0 && count > remaining() / minBytes) {
         fail(std::string(what) + ": " + std::to_string(count) + " declared but only " +
              std::to_string(remaining()) + " bytes remain");
     }
@@ -40,7 +40,7 @@ uint32_t Reader::u32() {
            static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
 }
 
-uint32_t Reader::encoded_u32() {
+uint32_t Reader::encodedU32() {
     uint32_t value = 0;
     for (int i = 0; i < 5; ++i) {
         uint8_t byte = u8();
@@ -51,10 +51,10 @@ uint32_t Reader::encoded_u32() {
 }
 
 std::string Reader::string() {
-    auto rest_bytes = data_.subspan(pos_);
-    for (size_t i = 0; i < rest_bytes.size(); ++i) {
-        if (rest_bytes[i] == 0) {
-            std::string s(reinterpret_cast<const char*>(rest_bytes.data()), i);
+    auto restBytes = data_.subspan(pos_);
+    for (size_t i = 0; i < restBytes.size(); ++i) {
+        if (restBytes[i] == 0) {
+            std::string s(reinterpret_cast<const char*>(restBytes.data()), i);
             pos_ += i + 1;
             return s;
         }
@@ -62,8 +62,8 @@ std::string Reader::string() {
     fail("string runs past the end of its tag");
 }
 
-Reader Reader::sub_reader(size_t count, uint16_t tag) {
-    size_t start = file_offset();
+Reader Reader::subReader(size_t count, uint16_t tag) {
+    size_t start = fileOffset();
     return Reader(bytes(count), version_, start, tag);
 }
 
@@ -86,10 +86,10 @@ Rect Reader::rect() {
     BitReader bits(*this);
     unsigned n = bits.ub(5);
     Rect r;
-    r.x_min = bits.sb(n);
-    r.x_max = bits.sb(n);
-    r.y_min = bits.sb(n);
-    r.y_max = bits.sb(n);
+    r.xMin = bits.sb(n);
+    r.xMax = bits.sb(n);
+    r.yMin = bits.sb(n);
+    r.yMax = bits.sb(n);
     return r;
 }
 
@@ -98,13 +98,13 @@ Matrix Reader::matrix() {
     Matrix m;
     if (bits.flag()) {
         unsigned n = bits.ub(5);
-        m.a = fixed16_to_double(bits.fb(n));
-        m.d = fixed16_to_double(bits.fb(n));
+        m.a = fixed16ToDouble(bits.fb(n));
+        m.d = fixed16ToDouble(bits.fb(n));
     }
     if (bits.flag()) {
         unsigned n = bits.ub(5);
-        m.b = fixed16_to_double(bits.fb(n));
-        m.c = fixed16_to_double(bits.fb(n));
+        m.b = fixed16ToDouble(bits.fb(n));
+        m.c = fixed16ToDouble(bits.fb(n));
     }
     unsigned n = bits.ub(5);
     m.tx = bits.sb(n);
@@ -112,24 +112,24 @@ Matrix Reader::matrix() {
     return m;
 }
 
-ColorTransform Reader::cxform(bool with_alpha) {
+ColorTransform Reader::cxform(bool withAlpha) {
     BitReader bits(*this);
-    bool has_add = bits.flag();
-    bool has_mult = bits.flag();
+    bool hasAdd = bits.flag();
+    bool hasMult = bits.flag();
     unsigned n = bits.ub(4);
     ColorTransform cx;
     auto term = [&] { return static_cast<int16_t>(bits.sb(n)); };
-    if (has_mult) {
-        cx.r_mult = term();
-        cx.g_mult = term();
-        cx.b_mult = term();
-        if (with_alpha) cx.a_mult = term();
+    if (hasMult) {
+        cx.rMult = term();
+        cx.gMult = term();
+        cx.bMult = term();
+        if (withAlpha) cx.aMult = term();
     }
-    if (has_add) {
-        cx.r_add = term();
-        cx.g_add = term();
-        cx.b_add = term();
-        if (with_alpha) cx.a_add = term();
+    if (hasAdd) {
+        cx.rAdd = term();
+        cx.gAdd = term();
+        cx.bAdd = term();
+        if (withAlpha) cx.aAdd = term();
     }
     return cx;
 }

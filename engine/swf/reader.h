@@ -22,8 +22,8 @@ public:
     uint8_t version() const { return version_; }
     size_t position() const { return pos_; }
     size_t remaining() const { return data_.size() - pos_; }
-    bool at_end() const { return pos_ >= data_.size(); }
-    size_t file_offset() const { return base_ + pos_; }
+    bool atEnd() const { return pos_ >= data_.size(); }
+    size_t fileOffset() const { return base_ + pos_; }
     uint16_t tag() const { return tag_; }
 
     uint8_t u8();
@@ -32,27 +32,27 @@ public:
     int16_t i16() { return static_cast<int16_t>(u16()); }
     int32_t i32() { return static_cast<int32_t>(u32()); }
     Fixed8 fixed8() { return i16(); }
-    uint32_t encoded_u32();  // EncodedU32: 1 to 5 bytes, 7 bits each
+    uint32_t encodedU32();  // EncodedU32: 1 to 5 bytes, 7 bits each
     std::span<const uint8_t> bytes(size_t count);
     std::span<const uint8_t> rest() { return bytes(remaining()); }
     void skip(size_t count) { bytes(count); }
     // A zero-terminated string; the terminator is consumed, not returned.
     std::string string();
     // A reader over the next count bytes, which this reader then skips.
-    Reader sub_reader(size_t count, uint16_t tag);
+    Reader subReader(size_t count, uint16_t tag);
 
     // Throws swf::Error with this reader's tag and current offset.
     [[noreturn]] void fail(const std::string& what) const;
-    // Throws unless count items of at least min_bytes each could still fit:
+    // Throws unless count items of at least minBytes each could still fit:
     // counts read from the file never size allocations beyond the data.
-    void check_count(size_t count, size_t min_bytes, const char* what) const;
+    void checkCount(size_t count, size_t minBytes, const char* what) const;
 
     Rgba rgb();
     Rgba rgba();
     Rgba argb();
     Rect rect();
     Matrix matrix();
-    ColorTransform cxform(bool with_alpha);
+    ColorTransform cxform(bool withAlpha);
 
 private:
     std::span<const uint8_t> data_;
@@ -74,7 +74,7 @@ public:
     Fixed16 fb(unsigned bits) { return sb(bits); }
     bool flag() { return ub(1) != 0; }
     // Bits of the current byte not read yet.
-    unsigned bits_left() const { return left_; }
+    unsigned bitsLeft() const { return left_; }
     // Drops the rest of the current byte.
     void align() { left_ = 0; }
 

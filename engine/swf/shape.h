@@ -40,13 +40,13 @@ enum class FillKind : uint8_t {
 // One record for every kind of fill: only the fields of its kind matter.
 struct FillStyle {
     FillKind kind = FillKind::Solid;
-    Rgba color;                 // Solid
-    Gradient gradient;          // the three gradient kinds
-    Fixed8 focal_point = 0;     // FocalGradient: -1.0..1.0 along the x axis
-    uint16_t bitmap_id = 0;     // Bitmap; 0xFFFF means "no bitmap"
-    Matrix bitmap_matrix;       // Bitmap: maps bitmap pixels to shape twips
-    bool bitmap_repeat = true;  // repeating, otherwise clipped (edge pixels spread)
-    bool bitmap_smooth = true;  // smoothed, otherwise nearest pixel
+    Rgba color;                // Solid
+    Gradient gradient;         // the three gradient kinds
+    Fixed8 focalPoint = 0;     // FocalGradient: -1.0..1.0 along the x axis
+    uint16_t bitmapId = 0;     // Bitmap; 0xFFFF means "no bitmap"
+    Matrix bitmapMatrix;       // Bitmap: maps bitmap pixels to shape twips
+    bool bitmapRepeat = true;  // repeating, otherwise clipped (edge pixels spread)
+    bool bitmapSmooth = true;  // smoothed, otherwise nearest pixel
     bool operator==(const FillStyle&) const = default;
 };
 
@@ -57,14 +57,14 @@ enum class JoinStyle : uint8_t { Round, Bevel, Miter };
 struct LineStyle {
     uint16_t width = 0;  // twips; 0 is a hairline of one pixel
     Rgba color;
-    CapStyle start_cap = CapStyle::Round;
-    CapStyle end_cap = CapStyle::Round;
+    CapStyle startCap = CapStyle::Round;
+    CapStyle endCap = CapStyle::Round;
     JoinStyle join = JoinStyle::Round;
-    Fixed8 miter_limit = 3 * 256;  // only for JoinStyle::Miter
-    bool no_hscale = false;
-    bool no_vscale = false;
-    bool pixel_hinting = false;
-    bool no_close = false;
+    Fixed8 miterLimit = 3 * 256;  // only for JoinStyle::Miter
+    bool noHscale = false;
+    bool noVscale = false;
+    bool pixelHinting = false;
+    bool noClose = false;
     std::optional<FillStyle> fill;  // the stroke is painted with this fill instead of color
     bool operator==(const LineStyle&) const = default;
 };
@@ -77,11 +77,11 @@ struct ShapeStyles {
 
 // Style indices are 1-based into the styles in force; 0 means "none".
 struct StyleChange {
-    std::optional<Point> move_to;  // absolute, from the shape's origin
+    std::optional<Point> moveTo;  // absolute, from the shape's origin
     std::optional<uint32_t> fill0;
     std::optional<uint32_t> fill1;
     std::optional<uint32_t> line;
-    std::optional<ShapeStyles> new_styles;  // replaces the styles in force
+    std::optional<ShapeStyles> newStyles;  // replaces the styles in force
     bool operator==(const StyleChange&) const = default;
 };
 
@@ -92,10 +92,10 @@ struct StraightEdge {
 };
 
 struct CurvedEdge {
-    Twips control_dx = 0;  // from the current point to the control point
-    Twips control_dy = 0;
-    Twips anchor_dx = 0;  // from the control point to the end point
-    Twips anchor_dy = 0;
+    Twips controlDx = 0;  // from the current point to the control point
+    Twips controlDy = 0;
+    Twips anchorDx = 0;  // from the control point to the end point
+    Twips anchorDy = 0;
     bool operator==(const CurvedEdge&) const = default;
 };
 
@@ -105,10 +105,10 @@ struct Shape {
     uint16_t id = 0;
     uint8_t version = 1;  // DefineShape1..4
     Rect bounds;
-    Rect edge_bounds;  // DefineShape4; equals bounds before
-    bool uses_fill_winding_rule = false;
-    bool uses_non_scaling_strokes = false;
-    bool uses_scaling_strokes = false;
+    Rect edgeBounds;  // DefineShape4; equals bounds before
+    bool usesFillWindingRule = false;
+    bool usesNonScalingStrokes = false;
+    bool usesScalingStrokes = false;
     ShapeStyles styles;
     std::vector<ShapeRecord> records;
     bool operator==(const Shape&) const = default;
@@ -131,16 +131,16 @@ struct MorphLineStyle {
 struct MorphShape {
     uint16_t id = 0;
     uint8_t version = 1;
-    Rect start_bounds;
-    Rect end_bounds;
-    Rect start_edge_bounds;
-    Rect end_edge_bounds;
-    bool uses_non_scaling_strokes = false;
-    bool uses_scaling_strokes = false;
+    Rect startBounds;
+    Rect endBounds;
+    Rect startEdgeBounds;
+    Rect endEdgeBounds;
+    bool usesNonScalingStrokes = false;
+    bool usesScalingStrokes = false;
     std::vector<MorphFillStyle> fills;
     std::vector<MorphLineStyle> lines;
-    std::vector<ShapeRecord> start_records;
-    std::vector<ShapeRecord> end_records;  // no style changes other than moves
+    std::vector<ShapeRecord> startRecords;
+    std::vector<ShapeRecord> endRecords;  // no style changes other than moves
     bool operator==(const MorphShape&) const = default;
 };
 

@@ -4,6 +4,7 @@
 // when it needs them, so that a damaged sound never stops the movie.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -27,13 +28,13 @@ enum class SoundCoding : uint8_t {
 };
 
 // The coding name as people write it ("MP3", "ADPCM"...), or "unknown".
-const char* sound_coding_name(uint8_t coding);
+const char* soundCodingName(uint8_t coding);
 
 // The format byte of DefineSound and of a stream head's stream half.
 struct SoundFormat {
-    uint8_t coding = 0;     // a SoundCoding, or an unknown number
-    uint8_t rate_code = 0;  // 0: 5.5 kHz, 1: 11 kHz, 2: 22 kHz, 3: 44 kHz
-    bool sixteen_bit = false;
+    uint8_t coding = 0;    // a SoundCoding, or an unknown number
+    uint8_t rateCode = 0;  // 0: 5.5 kHz, 1: 11 kHz, 2: 22 kHz, 3: 44 kHz
+    bool sixteenBit = false;
     bool stereo = false;
 
     // The rate in Hz: 5512, 11025, 22050, 44100.
@@ -45,7 +46,7 @@ struct SoundFormat {
 struct DefineSound {
     uint16_t id = 0;
     SoundFormat format;
-    uint32_t sample_count = 0;      // per channel, as declared
+    uint32_t sampleCount = 0;       // per channel, as declared
     std::span<const uint8_t> data;  // SoundData, inside the tag's bytes
 };
 
@@ -58,50 +59,50 @@ struct SoundEnvelopePoint {
 
 struct SoundInfo {
     bool stop = false;
-    bool no_multiple = false;
-    std::optional<uint32_t> in_point;   // samples of the sound's rate
-    std::optional<uint32_t> out_point;  // samples of the sound's rate
-    uint16_t loops = 1;                 // times played in all; 0 counts as 1
+    bool noMultiple = false;
+    std::optional<uint32_t> inPoint;   // samples of the sound's rate
+    std::optional<uint32_t> outPoint;  // samples of the sound's rate
+    uint16_t loops = 1;                // times played in all; 0 counts as 1
     std::optional<std::vector<SoundEnvelopePoint>> envelope;
     bool operator==(const SoundInfo&) const = default;
 };
 
 // StartSound names a sound by id; StartSound2 by class name (set instead).
 struct StartSound {
-    uint16_t sound_id = 0;
-    std::optional<std::string> class_name;
+    uint16_t soundId = 0;
+    std::optional<std::string> className;
     SoundInfo info;
 };
 
 // DefineButtonSound: the sound each pointer transition of a button plays
-// (sound_id 0: none), in the tag's order.
+// (soundId 0: none), in the tag's order.
 enum class ButtonSoundEvent { RollOut, RollOver, Press, Release };
 struct ButtonSounds {
-    uint16_t button_id = 0;
-    StartSound sounds[4];  // by ButtonSoundEvent
+    uint16_t buttonId = 0;
+    std::array<StartSound, 4> sounds;  // by ButtonSoundEvent
 };
 
 struct SoundStreamHead {
     SoundFormat playback;  // advisory
     SoundFormat stream;
-    uint16_t samples_per_block = 0;  // average, per channel
-    int16_t latency_seek = 0;        // MP3 only
+    uint16_t samplesPerBlock = 0;  // average, per channel
+    int16_t latencySeek = 0;       // MP3 only
 };
 
 // An MP3 stream block: MP3STREAMSOUNDDATA.
 struct Mp3StreamBlock {
-    uint16_t sample_count = 0;
-    int16_t seek_samples = 0;
+    uint16_t sampleCount = 0;
+    int16_t seekSamples = 0;
     std::span<const uint8_t> frames;  // inside the tag's bytes
 };
 
 // Each reads the body of its tag; every span points into the reader's data.
 // They throw swf::Error when the body is cut short.
-DefineSound read_define_sound(Reader& r);
-SoundInfo read_sound_info(Reader& r);
-StartSound read_start_sound(Reader& r, int start_version);  // StartSound, StartSound2
-ButtonSounds read_define_button_sound(Reader& r);
-SoundStreamHead read_sound_stream_head(Reader& r);  // SoundStreamHead and 2
-Mp3StreamBlock read_mp3_stream_block(Reader& r);
+DefineSound readDefineSound(Reader& r);
+SoundInfo readSoundInfo(Reader& r);
+StartSound readStartSound(Reader& r, int startVersion);  // StartSound, StartSound2
+ButtonSounds readDefineButtonSound(Reader& r);
+SoundStreamHead readSoundStreamHead(Reader& r);  // SoundStreamHead and 2
+Mp3StreamBlock readMp3StreamBlock(Reader& r);
 
 }  // namespace swf

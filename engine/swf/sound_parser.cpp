@@ -5,18 +5,18 @@ namespace swf {
 
 namespace {
 
-SoundFormat read_sound_format(BitReader& bits) {
+SoundFormat readSoundFormat(BitReader& bits) {
     SoundFormat f;
     f.coding = static_cast<uint8_t>(bits.ub(4));
-    f.rate_code = static_cast<uint8_t>(bits.ub(2));
-    f.sixteen_bit = bits.flag();
+    f.rateCode = static_cast<uint8_t>(bits.ub(2));
+    f.sixteenBit = bits.flag();
     f.stereo = bits.flag();
     return f;
 }
 
 }  // namespace
 
-const char* sound_coding_name(uint8_t coding) {
+const char* soundCodingName(uint8_t coding) {
     switch (static_cast<SoundCoding>(coding)) {
         case SoundCoding::PcmNativeEndian:
             return "uncompressed";
@@ -40,40 +40,40 @@ const char* sound_coding_name(uint8_t coding) {
 
 int SoundFormat::rate() const {
     static constexpr int kRates[4] = {5512, 11025, 22050, 44100};
-    return kRates[rate_code & 3];
+    return kRates[rateCode & 3];
 }
 
-DefineSound read_define_sound(Reader& r) {
+DefineSound readDefineSound(Reader& r) {
     DefineSound d;
     d.id = r.u16();
     {
         BitReader bits(r);
-        d.format = read_sound_format(bits);
+        d.format = readSoundFormat(bits);
     }
-    d.sample_count = r.u32();
+    d.sampleCount = r.u32();
     d.data = r.rest();
     return d;
 }
 
-SoundInfo read_sound_info(Reader& r) {
+SoundInfo readSoundInfo(Reader& r) {
     SoundInfo info;
-    bool has_envelope, has_loops, has_out, has_in;
+    bool hasEnvelope, hasLoops, hasOut, hasIn;
     {
         BitReader bits(r);
         bits.ub(2);
         info.stop = bits.flag();
-        info.no_multiple = bits.flag();
-        has_envelope = bits.flag();
-        has_loops = bits.flag();
-        has_out = bits.flag();
-        has_in = bits.flag();
+        info.noMultiple = bits.flag();
+        hasEnvelope = bits.flag();
+        hasLoops = bits.flag();
+        hasOut = bits.flag();
+        hasIn = bits.flag();
     }
-    if (has_in) info.in_point = r.u32();
-    if (has_out) info.out_point = r.u32();
-    if (has_loops) info.loops = r.u16();
-    if (has_envelope) {
+    if (hasIn) info.inPoint = r.u32();
+    if (hasOut) info.outPoint = r.u32();
+    if (hasLoops) info.loops = r.u16();
+    if (hasEnvelope) {
         const uint8_t count = r.u8();
-        r.check_count(count, 8, "envelope points");
+        r.checkCount(count, 8, "envelope points");
         auto& points = info.envelope.emplace();
         points.reserve(count);
         for (int i = 0; i < count; ++i) {
@@ -87,51 +87,51 @@ SoundInfo read_sound_info(Reader& r) {
     return info;
 }
 
-ButtonSounds read_define_button_sound(Reader& r) {
+ButtonSounds readDefineButtonSound(Reader& r) {
     ButtonSounds b;
-    b.button_id = r.u16();
+    b.buttonId = r.u16();
     for (StartSound& s : b.sounds) {
-        s.sound_id = r.u16();
-        if (s.sound_id != 0) s.info = read_sound_info(r);
+        s.soundId = r.u16();
+        if (s.soundId != 0) s.info = readSoundInfo(r);
     }
     return b;
 }
 
-StartSound read_start_sound(Reader& r, int start_version) {
+StartSound readStartSound(Reader& r, int startVersion) {
     StartSound s;
-    if (start_version == 2) {
-        s.class_name = r.string();
+    if (startVersion == 2) {
+        s.className = r.string();
     } else {
-        s.sound_id = r.u16();
+        s.soundId = r.u16();
     }
-    s.info = read_sound_info(r);
+    s.info = readSoundInfo(r);
     return s;
 }
 
-SoundStreamHead read_sound_stream_head(Reader& r) {
+SoundStreamHead readSoundStreamHead(Reader& r) {
     SoundStreamHead h;
     {
         BitReader bits(r);
         bits.ub(4);
         SoundFormat playback;
-        playback.rate_code = static_cast<uint8_t>(bits.ub(2));
-        playback.sixteen_bit = bits.flag();
+        playback.rateCode = static_cast<uint8_t>(bits.ub(2));
+        playback.sixteenBit = bits.flag();
         playback.stereo = bits.flag();
         h.playback = playback;
-        h.stream = read_sound_format(bits);
+        h.stream = readSoundFormat(bits);
     }
-    h.samples_per_block = r.u16();
+    h.samplesPerBlock = r.u16();
     // Some writers leave the latency out of short heads; it only matters
     // as a hint, the first block carries its own.
     if (h.stream.coding == static_cast<uint8_t>(SoundCoding::Mp3) && r.remaining() >= 2)
-        h.latency_seek = r.i16();
+        h.latencySeek = r.i16();
     return h;
 }
 
-Mp3StreamBlock read_mp3_stream_block(Reader& r) {
+Mp3StreamBlock readMp3StreamBlock(Reader& r) {
     Mp3StreamBlock b;
-    b.sample_count = r.u16();
-    b.seek_samples = r.i16();
+    b.sampleCount = r.u16();
+    b.seekSamples = r.i16();
     b.frames = r.rest();
     return b;
 }

@@ -15,36 +15,36 @@ namespace {
 
 // How a tag stores its styles.
 struct StyleFormat {
-    int shape_version;         // colours, counts and LINESTYLE2 as in DefineShape1..4
-    const char* unknown_fill;  // the error for an unknown fill type
+    int shapeVersion;         // colours, counts and LINESTYLE2 as in DefineShape1..4
+    const char* unknownFill;  // the error for an unknown fill type
 };
 
-StyleFormat shape_format(int shape_version) {
-    return {shape_version, "unknown fill style type "};
+StyleFormat shapeFormat(int shapeVersion) {
+    return {shapeVersion, "unknown fill style type "};
 }
 
 // DefineMorphShape keeps colours with alpha and long counts, like
 // DefineShape3; DefineMorphShape2 adds LINESTYLE2, like DefineShape4.
-StyleFormat morph_format(int morph_version) {
-    return {morph_version >= 2 ? 4 : 3, "unknown morph fill style type "};
+StyleFormat morphFormat(int morphVersion) {
+    return {morphVersion >= 2 ? 4 : 3, "unknown morph fill style type "};
 }
 
 template <typename Style>
 using Sides = std::span<Style* const>;
 
-Rgba read_color(Reader& r, int shape_version) {
-    return shape_version >= 3 ? r.rgba() : r.rgb();
+Rgba readColor(Reader& r, int shapeVersion) {
+    return shapeVersion >= 3 ? r.rgba() : r.rgb();
 }
 
 // Style arrays count with one byte; 0xFF announces a 16-bit count from
 // DefineShape2 on.
-size_t read_style_count(Reader& r, int shape_version) {
+size_t readStyleCount(Reader& r, int shapeVersion) {
     size_t count = r.u8();
-    if (count == 0xFF && shape_version >= 2) count = r.u16();
+    if (count == 0xFF && shapeVersion >= 2) count = r.u16();
     return count;
 }
 
-void read_gradient(Reader& r, int shape_version, Sides<FillStyle> sides) {
+void readGradient(Reader& r, int shapeVersion, Sides<FillStyle> sides) {
     for (FillStyle* side : sides) side->gradient.matrix = r.matrix();
     BitReader bits(r);
     const auto spread = static_cast<SpreadMode>(std::min(bits.ub(2), 2u));
@@ -58,19 +58,19 @@ void read_gradient(Reader& r, int shape_version, Sides<FillStyle> sides) {
         for (FillStyle* side : sides) {
             GradientStop stop;
             stop.ratio = r.u8();
-            stop.color = read_color(r, shape_version);
+            stop.color = readColor(r, shapeVersion);
             side->gradient.stops.push_back(stop);
         }
     }
 }
 
-void read_fill(Reader& r, const StyleFormat& format, Sides<FillStyle> sides) {
+void readFill(Reader& r, const StyleFormat& format, Sides<FillStyle> sides) {
     const uint8_t type = r.u8();
     switch (type) {
         case 0x00:
             for (FillStyle* side : sides) {
                 side->kind = FillKind::Solid;
-                side->color = read_color(r, format.shape_version);
+                side->color = readColor(r, format.shapeVersion);
             }
             break;
         case 0x10:
@@ -80,9 +80,9 @@ void read_fill(Reader& r, const StyleFormat& format, Sides<FillStyle> sides) {
                                   : type == 0x12 ? FillKind::RadialGradient
                                                  : FillKind::FocalGradient;
             for (FillStyle* side : sides) side->kind = kind;
-            read_gradient(r, format.shape_version, sides);
+            readGradient(r, format.shapeVersion, sides);
             if (kind == FillKind::FocalGradient) {
-                for (FillStyle* side : sides) side->focal_point = r.fixed8();
+                for (FillStyle* side : sides) side->focalPoint = r.fixed8();
             }
             break;
         }
@@ -90,42 +90,42 @@ void read_fill(Reader& r, const StyleFormat& format, Sides<FillStyle> sides) {
         case 0x41:
         case 0x42:
         case 0x43: {
-            const uint16_t bitmap_id = r.u16();
+            const uint16_t bitmapId = r.u16();
             for (FillStyle* side : sides) {
                 side->kind = FillKind::Bitmap;
-                side->bitmap_id = bitmap_id;
-                side->bitmap_matrix = r.matrix();
-                side->bitmap_repeat = (type & 1) == 0;
+                side->bitmapId = bitmapId;
+                side->bitmapMatrix = r.matrix();
+                side->bitmapRepeat = (type & 1) == 0;
                 // Before SWF 8 every bitmap fill was smoothed, whatever its type.
-                side->bitmap_smooth = (type & 2) == 0 || r.version() < 8;
+                side->bitmapSmooth = (type & 2) == 0 || r.version() < 8;
             }
             break;
         }
         default:
-            r.fail(format.unknown_fill + std::to_string(type));
+            r.fail(format.unknownFill + std::to_string(type));
     }
 }
 
-void read_line(Reader& r, const StyleFormat& format, Sides<LineStyle> sides) {
+void readLine(Reader& r, const StyleFormat& format, Sides<LineStyle> sides) {
     for (LineStyle* side : sides) side->width = r.u16();
-    if (format.shape_version < 4) {
-        for (LineStyle* side : sides) side->color = read_color(r, format.shape_version);
+    if (format.shapeVersion < 4) {
+        for (LineStyle* side : sides) side->color = readColor(r, format.shapeVersion);
         return;
     }
     // LINESTYLE2: caps, join and flags are stored once for all sides.
     LineStyle shared;
     BitReader bits(r);
     auto cap = [&] { return static_cast<CapStyle>(std::min(bits.ub(2), 2u)); };
-    shared.start_cap = cap();
+    shared.startCap = cap();
     shared.join = static_cast<JoinStyle>(std::min(bits.ub(2), 2u));
     const bool has_fill = bits.flag();
-    shared.no_hscale = bits.flag();
-    shared.no_vscale = bits.flag();
-    shared.pixel_hinting = bits.flag();
+    shared.noHscale = bits.flag();
+    shared.noVscale = bits.flag();
+    shared.pixelHinting = bits.flag();
     bits.ub(5);
-    shared.no_close = bits.flag();
-    shared.end_cap = cap();
-    if (shared.join == JoinStyle::Miter) shared.miter_limit = r.fixed8();
+    shared.noClose = bits.flag();
+    shared.endCap = cap();
+    if (shared.join == JoinStyle::Miter) shared.miterLimit = r.fixed8();
     for (LineStyle* side : sides) {
         shared.width = side->width;
         *side = shared;
@@ -135,8 +135,8 @@ void read_line(Reader& r, const StyleFormat& format, Sides<LineStyle> sides) {
         return;
     }
     std::array<FillStyle, 2> fills;
-    std::array<FillStyle*, 2> fill_sides{&fills[0], &fills[1]};
-    read_fill(r, format, Sides<FillStyle>(fill_sides).first(sides.size()));
+    std::array<FillStyle*, 2> fillSides{&fills[0], &fills[1]};
+    readFill(r, format, Sides<FillStyle>(fillSides).first(sides.size()));
     for (size_t i = 0; i < sides.size(); ++i) {
         sides[i]->fill = fills[i];
         // A solid fill is the stroke's colour; other fills leave it unset.
@@ -144,65 +144,62 @@ void read_line(Reader& r, const StyleFormat& format, Sides<LineStyle> sides) {
     }
 }
 
-// A style array: its count, then the styles. min_bytes is the least one
+// A style array: its count, then the styles. minBytes is the least one
 // style can take, so that a count never sizes an allocation beyond the data.
 template <typename Style>
-std::vector<Style> read_style_array(Reader& r, int shape_version, size_t min_bytes,
-                                    const char* what, Style (*read_one)(Reader&, int),
-                                    int tag_version) {
-    const size_t count = read_style_count(r, shape_version);
-    r.check_count(count, min_bytes, what);
+std::vector<Style> readStyleArray(Reader& r, int shapeVersion, size_t minBytes, const char* what,
+                                  Style (*readOne)(Reader&, int), int tagVersion) {
+    const size_t count = readStyleCount(r, shapeVersion);
+    r.checkCount(count, minBytes, what);
     std::vector<Style> styles;
-    for (size_t i = 0; i < count; ++i) styles.push_back(read_one(r, tag_version));
+    for (size_t i = 0; i < count; ++i) styles.push_back(readOne(r, tagVersion));
     return styles;
 }
 
 }  // namespace
 
-FillStyle read_fill_style(Reader& r, int shape_version) {
+FillStyle readFillStyle(Reader& r, int shapeVersion) {
     FillStyle fill;
     FillStyle* sides[] = {&fill};
-    read_fill(r, shape_format(shape_version), sides);
+    readFill(r, shapeFormat(shapeVersion), sides);
     return fill;
 }
 
-LineStyle read_line_style(Reader& r, int shape_version) {
+LineStyle readLineStyle(Reader& r, int shapeVersion) {
     LineStyle line;
     LineStyle* sides[] = {&line};
-    read_line(r, shape_format(shape_version), sides);
+    readLine(r, shapeFormat(shapeVersion), sides);
     return line;
 }
 
-MorphFillStyle read_morph_fill_style(Reader& r, int morph_version) {
+MorphFillStyle readMorphFillStyle(Reader& r, int morphVersion) {
     MorphFillStyle fill;
     FillStyle* sides[] = {&fill.start, &fill.end};
-    read_fill(r, morph_format(morph_version), sides);
+    readFill(r, morphFormat(morphVersion), sides);
     return fill;
 }
 
-MorphLineStyle read_morph_line_style(Reader& r, int morph_version) {
+MorphLineStyle readMorphLineStyle(Reader& r, int morphVersion) {
     MorphLineStyle line;
     LineStyle* sides[] = {&line.start, &line.end};
-    read_line(r, morph_format(morph_version), sides);
+    readLine(r, morphFormat(morphVersion), sides);
     return line;
 }
 
-ShapeStyles read_shape_styles(Reader& r, int shape_version) {
+ShapeStyles readShapeStyles(Reader& r, int shapeVersion) {
     ShapeStyles styles;
-    styles.fills =
-        read_style_array(r, shape_version, 1, "fill styles", read_fill_style, shape_version);
-    styles.lines =
-        read_style_array(r, shape_version, 3, "line styles", read_line_style, shape_version);
+    styles.fills = readStyleArray(r, shapeVersion, 1, "fill styles", readFillStyle, shapeVersion);
+    styles.lines = readStyleArray(r, shapeVersion, 3, "line styles", readLineStyle, shapeVersion);
     return styles;
 }
 
-MorphStyles read_morph_styles(Reader& r, int morph_version) {
-    const int shape_version = morph_format(morph_version).shape_version;
+MorphStyles readMorphStyles(Reader& r, int morphVersion) {
+    const int shapeVersion = morphFormat(morphVersion).shapeVersion;
     MorphStyles styles;
-    styles.fills = read_style_array(r, shape_version, 1, "morph fill styles", read_morph_fill_style,
-                                    morph_version);
-    styles.lines = read_style_array(r, shape_version, 4, "morph line styles", read_morph_line_style,
-                                    morph_version);
+    styles.fills =
+        readStyleArray(r, shapeVersion, 1, "morph fill styles", readMorphFillStyle, morphVersion);
+    styles.lines =
+        readStyleArray(r, shapeVersion, 4, "morph line styles", readMorphLineStyle, morphVersion);
     return styles;
 }
 

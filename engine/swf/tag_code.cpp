@@ -2,7 +2,7 @@
 
 namespace swf {
 
-const char* tag_name(uint16_t code) {
+const char* tagName(uint16_t code) {
     switch (static_cast<TagCode>(code)) {
         case TagCode::End:
             return "End";

@@ -74,6 +74,6 @@ enum class TagCode : uint16_t {
 
 // The tag's name as the SWF File Format Specification writes it, or
 // "Unknown" for codes not listed above.
-const char* tag_name(uint16_t code);
+const char* tagName(uint16_t code);
 
 }  // namespace swf

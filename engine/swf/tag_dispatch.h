@@ -11,12 +11,12 @@ namespace swf {
 
 struct ParseState {
     Movie& movie;
-    std::vector<uint8_t> jpeg_tables;
-    bool background_set = false;
+    std::vector<uint8_t> jpegTables;
+    bool backgroundSet = false;
 };
 
 // Reads tags until End or the end of r. Definition tags are honoured only at
-// the root (in_sprite false); a sprite's timeline takes control tags only.
-void read_timeline(Reader& r, ParseState& state, Timeline& timeline, bool in_sprite);
+// the root (inSprite false); a sprite's timeline takes control tags only.
+void readTimeline(Reader& r, ParseState& state, Timeline& timeline, bool inSprite);
 
 }  // namespace swf

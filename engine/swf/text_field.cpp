@@ -13,25 +13,25 @@ bool isDeviceFont(const Font& font) {
 TextField textFieldFrom(const EditText& definition, const Font* font) {
     TextField field;
     field.bounds = definition.bounds;
-    field.text = definition.initial_text.value_or("");
+    field.text = definition.initialText.value_or("");
     field.html = definition.html;
     // Outlines are used when the field asks for them and the font has some.
-    if (font && definition.use_outlines && !isDeviceFont(*font)) field.embeddedFont = font->id;
+    if (font && definition.useOutlines && !isDeviceFont(*font)) field.embeddedFont = font->id;
     // A field without a font shows Times New Roman, as the Flash Player does.
     field.fontName = font ? font->name : "Times New Roman";
     field.bold = font && font->bold;
     field.italic = font && font->italic;
-    if (definition.font_id || definition.font_class) field.height = definition.height;
+    if (definition.fontId || definition.fontClass) field.height = definition.height;
     field.color = definition.color.value_or(Rgba{0, 0, 0, 255});
     field.align = definition.align;
-    field.leftMargin = definition.left_margin;
-    field.rightMargin = definition.right_margin;
+    field.leftMargin = definition.leftMargin;
+    field.rightMargin = definition.rightMargin;
     field.indent = definition.indent;
     field.leading = definition.leading;
-    field.wordWrap = definition.word_wrap;
+    field.wordWrap = definition.wordWrap;
     field.multiline = definition.multiline;
     field.password = definition.password;
-    field.autoSize = definition.auto_size;
+    field.autoSize = definition.autoSize;
     // The file's border flag draws a white box with a black frame.
     field.border = definition.border;
     field.background = definition.border;

@@ -23,7 +23,7 @@ int16_t clamp16(int32_t v) {
     return static_cast<int16_t>(std::clamp(v, -32768, 32767));
 }
 
-uint8_t transform_channel(uint8_t value, Fixed8 mult, int16_t add) {
+uint8_t transformChannel(uint8_t value, Fixed8 mult, int16_t add) {
     return static_cast<uint8_t>(std::clamp(value * mult / 256 + add, 0, 255));
 }
 
@@ -31,20 +31,20 @@ uint8_t transform_channel(uint8_t value, Fixed8 mult, int16_t add) {
 
 ColorTransform ColorTransform::operator*(const ColorTransform& o) const {
     ColorTransform r;
-    r.r_mult = clamp16(r_mult * o.r_mult / 256);
-    r.g_mult = clamp16(g_mult * o.g_mult / 256);
-    r.b_mult = clamp16(b_mult * o.b_mult / 256);
-    r.a_mult = clamp16(a_mult * o.a_mult / 256);
-    r.r_add = clamp16(o.r_add * r_mult / 256 + r_add);
-    r.g_add = clamp16(o.g_add * g_mult / 256 + g_add);
-    r.b_add = clamp16(o.b_add * b_mult / 256 + b_add);
-    r.a_add = clamp16(o.a_add * a_mult / 256 + a_add);
+    r.rMult = clamp16(rMult * o.rMult / 256);
+    r.gMult = clamp16(gMult * o.gMult / 256);
+    r.bMult = clamp16(bMult * o.bMult / 256);
+    r.aMult = clamp16(aMult * o.aMult / 256);
+    r.rAdd = clamp16(o.rAdd * rMult / 256 + rAdd);
+    r.gAdd = clamp16(o.gAdd * gMult / 256 + gAdd);
+    r.bAdd = clamp16(o.bAdd * bMult / 256 + bAdd);
+    r.aAdd = clamp16(o.aAdd * aMult / 256 + aAdd);
     return r;
 }
 
 Rgba ColorTransform::apply(Rgba c) const {
-    return {transform_channel(c.r, r_mult, r_add), transform_channel(c.g, g_mult, g_add),
-            transform_channel(c.b, b_mult, b_add), transform_channel(c.a, a_mult, a_add)};
+    return {transformChannel(c.r, rMult, rAdd), transformChannel(c.g, gMult, gAdd),
+            transformChannel(c.b, bMult, bAdd), transformChannel(c.a, aMult, aAdd)};
 }
 
 }  // namespace swf

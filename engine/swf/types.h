@@ -15,21 +15,21 @@ using Fixed8 = int16_t;
 // Signed 16.16 fixed point (65536 is 1.0), kept raw.
 using Fixed16 = int32_t;
 
-constexpr double to_double(Fixed8 value) {
+constexpr double toDouble(Fixed8 value) {
     return value / 256.0;
 }
-constexpr double fixed16_to_double(Fixed16 value) {
+constexpr double fixed16ToDouble(Fixed16 value) {
     return value / 65536.0;
 }
 
 struct Rect {
-    Twips x_min = 0;
-    Twips x_max = 0;
-    Twips y_min = 0;
-    Twips y_max = 0;
+    Twips xMin = 0;
+    Twips xMax = 0;
+    Twips yMin = 0;
+    Twips yMax = 0;
 
-    Twips width() const { return x_max - x_min; }
-    Twips height() const { return y_max - y_min; }
+    Twips width() const { return xMax - xMin; }
+    Twips height() const { return yMax - yMin; }
     bool operator==(const Rect&) const = default;
 };
 
@@ -70,19 +70,19 @@ struct Rgba {
 // clamped to 0..255. Multipliers are 8.8 fixed point; CXFORM without alpha
 // leaves the alpha terms at identity.
 struct ColorTransform {
-    Fixed8 r_mult = 256;
-    Fixed8 g_mult = 256;
-    Fixed8 b_mult = 256;
-    Fixed8 a_mult = 256;
-    int16_t r_add = 0;
-    int16_t g_add = 0;
-    int16_t b_add = 0;
-    int16_t a_add = 0;
+    Fixed8 rMult = 256;
+    Fixed8 gMult = 256;
+    Fixed8 bMult = 256;
+    Fixed8 aMult = 256;
+    int16_t rAdd = 0;
+    int16_t gAdd = 0;
+    int16_t bAdd = 0;
+    int16_t aAdd = 0;
 
     // this * other: other is applied to the colour first.
     ColorTransform operator*(const ColorTransform& other) const;
     Rgba apply(Rgba c) const;
-    bool is_identity() const { return *this == ColorTransform{}; }
+    bool isIdentity() const { return *this == ColorTransform{}; }
     bool operator==(const ColorTransform&) const = default;
 };
 

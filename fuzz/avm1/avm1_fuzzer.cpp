@@ -11,12 +11,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     avm1::Vm vm(static_cast<uint8_t>(4 + data[0] % 7));
-    vm.max_steps = 20000;
+    vm.maxSteps = 20000;
     std::span<const uint8_t> code(data + 1, size - 1);
     vm.run(code, nullptr);
     // Functions the block defined may be called again later, as events do.
     vm.run(code, nullptr);
-    vm.run_timers(1e9);
+    vm.runTimers(1e9);
     vm.collect();
     return 0;
 }

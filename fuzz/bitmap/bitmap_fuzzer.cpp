@@ -21,16 +21,16 @@ swf::Bitmap decode(uint8_t tag, std::span<const uint8_t> body) {
             body = body.subspan(std::min<size_t>(body.size(), 2));
             const auto tables = body.first(std::min(length, body.size()));
             swf::Reader r(body.subspan(tables.size()), 10);
-            return swf::read_define_bits(r, tables);
+            return swf::readDefineBits(r, tables);
         }
         case 1:
         case 2: {
             swf::Reader r(body, 10);
-            return swf::read_define_bits_jpeg(r, tag % 5 + 1);
+            return swf::readDefineBitsJpeg(r, tag % 5 + 1);
         }
         default: {
             swf::Reader r(body, 10);
-            return swf::read_define_bits_lossless(r, tag % 5 - 2);
+            return swf::readDefineBitsLossless(r, tag % 5 - 2);
         }
     }
 }

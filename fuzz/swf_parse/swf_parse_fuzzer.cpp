@@ -11,13 +11,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
-        swf::Movie movie = swf::parse_movie(std::span(data, size));
+        swf::Movie movie = swf::parseMovie(std::span(data, size));
         swf::summarize(movie);
         swf::TimelineInstance timeline(movie, movie.timeline);
-        for (int i = 0; i < 6; ++i) timeline.next_frame(true);
-        timeline.goto_frame(timeline.frame_count() / 2);
-        timeline.goto_frame(0);
-        timeline.goto_frame(timeline.frame_count() - 1);
+        for (int i = 0; i < 6; ++i) timeline.nextFrame(true);
+        timeline.gotoFrame(timeline.frameCount() / 2);
+        timeline.gotoFrame(0);
+        timeline.gotoFrame(timeline.frameCount() - 1);
     } catch (const swf::Error&) {
         // Refusing bad input with swf::Error is the expected outcome.
     }

@@ -50,7 +50,7 @@ TEST(Uncompressed, DecodesExactly) {
 
 // The stream blocks of a fixture movie, in order.
 std::vector<std::vector<uint8_t>> streamBlocks(const std::vector<uint8_t>& file) {
-    const swf::Movie movie = swf::parse_movie(file);
+    const swf::Movie movie = swf::parseMovie(file);
     std::vector<std::vector<uint8_t>> blocks;
     for (const swf::Frame& frame : movie.timeline.frames) {
         for (const swf::ControlTag& tag : frame.tags) {

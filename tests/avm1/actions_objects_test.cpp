@@ -81,7 +81,7 @@ TEST(ObjectActions, Functions) {
 
     Vm vm(6);
     std::vector<std::string> trace;
-    vm.trace_output = [&](const std::string& s) { trace.push_back(s); };
+    vm.traceOutput = [&](const std::string& s) { trace.push_back(s); };
     std::vector<uint8_t> fact_code = fact.body();
     auto fc = fact_call.bytes();
     fact_code.insert(fact_code.end(), fc.begin(), fc.end());

@@ -137,7 +137,7 @@ TEST(Swf4Actions, MalformedCodeStopsTheBlockWithAMessage) {
         SCOPED_TRACE(c.name);
         Vm vm(6);
         std::vector<std::string> trace;
-        vm.trace_output = [&](const std::string& s) { trace.push_back(s); };
+        vm.traceOutput = [&](const std::string& s) { trace.push_back(s); };
         // A trace before the fault still happens.
         std::vector<uint8_t> bytes = {0x96, 0x04, 0x00, 0x00, 'o', 'k', 0x00, 0x26};
         bytes.insert(bytes.end(), c.bytes.begin(), c.bytes.end());

@@ -199,7 +199,7 @@ TEST(Builtins, ObjectAndFunction) {
 }
 
 TEST(Builtins, TimersNeedAHostClock) {
-    // setInterval returns an id; without a host clock nothing is due before run_timers.
+    // setInterval returns an id; without a host clock nothing is due before runTimers.
     Actions tick;
     tick.push({S("tick")}).op(Op::Trace);
     Actions code;
@@ -208,13 +208,13 @@ TEST(Builtins, TimersNeedAHostClock) {
     std::vector<uint8_t> bytes = code.bytes();
     Vm vm(6);
     std::vector<std::string> trace;
-    vm.trace_output = [&](const std::string& s) { trace.push_back(s); };
+    vm.traceOutput = [&](const std::string& s) { trace.push_back(s); };
     EXPECT_EQ(vm.run(bytes, nullptr), "");
     EXPECT_EQ(trace, std::vector<std::string>{"1"});
-    vm.run_timers(50);
+    vm.runTimers(50);
     EXPECT_EQ(trace.size(), 1u);
-    vm.run_timers(100);
-    vm.run_timers(200);
+    vm.runTimers(100);
+    vm.runTimers(200);
     EXPECT_EQ(trace, (std::vector<std::string>{"1", "tick", "tick"}));
 }
 

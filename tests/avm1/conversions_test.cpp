@@ -33,9 +33,9 @@ TEST(Conversions, NumbersPrintWithFifteenDigits) {
         {std::numeric_limits<double>::infinity(), "Infinity"},
         {-std::numeric_limits<double>::infinity(), "-Infinity"},
     };
-    for (const auto& [n, text] : cases) EXPECT_EQ(format_number(n), text) << n;
-    EXPECT_EQ(format_number_radix(255, 16), "ff");
-    EXPECT_EQ(format_number_radix(-5, 2), "-101");
+    for (const auto& [n, text] : cases) EXPECT_EQ(formatNumber(n), text) << n;
+    EXPECT_EQ(formatNumberRadix(255, 16), "ff");
+    EXPECT_EQ(formatNumberRadix(-5, 2), "-101");
 }
 
 TEST(Conversions, StringsToNumbers) {
@@ -51,16 +51,16 @@ TEST(Conversions, StringsToNumbers) {
         {"017", 6, 15},    {"017", 5, 17}, {"abc", 4, 0},      {"12abc", 4, 12},
     };
     for (const Case& c : cases) {
-        double n = parse_number(c.text, c.version);
+        double n = parseNumber(c.text, c.version);
         if (std::isnan(c.expected))
             EXPECT_TRUE(std::isnan(n)) << c.text << " v" << int(c.version);
         else
             EXPECT_EQ(n, c.expected) << c.text << " v" << int(c.version);
     }
-    EXPECT_EQ(parse_int("  -0x10", 0), -16);
-    EXPECT_EQ(parse_int("z", 36), 35);
-    EXPECT_TRUE(std::isnan(parse_int("q", 10)));
-    EXPECT_EQ(parse_float_prefix("3.5px"), 3.5);
+    EXPECT_EQ(parseInt("  -0x10", 0), -16);
+    EXPECT_EQ(parseInt("z", 36), 35);
+    EXPECT_TRUE(std::isnan(parseInt("q", 10)));
+    EXPECT_EQ(parseFloatPrefix("3.5px"), 3.5);
 }
 
 TEST(Conversions, VersionDependentValues) {

@@ -22,11 +22,11 @@ TEST(Regressions, FuzzerFindingsRunToAnEnd) {
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
         if (bytes.empty()) continue;
         Vm vm(static_cast<uint8_t>(4 + bytes[0] % 7));
-        vm.max_steps = 20000;
+        vm.maxSteps = 20000;
         std::span<const uint8_t> code(bytes.data() + 1, bytes.size() - 1);
         vm.run(code, nullptr);
         vm.run(code, nullptr);
-        vm.run_timers(1e9);
+        vm.runTimers(1e9);
         vm.collect();
         ++count;
     }

@@ -8,8 +8,8 @@ Outcome run(uint8_t version, const Actions& actions, uint64_t max_steps) {
     Outcome out;
     std::vector<uint8_t> bytes = actions.bytes();
     Vm vm(version);
-    vm.max_steps = max_steps;
-    vm.trace_output = [&](const std::string& line) { out.trace.push_back(line); };
+    vm.maxSteps = max_steps;
+    vm.traceOutput = [&](const std::string& line) { out.trace.push_back(line); };
     out.error = vm.run(bytes, nullptr);
     vm.collect();
     return out;

@@ -49,12 +49,11 @@ swfw::FillType writtenType(const swf::FillStyle& f) {
         case swf::FillKind::Bitmap:
             break;
     }
-    return static_cast<swfw::FillType>(0x40 | (f.bitmap_repeat ? 0 : 1) |
-                                       (f.bitmap_smooth ? 0 : 2));
+    return static_cast<swfw::FillType>(0x40 | (f.bitmapRepeat ? 0 : 1) | (f.bitmapSmooth ? 0 : 2));
 }
 
 const swf::Matrix& fillMatrix(const swf::FillStyle& f) {
-    return f.kind == swf::FillKind::Bitmap ? f.bitmap_matrix : f.gradient.matrix;
+    return f.kind == swf::FillKind::Bitmap ? f.bitmapMatrix : f.gradient.matrix;
 }
 
 swfw::FillStyle written(const swf::FillStyle& f) {
@@ -67,22 +66,22 @@ swfw::FillStyle written(const swf::FillStyle& f) {
     }
     w.gradient.spread = static_cast<swfw::SpreadMode>(f.gradient.spread);
     w.gradient.interpolation = static_cast<swfw::InterpolationMode>(f.gradient.interpolation);
-    w.gradient.focalPoint = swf::to_double(f.focal_point);
-    w.bitmapId = f.bitmap_id;
+    w.gradient.focalPoint = swf::toDouble(f.focalPoint);
+    w.bitmapId = f.bitmapId;
     return w;
 }
 
 // Caps, join and flags, which a morph's start and end share.
 template <typename Written>
 void copyStroke(const swf::LineStyle& l, Written& w) {
-    w.startCap = static_cast<swfw::CapStyle>(l.start_cap);
-    w.endCap = static_cast<swfw::CapStyle>(l.end_cap);
+    w.startCap = static_cast<swfw::CapStyle>(l.startCap);
+    w.endCap = static_cast<swfw::CapStyle>(l.endCap);
     w.join = static_cast<swfw::JoinStyle>(l.join);
-    w.miterLimit = swf::to_double(l.miter_limit);
-    w.noHScale = l.no_hscale;
-    w.noVScale = l.no_vscale;
-    w.pixelHinting = l.pixel_hinting;
-    w.noClose = l.no_close;
+    w.miterLimit = swf::toDouble(l.miterLimit);
+    w.noHScale = l.noHscale;
+    w.noVScale = l.noVscale;
+    w.pixelHinting = l.pixelHinting;
+    w.noClose = l.noClose;
 }
 
 swfw::LineStyle written(const swf::LineStyle& l) {
@@ -106,7 +105,7 @@ swfw::MorphFillStyle written(const swf::MorphFillStyle& m) {
         const swf::GradientStop& end = m.end.gradient.stops.at(i);
         w.stops.push_back({start.ratio, written(start.color), end.ratio, written(end.color)});
     }
-    w.bitmapId = m.start.bitmap_id;
+    w.bitmapId = m.start.bitmapId;
     return w;
 }
 
@@ -125,16 +124,16 @@ swfw::MorphLineStyle written(const swf::MorphLineStyle& m) {
 // Each kind of record through its reader and its writer.
 
 swf::FillStyle read(swf::Reader& r, int version, const swf::FillStyle&) {
-    return swf::read_fill_style(r, version);
+    return swf::readFillStyle(r, version);
 }
 swf::LineStyle read(swf::Reader& r, int version, const swf::LineStyle&) {
-    return swf::read_line_style(r, version);
+    return swf::readLineStyle(r, version);
 }
 swf::MorphFillStyle read(swf::Reader& r, int version, const swf::MorphFillStyle&) {
-    return swf::read_morph_fill_style(r, version);
+    return swf::readMorphFillStyle(r, version);
 }
 swf::MorphLineStyle read(swf::Reader& r, int version, const swf::MorphLineStyle&) {
-    return swf::read_morph_line_style(r, version);
+    return swf::readMorphLineStyle(r, version);
 }
 
 void write(swfw::Encoder& e, int version, const swf::FillStyle& f) {
@@ -161,10 +160,10 @@ swf::FillStyle gradient(swf::FillKind kind, std::vector<swf::GradientStop> stops
 
 swf::FillStyle bitmap(uint16_t id, bool repeat, bool smooth, swf::Matrix matrix = {}) {
     return {.kind = swf::FillKind::Bitmap,
-            .bitmap_id = id,
-            .bitmap_matrix = matrix,
-            .bitmap_repeat = repeat,
-            .bitmap_smooth = smooth};
+            .bitmapId = id,
+            .bitmapMatrix = matrix,
+            .bitmapRepeat = repeat,
+            .bitmapSmooth = smooth};
 }
 
 // A morph line's end shares the start's caps, join and flags.
@@ -187,11 +186,11 @@ std::vector<StyleRecord> styleRecords() {
     swf::FillStyle modes = gradient(FillKind::FocalGradient, {{128, {0x11, 0x22, 0x33, 0x44}}});
     modes.gradient.spread = swf::SpreadMode::Reflect;
     modes.gradient.interpolation = swf::InterpolationMode::LinearRgb;
-    modes.focal_point = 128;
+    modes.focalPoint = 128;
     swf::FillStyle moved = gradient(FillKind::FocalGradient, {{128, {0x11, 0x22, 0x33, 0x44}}},
                                     Matrix::translate(1, -2));
     moved.gradient.spread = swf::SpreadMode::Repeat;
-    moved.focal_point = -128;
+    moved.focalPoint = -128;
     const swf::FillStyle greenLine = solid({0, 255, 0, 255});
     const swf::FillStyle redToBlue =
         gradient(FillKind::LinearGradient, {{0, {255, 0, 0, 255}}, {255, {0, 0, 255, 255}}});
@@ -202,10 +201,10 @@ std::vector<StyleRecord> styleRecords() {
         gradient(FillKind::LinearGradient, {{10, {2, 2, 2, 128}}, {200, {4, 4, 4, 4}}},
                  Matrix::translate(-1, 1))};
     const LineStyle mitered{.width = 20,
-                            .start_cap = CapStyle::None,
-                            .end_cap = CapStyle::Square,
+                            .startCap = CapStyle::None,
+                            .endCap = CapStyle::Square,
                             .join = JoinStyle::Miter,
-                            .miter_limit = 0x0380};
+                            .miterLimit = 0x0380};
 
     return {
         // Fill styles.
@@ -241,29 +240,29 @@ std::vector<StyleRecord> styleRecords() {
         {"LINESTYLE2: square start, no end cap, miter join, flags", 4,
          LineStyle{.width = 40,
                    .color = {9, 8, 7, 6},
-                   .start_cap = CapStyle::Square,
-                   .end_cap = CapStyle::None,
+                   .startCap = CapStyle::Square,
+                   .endCap = CapStyle::None,
                    .join = JoinStyle::Miter,
-                   .miter_limit = 2 * 256,
-                   .no_hscale = true,
-                   .pixel_hinting = true,
-                   .no_close = true},
+                   .miterLimit = 2 * 256,
+                   .noHscale = true,
+                   .pixelHinting = true,
+                   .noClose = true},
          cat({{40, 0}, bits("10 10 0 1 0 1 00000 1 01"), {0x00, 0x02}, {9, 8, 7, 6}})},
         {"LINESTYLE2: no start cap, square end, miter join, no horizontal scale", 4,
          LineStyle{.width = 40,
                    .color = {1, 2, 3, 4},
-                   .start_cap = CapStyle::None,
-                   .end_cap = CapStyle::Square,
+                   .startCap = CapStyle::None,
+                   .endCap = CapStyle::Square,
                    .join = JoinStyle::Miter,
-                   .miter_limit = 2 * 256,
-                   .no_hscale = true},
+                   .miterLimit = 2 * 256,
+                   .noHscale = true},
          cat({{40, 0}, bits("01 10 0 1 0 0 00000 0 10"), {0x00, 0x02}, {1, 2, 3, 4}})},
         {"LINESTYLE2 with a solid fill, which is its colour", 4,
          LineStyle{
-             .width = 1, .color = {5, 6, 7, 8}, .no_vscale = true, .fill = solid({5, 6, 7, 8})},
+             .width = 1, .color = {5, 6, 7, 8}, .noVscale = true, .fill = solid({5, 6, 7, 8})},
          cat({{1, 0}, bits("00 00 1 0 1 0 00000 0 00"), {0x00, 5, 6, 7, 8}})},
         {"LINESTYLE2 with a fill, not closed", 4,
-         LineStyle{.width = 20, .color = greenLine.color, .no_close = true, .fill = greenLine},
+         LineStyle{.width = 20, .color = greenLine.color, .noClose = true, .fill = greenLine},
          cat({{20, 0}, bits("00 00 1 0 0 0 00000 1 00"), {0x00, 0, 0xFF, 0, 0xFF}})},
         {"LINESTYLE2 with a gradient fill leaves the colour alone", 4,
          LineStyle{.width = 20, .fill = redToBlue},
@@ -306,11 +305,10 @@ std::vector<StyleRecord> styleRecords() {
               {0x80, 0x03},
               {1, 2, 3, 4, 5, 6, 7, 8}})},
         {"MORPHLINESTYLE2 with a solid morph fill", 2,
-         morphLine(LineStyle{.width = 20,
-                             .color = {1, 2, 3, 4},
-                             .no_vscale = true,
-                             .fill = solid({1, 2, 3, 4})},
-                   40, {5, 6, 7, 8}, solid({5, 6, 7, 8})),
+         morphLine(
+             LineStyle{
+                 .width = 20, .color = {1, 2, 3, 4}, .noVscale = true, .fill = solid({1, 2, 3, 4})},
+             40, {5, 6, 7, 8}, solid({5, 6, 7, 8})),
          cat({{20, 0, 40, 0}, bits("00 00 1 0 1 0 00000 0 00"), {0x00, 1, 2, 3, 4, 5, 6, 7, 8}})},
     };
 }
@@ -322,7 +320,7 @@ TEST(StyleRecords, ReadFromTheirBytes) {
         std::visit(
             [&](const auto& expected) { EXPECT_EQ(read(r, row.version, expected), expected); },
             row.value);
-        EXPECT_TRUE(r.at_end());
+        EXPECT_TRUE(r.atEnd());
     }
 }
 

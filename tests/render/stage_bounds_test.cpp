@@ -130,8 +130,8 @@ TEST(StageBounds, HoldTheStageTheRendererDrawsAndNoMore) {
                 const swf::StageFit fit{scale, swf::parseStageAlign(align)};
                 const swf::Matrix m = stageToDevice(stage, width, height, fit);
                 const swf::PixelBounds b = stagePixelBounds(stage, width, height, fit);
-                const double left = m.a * stage.x_min + m.tx, right = m.a * stage.x_max + m.tx;
-                const double top = m.d * stage.y_min + m.ty, bottom = m.d * stage.y_max + m.ty;
+                const double left = m.a * stage.xMin + m.tx, right = m.a * stage.xMax + m.tx;
+                const double top = m.d * stage.yMin + m.ty, bottom = m.d * stage.yMax + m.ty;
                 EXPECT_TRUE(b.left <= left + 1e-6 && left < b.left + 1) << width << "x" << height;
                 EXPECT_TRUE(b.right - 1 < right && right <= b.right + 1e-6)
                     << width << "x" << height;

@@ -22,7 +22,7 @@ swf::Movie written(const std::vector<Actor>& actors, std::vector<Moment> moments
     if (!perFrame.empty()) scene.perFrame(std::move(perFrame));
     scene.writeTo(movie, swfw::rgb(0x336699));
     const auto bytes = movie.bytes();
-    return swf::parse_movie(bytes);
+    return swf::parseMovie(bytes);
 }
 
 std::vector<const swf::PlaceObject*> places(const swf::Frame& frame) {
@@ -39,8 +39,8 @@ TEST(Animate, PlacesOnceThenWritesOnlyChanges) {
                            return Pose{at(10, 10), fade(0.5 + 0.5 * wave(phase, 2))};
                        }};
     const swf::Movie movie = written({still(9, at(5, 5)), sliding, fading}, loopMoments(8));
-    ASSERT_EQ(movie.timeline.frame_count(), 8u);
-    EXPECT_EQ(movie.header.frame_count, 8);
+    ASSERT_EQ(movie.timeline.frameCount(), 8u);
+    EXPECT_EQ(movie.header.frameCount, 8);
 
     // Every actor placed in the first frame, in order, one depth each.
     const auto first = places(movie.timeline.frames[0]);
@@ -48,7 +48,7 @@ TEST(Animate, PlacesOnceThenWritesOnlyChanges) {
     const uint16_t ids[] = {9, 7, 8};
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(first[i]->depth, i + 1);
-        EXPECT_EQ(first[i]->character_id, ids[i]);
+        EXPECT_EQ(first[i]->characterId, ids[i]);
         EXPECT_FALSE(first[i]->move);
     }
     // Frame 2 (a quarter loop on): the still actor says nothing, the slider
@@ -57,13 +57,13 @@ TEST(Animate, PlacesOnceThenWritesOnlyChanges) {
     ASSERT_EQ(second.size(), 2u);
     EXPECT_EQ(second[0]->depth, 2);
     EXPECT_TRUE(second[0]->move);
-    EXPECT_FALSE(second[0]->character_id.has_value());
+    EXPECT_FALSE(second[0]->characterId.has_value());
     EXPECT_TRUE(second[0]->matrix.has_value());
-    EXPECT_FALSE(second[0]->color_transform.has_value());
+    EXPECT_FALSE(second[0]->colorTransform.has_value());
     EXPECT_EQ(second[1]->depth, 3);
     EXPECT_FALSE(second[1]->matrix.has_value());
-    ASSERT_TRUE(second[1]->color_transform.has_value());
-    EXPECT_EQ(second[1]->color_transform->a_mult, 128);  // 0.5 + 0.5 * sin(pi)
+    ASSERT_TRUE(second[1]->colorTransform.has_value());
+    EXPECT_EQ(second[1]->colorTransform->aMult, 128);  // 0.5 + 0.5 * sin(pi)
 }
 
 TEST(Animate, RefusesAMotionThatJumpsAtTheLoop) {
@@ -111,9 +111,9 @@ TEST(Animate, ReplacesCharactersInPlaceAndWritesClipLayers) {
     const swf::Movie movie = written({words, mask, still(40)}, loopMoments(4));
     const auto first = places(movie.timeline.frames[0]);
     ASSERT_EQ(first.size(), 3u);
-    EXPECT_FALSE(first[0]->clip_depth.has_value());
-    ASSERT_TRUE(first[1]->clip_depth.has_value());
-    EXPECT_EQ(*first[1]->clip_depth, 3);  // its own depth 2 and the one above
+    EXPECT_FALSE(first[0]->clipDepth.has_value());
+    ASSERT_TRUE(first[1]->clipDepth.has_value());
+    EXPECT_EQ(*first[1]->clipDepth, 3);  // its own depth 2 and the one above
     // Frame 1 only moves the mask; frame 2 moves it back and puts the other
     // line in place.
     const auto second = places(movie.timeline.frames[1]);
@@ -123,7 +123,7 @@ TEST(Animate, ReplacesCharactersInPlaceAndWritesClipLayers) {
     ASSERT_EQ(third.size(), 2u);
     EXPECT_EQ(third[0]->depth, 1);
     EXPECT_TRUE(third[0]->move);
-    EXPECT_EQ(third[0]->character_id, 21);
+    EXPECT_EQ(third[0]->characterId, 21);
     EXPECT_FALSE(third[0]->matrix.has_value());
 }
 
@@ -131,7 +131,7 @@ TEST(Animate, WritesEachFramesSoundBlockFirst) {
     std::vector<swfw::Tag> blocks;
     for (uint8_t i = 0; i < 3; ++i) blocks.push_back({19, {i, 0, 0, 0}, true});
     const swf::Movie movie = written({still(9)}, loopMoments(3), blocks);
-    EXPECT_EQ(movie.tag_counts.at(19), 3u);
+    EXPECT_EQ(movie.tagCounts.at(19), 3u);
     for (size_t f = 0; f < 3; ++f) {
         const auto& tags = movie.timeline.frames[f].tags;
         ASSERT_FALSE(tags.empty());

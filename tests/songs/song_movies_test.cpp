@@ -94,7 +94,7 @@ protected:
     const Song& song() const { return songTable().at(static_cast<size_t>(GetParam())); }
     const SongPlan& songPlan() const { return plan(GetParam()); }
     const std::vector<uint8_t>& bytes() const { return movieBytes(GetParam()); }
-    swf::Movie movie() const { return swf::parse_movie(bytes()); }
+    swf::Movie movie() const { return swf::parseMovie(bytes()); }
 };
 
 TEST_P(SongMovie, IsTheWholeSongForThePlayersStage) {
@@ -107,19 +107,19 @@ TEST_P(SongMovie, IsTheWholeSongForThePlayersStage) {
     EXPECT_TRUE(m.header.compressed);
     EXPECT_LE(m.header.version, 8);
     EXPECT_EQ(m.header.stage, (swf::Rect{0, 745 * 20, 0, 547 * 20}));
-    const double fps = m.frame_rate();
+    const double fps = m.frameRate();
     EXPECT_EQ(fps, songPlan().framesPerSecond);
-    const uint32_t frames = m.timeline.frame_count();
-    EXPECT_EQ(m.header.frame_count, frames);
+    const uint32_t frames = m.timeline.frameCount();
+    EXPECT_EQ(m.header.frameCount, frames);
     EXPECT_EQ(frames, static_cast<uint32_t>(songPlan().frames));
     // The music and the pictures end together, within a frame.
     EXPECT_NEAR(frames / fps, songPlan().performance.timing.length, 1 / fps);
     EXPECT_GE(frames / fps, 20.0) << "a whole song, not a loop";
 
     // One head and a block in every frame.
-    EXPECT_EQ(m.tag_counts.at(45), 1u);
-    EXPECT_EQ(m.tag_counts.at(19), frames);
-    EXPECT_FALSE(m.tag_counts.contains(18));
+    EXPECT_EQ(m.tagCounts.at(45), 1u);
+    EXPECT_EQ(m.tagCounts.at(19), frames);
+    EXPECT_FALSE(m.tagCounts.contains(18));
 }
 
 // SoundStreamHead2: MP3 at 44.1 kHz, stereo, 2205 samples a frame; every
@@ -153,7 +153,7 @@ TEST_P(SongMovie, StreamSoundLastsAsLongAsTheFrames) {
             }
         }
     }
-    EXPECT_EQ(blocks, m.timeline.frame_count());
+    EXPECT_EQ(blocks, m.timeline.frameCount());
     EXPECT_GT(latency, 0);
     EXPECT_NEAR(static_cast<double>(samples - latency),
                 static_cast<double>(blocks) * kSamplesPerFrame, kSamplesPerFrame);
@@ -183,7 +183,7 @@ TEST_P(SongMovie, SpellsItsTitleAndEveryLineOfItsWords) {
         std::u32string spelled;
         const swf::Font* font = nullptr;
         for (const swf::TextRecord& record : text->records) {
-            if (record.font_id) font = *record.font_id == wordsFont->id ? wordsFont : titleFont;
+            if (record.fontId) font = *record.fontId == wordsFont->id ? wordsFont : titleFont;
             ASSERT_NE(font, nullptr);
             for (const swf::GlyphEntry& g : record.glyphs) {
                 ASSERT_LT(g.index, font->glyphs.size());
@@ -312,7 +312,7 @@ TEST_P(SongMovie, PlaysRoundItsWholeLength) {
 TEST_P(SongMovie, FFmpegDecodesTheSameSound) {
     const auto stem =
         std::filesystem::temp_directory_path() / ("song_movies_test_" + std::to_string(::getpid()));
-    swf::DecodedFile file = swf::decode_file(bytes());
+    swf::DecodedFile file = swf::decodeFile(bytes());
     file.bytes[0] = 'F';
     const auto swfPath = stem.string() + ".swf", raw = stem.string() + ".raw";
     std::ofstream(swfPath, std::ios::binary)
@@ -325,7 +325,7 @@ TEST_P(SongMovie, FFmpegDecodesTheSameSound) {
     std::filesystem::remove(swfPath);
     std::filesystem::remove(raw);
     ASSERT_TRUE(run.exitedZero) << run.output;
-    const auto frames = static_cast<double>(movie().timeline.frame_count());
+    const auto frames = static_cast<double>(movie().timeline.frameCount());
     const double samples = static_cast<double>(pcm.size()) / 4;
     EXPECT_NEAR(samples, frames * kSamplesPerFrame, kSamplesPerFrame);
 
@@ -349,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(AllSongs, SongMovie, testing::Range(0, kSongCount),
 TEST(SongMovies, EachSongHasItsOwnColours) {
     std::set<std::tuple<int, int, int>> backgrounds;
     for (int i = 0; i < kSongCount; ++i) {
-        const swf::Rgba bg = swf::parse_movie(movieBytes(i)).background;
+        const swf::Rgba bg = swf::parseMovie(movieBytes(i)).background;
         backgrounds.insert({bg.r, bg.g, bg.b});
     }
     EXPECT_EQ(backgrounds.size(), static_cast<size_t>(kSongCount));

@@ -11,10 +11,10 @@ namespace {
 TEST(ActionParser, FrameAndInitActionsKeepTheirBytes) {
     Bytes frame = {0x06, 0x07, 0x00};
     Reader r = reader(frame);
-    EXPECT_EQ(read_do_action(r), DoAction{frame});
+    EXPECT_EQ(readDoAction(r), DoAction{frame});
     Bytes init = cat({u16(12), {0x07, 0x00}});
     Reader ri = reader(init);
-    EXPECT_EQ(read_init_action(ri), (InitAction{12, {0x07, 0x00}}));
+    EXPECT_EQ(readInitAction(ri), (InitAction{12, {0x07, 0x00}}));
 }
 
 TEST(ActionParser, ClipActions) {
@@ -50,14 +50,14 @@ TEST(ActionParser, ClipActions) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Reader r = reader(c.bytes, c.version);
-        EXPECT_EQ(read_clip_actions(r), c.expected);
+        EXPECT_EQ(readClipActions(r), c.expected);
     }
 }
 
 TEST(ActionParser, AClipActionLongerThanItsTagIsAnError) {
     Bytes data = cat({u16(0), u32(clip_event::kLoad), u32(1), u32(100), {0x00}});
     Reader r = reader(data, 6);
-    EXPECT_THROW(read_clip_actions(r), Error);
+    EXPECT_THROW(readClipActions(r), Error);
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST(BitmapParser, LosslessFormats) {
                 : zlib(c.palette_and_pixels);
         Bytes data = cat({u16(1), u8(c.format), u16(c.width), u16(1), compressed});
         Reader r = reader(data);
-        Bitmap b = read_define_bits_lossless(r, c.version);
+        Bitmap b = readDefineBitsLossless(r, c.version);
         EXPECT_EQ(b.width, c.width);
         EXPECT_EQ(b.height, 1);
         EXPECT_EQ(b.pixels, c.expected);
@@ -116,7 +116,7 @@ TEST(BitmapParser, LosslessErrors) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Reader r = reader(c.bytes);
-        EXPECT_THROW(read_define_bits_lossless(r, c.version), Error);
+        EXPECT_THROW(readDefineBitsLossless(r, c.version), Error);
     }
 }
 
@@ -126,7 +126,7 @@ TEST(BitmapParser, JpegWithAndWithoutTheOldHeaderQuirk) {
     for (const Bytes* image : {&jpeg, &quirk}) {
         Bytes data = cat({u16(2), *image});
         Reader r = reader(data, 6);
-        Bitmap b = read_define_bits_jpeg(r, 2);
+        Bitmap b = readDefineBitsJpeg(r, 2);
         EXPECT_EQ(b.id, 2);
         EXPECT_EQ(b.width, 8);
         EXPECT_EQ(b.height, 8);
@@ -138,12 +138,12 @@ TEST(BitmapParser, DefineBitsTakesItsTablesFromJpegTables) {
     auto [tables, image] = split_jpeg(encode_jpeg(4, 4, {0, 128, 255, 255}));
     Bytes data = cat({u16(3), image});
     Reader r = reader(data, 4);
-    Bitmap b = read_define_bits(r, tables);
+    Bitmap b = readDefineBits(r, tables);
     EXPECT_EQ(b.width, 4);
     expect_near(b, {255, 128, 0, 255}, 3);
 
     Reader without = reader(data, 4);
-    EXPECT_THROW(read_define_bits(without, {}), Error);
+    EXPECT_THROW(readDefineBits(without, {}), Error);
 }
 
 // JPEG colours under an alpha plane are stored premultiplied already; each
@@ -153,7 +153,7 @@ TEST(BitmapParser, Jpeg3ColoursAreTakenAsPremultipliedAndClampedToAlpha) {
     Bytes data =
         cat({u16(4), u32(static_cast<uint32_t>(jpeg.size())), jpeg, zlib({128, 128, 128, 0})});
     Reader r = reader(data);
-    Bitmap b = read_define_bits_jpeg(r, 3);
+    Bitmap b = readDefineBitsJpeg(r, 3);
     // B, G, R, A: blue and green as stored, red clamped to the alpha.
     for (int c = 0; c < 4; ++c) EXPECT_NEAR(b.pixels[c], (std::array{50, 100, 128, 128})[c], 2);
     EXPECT_EQ(b.pixels[15], 0);  // the last pixel is fully transparent
@@ -168,21 +168,21 @@ TEST(BitmapParser, PngInsideDefineBitsJpeg2) {
     Bytes data = cat({u16(5), Bytes(png, png + size)});
     std::free(png);
     Reader r = reader(data);
-    Bitmap b = read_define_bits_jpeg(r, 2);
+    Bitmap b = readDefineBitsJpeg(r, 2);
     EXPECT_EQ(b.pixels, (Bytes{0, 0, 255, 255, 0, 64, 0, 64}));
 }
 
 TEST(BitmapParser, UndecodableImageIsAnError) {
     Bytes data = cat({u16(5), {0xFF, 0xD8, 0x12, 0x34, 0x56}});
     Reader r = reader(data);
-    EXPECT_THROW(read_define_bits_jpeg(r, 2), Error);
+    EXPECT_THROW(readDefineBitsJpeg(r, 2), Error);
 }
 
 TEST(BitmapParser, CleanJpegDropsStrayStartAndEndMarkers) {
     Bytes in = {0xFF, 0xD9, 0xFF, 0xD8, 0xFF, 0xD8, 0xFF, 0xDB, 0,    3,
                 1,    0xFF, 0xD9, 0xFF, 0xD8, 0xFF, 0xDA, 0x12, 0xFF, 0xD9};
     Bytes out = {0xFF, 0xD8, 0xFF, 0xDB, 0, 3, 1, 0xFF, 0xDA, 0x12, 0xFF, 0xD9};
-    EXPECT_EQ(clean_jpeg(in), out);
+    EXPECT_EQ(cleanJpeg(in), out);
 }
 
 }  // namespace

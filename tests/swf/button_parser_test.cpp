@@ -21,15 +21,15 @@ TEST(ButtonParser, DefineButtonRecordsAndReleaseActions) {
                       {0},
                       {0x07, 0x00}});  // Stop, End
     Reader r = reader(data);
-    Button b = read_define_button(r, 1);
+    Button b = readDefineButton(r, 1);
     EXPECT_EQ(b.id, 8);
     ASSERT_EQ(b.records.size(), 2u);
-    EXPECT_TRUE(b.records[0].state_hit_test);
-    EXPECT_TRUE(b.records[0].state_up);
-    EXPECT_FALSE(b.records[0].state_down);
-    EXPECT_TRUE(b.records[1].state_down);
-    EXPECT_TRUE(b.records[1].state_over);
-    EXPECT_EQ(b.records[1].character_id, 3);
+    EXPECT_TRUE(b.records[0].stateHitTest);
+    EXPECT_TRUE(b.records[0].stateUp);
+    EXPECT_FALSE(b.records[0].stateDown);
+    EXPECT_TRUE(b.records[1].stateDown);
+    EXPECT_TRUE(b.records[1].stateOver);
+    EXPECT_EQ(b.records[1].characterId, 3);
     EXPECT_EQ(b.records[1].depth, 4);
     ASSERT_EQ(b.actions.size(), 1u);
     EXPECT_EQ(b.actions[0].conditions, 0x0800);
@@ -53,11 +53,11 @@ TEST(ButtonParser, DefineButton2WithColourTransformsBlendAndConditions) {
     Bytes data =
         cat({u16(9), {1}, u16(static_cast<uint16_t>(2 + records.size())), records, actions});
     Reader r = reader(data);
-    Button b = read_define_button(r, 2);
-    EXPECT_TRUE(b.track_as_menu);
+    Button b = readDefineButton(r, 2);
+    EXPECT_TRUE(b.trackAsMenu);
     ASSERT_EQ(b.records.size(), 1u);
-    EXPECT_EQ(b.records[0].color_transform, (ColorTransform{1, 1, 1, 1, 0, 0, 0, 0}));
-    EXPECT_EQ(b.records[0].blend_mode, 3);
+    EXPECT_EQ(b.records[0].colorTransform, (ColorTransform{1, 1, 1, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(b.records[0].blendMode, 3);
     ASSERT_EQ(b.actions.size(), 2u);
     EXPECT_EQ(b.actions[0].conditions, 0x8001);
     EXPECT_EQ(b.actions[0].actions, (std::vector<uint8_t>{0x06, 0x00}));
@@ -76,15 +76,15 @@ TEST(ButtonParser, ActionOffsetIntoTheRecordsIsAnError) {
                       bits("0'0'0000"),
                       {0}});
     Reader r = reader(data);
-    EXPECT_THROW(read_define_button(r, 2), Error);
+    EXPECT_THROW(readDefineButton(r, 2), Error);
 }
 
 TEST(ButtonParser, DefineButtonCxform) {
     Bytes data = cat({u16(9), bits("1'0'0100'0001'0010'0011")});
     Reader r = reader(data);
-    ButtonCxform c = read_define_button_cxform(r);
-    EXPECT_EQ(c.button_id, 9);
-    EXPECT_EQ(c.color_transform, (ColorTransform{256, 256, 256, 256, 1, 2, 3, 0}));
+    ButtonCxform c = readDefineButtonCxform(r);
+    EXPECT_EQ(c.buttonId, 9);
+    EXPECT_EQ(c.colorTransform, (ColorTransform{256, 256, 256, 256, 1, 2, 3, 0}));
 }
 
 }  // namespace

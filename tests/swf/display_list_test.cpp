@@ -8,7 +8,7 @@ namespace swf {
 namespace {
 
 PlaceObject place(uint16_t depth, uint16_t id, Matrix m = {}) {
-    return {.version = 2, .depth = depth, .character_id = id, .matrix = m};
+    return {.version = 2, .depth = depth, .characterId = id, .matrix = m};
 }
 
 PlaceObject move(uint16_t depth, std::optional<Matrix> m) {
@@ -54,26 +54,26 @@ struct Shown {
 
 std::vector<Shown> shown(const TimelineInstance& t) {
     std::vector<Shown> out;
-    for (const auto& [depth, o] : t.display_list()) {
+    for (const auto& [depth, o] : t.displayList()) {
         out.push_back(
-            {depth, o.character_id, o.matrix, o.color_transform, o.ratio, o.name, o.clip_depth});
+            {depth, o.characterId, o.matrix, o.colorTransform, o.ratio, o.name, o.clipDepth});
     }
     return out;
 }
 
 const DisplayObject& at(const TimelineInstance& t, uint16_t depth) {
-    return t.display_list().at(depth);
+    return t.displayList().at(depth);
 }
 
 TEST(DisplayList, PlaceMoveReplaceRemove) {
     Movie m = base_movie();
     ColorTransform red{256, 0, 0, 256, 0, 0, 0, 0};
     PlaceObject first = place(1, 1, Matrix::translate(5, 5));
-    first.color_transform = red;
+    first.colorTransform = red;
     first.name = "a";
     first.ratio = 100;
-    PlaceObject replace{.version = 2, .depth = 1, .move = true, .character_id = 2};
-    PlaceObject replace_missing{.version = 2, .depth = 7, .move = true, .character_id = 3};
+    PlaceObject replace{.version = 2, .depth = 1, .move = true, .characterId = 2};
+    PlaceObject replace_missing{.version = 2, .depth = 7, .move = true, .characterId = 3};
     m.timeline.frames = {
         frame({first, move(9, Matrix::translate(1, 1)), place(4, 99)}),
         frame({move(1, Matrix::translate(6, 6))}),
@@ -83,37 +83,37 @@ TEST(DisplayList, PlaceMoveReplaceRemove) {
     };
     TimelineInstance t(m, m.timeline);
     // Moving an empty depth and placing an undefined character do nothing.
-    ASSERT_EQ(t.display_list().size(), 1u);
+    ASSERT_EQ(t.displayList().size(), 1u);
     EXPECT_EQ(at(t, 1).matrix, Matrix::translate(5, 5));
 
-    t.next_frame();  // move: only the matrix changes
+    t.nextFrame();  // move: only the matrix changes
     EXPECT_EQ(at(t, 1).matrix, Matrix::translate(6, 6));
-    EXPECT_EQ(at(t, 1).color_transform, red);
+    EXPECT_EQ(at(t, 1).colorTransform, red);
     EXPECT_EQ(at(t, 1).name, "a");
     EXPECT_EQ(at(t, 1).ratio, 100);
 
-    t.next_frame();  // replace: a new character, everything else kept
-    EXPECT_EQ(at(t, 1).character_id, 2);
+    t.nextFrame();  // replace: a new character, everything else kept
+    EXPECT_EQ(at(t, 1).characterId, 2);
     EXPECT_EQ(at(t, 1).matrix, Matrix::translate(6, 6));
-    EXPECT_EQ(at(t, 1).color_transform, red);
+    EXPECT_EQ(at(t, 1).colorTransform, red);
     // Replacing at an empty depth places the character.
-    EXPECT_EQ(at(t, 7).character_id, 3);
+    EXPECT_EQ(at(t, 7).characterId, 3);
 
-    t.next_frame();  // a plain place on an occupied depth starts afresh
-    EXPECT_EQ(at(t, 1).character_id, 3);
+    t.nextFrame();  // a plain place on an occupied depth starts afresh
+    EXPECT_EQ(at(t, 1).characterId, 3);
     EXPECT_EQ(at(t, 1).matrix, Matrix{});
-    EXPECT_TRUE(at(t, 1).color_transform.is_identity());
+    EXPECT_TRUE(at(t, 1).colorTransform.isIdentity());
     EXPECT_EQ(at(t, 1).name, "");
 
-    t.next_frame();  // remove; removing an empty depth is harmless
-    EXPECT_EQ(t.display_list().count(1), 0u);
-    EXPECT_EQ(t.display_list().size(), 1u);
+    t.nextFrame();  // remove; removing an empty depth is harmless
+    EXPECT_EQ(t.displayList().count(1), 0u);
+    EXPECT_EQ(t.displayList().size(), 1u);
 }
 
 // A timeline that places, moves, replaces and removes across six frames.
 Movie busy_movie() {
     Movie m = base_movie();
-    PlaceObject replace{.version = 2, .depth = 2, .move = true, .character_id = 3};
+    PlaceObject replace{.version = 2, .depth = 2, .move = true, .characterId = 3};
     m.timeline.frames = {
         frame({place(1, 1), place(2, 2, Matrix::translate(1, 2))}),
         frame({move(1, Matrix::translate(10, 0)), place(3, 10)}),
@@ -127,62 +127,62 @@ Movie busy_movie() {
 
 TEST(DisplayList, GotoGivesTheListSteppingGives) {
     Movie m = busy_movie();
-    const uint32_t n = m.timeline.frame_count();
+    const uint32_t n = m.timeline.frameCount();
     std::vector<std::vector<Shown>> stepped;
     TimelineInstance walker(m, m.timeline);
     for (uint32_t f = 0; f < n; ++f) {
         stepped.push_back(shown(walker));
-        walker.next_frame();
+        walker.nextFrame();
     }
-    EXPECT_EQ(walker.current_frame(), 0u);  // looped
+    EXPECT_EQ(walker.currentFrame(), 0u);  // looped
     EXPECT_EQ(shown(walker), stepped[0]);
 
     for (uint32_t from = 0; from < n; ++from) {
         for (uint32_t to = 0; to < n; ++to) {
             SCOPED_TRACE("from " + std::to_string(from) + " to " + std::to_string(to));
             TimelineInstance t(m, m.timeline);
-            t.goto_frame(from);
-            t.goto_frame(to);
-            EXPECT_EQ(t.current_frame(), to);
+            t.gotoFrame(from);
+            t.gotoFrame(to);
+            EXPECT_EQ(t.currentFrame(), to);
             EXPECT_EQ(shown(t), stepped[to]);
         }
     }
     TimelineInstance clamped(m, m.timeline);
-    clamped.goto_frame(1000);
-    EXPECT_EQ(clamped.current_frame(), n - 1);
+    clamped.gotoFrame(1000);
+    EXPECT_EQ(clamped.currentFrame(), n - 1);
 }
 
 TEST(DisplayList, StoppingAtTheEndWithoutLoop) {
     Movie m = busy_movie();
     TimelineInstance t(m, m.timeline);
-    t.goto_frame(5);
-    EXPECT_FALSE(t.next_frame(false));
-    EXPECT_EQ(t.current_frame(), 5u);
-    EXPECT_TRUE(t.next_frame(true));
-    EXPECT_EQ(t.current_frame(), 0u);
+    t.gotoFrame(5);
+    EXPECT_FALSE(t.nextFrame(false));
+    EXPECT_EQ(t.currentFrame(), 5u);
+    EXPECT_TRUE(t.nextFrame(true));
+    EXPECT_EQ(t.currentFrame(), 0u);
 }
 
 TEST(DisplayList, NestedSpritesAdvanceWithTheirParent) {
     Movie m = busy_movie();  // sprite 10 is placed at depth 3 on frame 1
     TimelineInstance t(m, m.timeline);
-    t.next_frame();
+    t.nextFrame();
     const TimelineInstance* inner = at(t, 3).sprite.get();
     ASSERT_NE(inner, nullptr);
-    EXPECT_EQ(inner->current_frame(), 0u);  // placed this frame: starts at its first
+    EXPECT_EQ(inner->currentFrame(), 0u);  // placed this frame: starts at its first
     EXPECT_EQ(at(*inner, 1).matrix, Matrix{});
-    t.next_frame();
-    EXPECT_EQ(inner->current_frame(), 1u);
+    t.nextFrame();
+    EXPECT_EQ(inner->currentFrame(), 1u);
     EXPECT_EQ(at(*inner, 1).matrix, Matrix::translate(1, 0));
-    t.next_frame();
-    t.next_frame();
-    EXPECT_EQ(inner->current_frame(), 0u);  // the sprite loops on its own
+    t.nextFrame();
+    t.nextFrame();
+    EXPECT_EQ(inner->currentFrame(), 0u);  // the sprite loops on its own
     // Parent stopped at its end: children keep playing.
-    t.goto_frame(4);
-    uint32_t before = at(t, 3).sprite->current_frame();
-    t.next_frame(false);
-    t.next_frame(false);
-    EXPECT_EQ(t.current_frame(), 5u);
-    EXPECT_EQ(t.display_list().count(3), 0u);  // removed on frame 5
+    t.gotoFrame(4);
+    uint32_t before = at(t, 3).sprite->currentFrame();
+    t.nextFrame(false);
+    t.nextFrame(false);
+    EXPECT_EQ(t.currentFrame(), 5u);
+    EXPECT_EQ(t.displayList().count(3), 0u);  // removed on frame 5
     (void)before;
 }
 
@@ -190,33 +190,33 @@ TEST(DisplayList, GoingBackKeepsObjectsPlacedBeforeTheTarget) {
     Movie m = base_movie();
     m.timeline.frames = {frame({place(1, 10)}), frame({}), frame({place(2, 10)}), frame({})};
     TimelineInstance t(m, m.timeline);
-    t.next_frame();
-    t.next_frame();
-    t.next_frame();
+    t.nextFrame();
+    t.nextFrame();
+    t.nextFrame();
     const TimelineInstance* kept = at(t, 1).sprite.get();
-    EXPECT_EQ(kept->current_frame(), 0u);  // 3 steps in a 3-frame sprite
-    t.next_frame();                        // 1 step more
-    EXPECT_EQ(t.current_frame(), 0u);
-    EXPECT_EQ(t.display_list().count(2), 0u);  // placed after the target: gone
-    EXPECT_EQ(at(t, 1).sprite.get(), kept);    // placed at frame 0: the same object
-    EXPECT_EQ(kept->current_frame(), 1u);
+    EXPECT_EQ(kept->currentFrame(), 0u);  // 3 steps in a 3-frame sprite
+    t.nextFrame();                        // 1 step more
+    EXPECT_EQ(t.currentFrame(), 0u);
+    EXPECT_EQ(t.displayList().count(2), 0u);  // placed after the target: gone
+    EXPECT_EQ(at(t, 1).sprite.get(), kept);   // placed at frame 0: the same object
+    EXPECT_EQ(kept->currentFrame(), 1u);
 
-    t.goto_frame(2);
-    t.next_frame();
-    t.goto_frame(2);  // back, but depth 2 was placed on frame 2 itself: kept
-    EXPECT_EQ(at(t, 2).sprite->current_frame(), 1u);
+    t.gotoFrame(2);
+    t.nextFrame();
+    t.gotoFrame(2);  // back, but depth 2 was placed on frame 2 itself: kept
+    EXPECT_EQ(at(t, 2).sprite->currentFrame(), 1u);
 }
 
 TEST(DisplayList, Labels) {
     Movie m = busy_movie();
     m.timeline.labels = {{"intro", 0}, {"Chorus", 3}};
     TimelineInstance t(m, m.timeline);
-    EXPECT_TRUE(t.goto_label("chorus"));
-    EXPECT_EQ(t.current_frame(), 3u);
-    EXPECT_TRUE(t.goto_label("intro"));
-    EXPECT_EQ(t.current_frame(), 0u);
-    EXPECT_FALSE(t.goto_label("outro"));
-    EXPECT_EQ(t.current_frame(), 0u);
+    EXPECT_TRUE(t.gotoLabel("chorus"));
+    EXPECT_EQ(t.currentFrame(), 3u);
+    EXPECT_TRUE(t.gotoLabel("intro"));
+    EXPECT_EQ(t.currentFrame(), 0u);
+    EXPECT_FALSE(t.gotoLabel("outro"));
+    EXPECT_EQ(t.currentFrame(), 0u);
 }
 
 TEST(DisplayList, SpritesThatContainThemselvesStop) {
@@ -233,7 +233,7 @@ TEST(DisplayList, SpritesThatContainThemselvesStop) {
     ASSERT_NE(two, nullptr);
     EXPECT_EQ(at(*two, 1).sprite, nullptr);
     EXPECT_EQ(at(*two, 2).sprite, nullptr);
-    t.next_frame();
+    t.nextFrame();
 }
 
 TEST(DisplayList, SpriteFanOutIsBounded) {
@@ -248,7 +248,7 @@ TEST(DisplayList, SpriteFanOutIsBounded) {
     }
     m.timeline.frames = {frame({place(1, 1)})};
     TimelineInstance t(m, m.timeline);
-    t.next_frame();
+    t.nextFrame();
     SUCCEED();  // finishing at all (within the instance cap) is the point
 }
 
@@ -256,10 +256,10 @@ TEST(DisplayList, EmptyTimelineHasOneFrame) {
     Movie m;
     Timeline empty;
     TimelineInstance t(m, empty);
-    EXPECT_EQ(t.frame_count(), 1u);
-    EXPECT_FALSE(t.next_frame());
-    t.goto_frame(3);
-    EXPECT_EQ(t.current_frame(), 0u);
+    EXPECT_EQ(t.frameCount(), 1u);
+    EXPECT_FALSE(t.nextFrame());
+    t.gotoFrame(3);
+    EXPECT_EQ(t.currentFrame(), 0u);
 }
 
 }  // namespace

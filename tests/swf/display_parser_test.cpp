@@ -15,29 +15,29 @@ TEST(DisplayParser, PlaceObjects) {
         Bytes bytes;
         PlaceObject expected;
     };
-    PlaceObject po1{.version = 1, .depth = 2, .character_id = 1, .matrix = Matrix::translate(1, 1)};
+    PlaceObject po1{.version = 1, .depth = 2, .characterId = 1, .matrix = Matrix::translate(1, 1)};
     PlaceObject po1_cx = po1;
-    po1_cx.color_transform = ColorTransform{256, 256, 256, 256, 1, 1, 1, 0};
+    po1_cx.colorTransform = ColorTransform{256, 256, 256, 256, 1, 1, 1, 0};
     PlaceObject move{.version = 2, .depth = 3, .move = true, .matrix = Matrix::translate(-1, 0)};
     PlaceObject full{.version = 2,
                      .depth = 1,
-                     .character_id = 7,
+                     .characterId = 7,
                      .matrix = Matrix{},
-                     .color_transform = ColorTransform{256, 256, 256, 128, 0, 0, 0, 0},
+                     .colorTransform = ColorTransform{256, 256, 256, 128, 0, 0, 0, 0},
                      .ratio = 65535,
                      .name = "mc",
-                     .clip_depth = 9};
+                     .clipDepth = 9};
     PlaceObject po3{.version = 3,
                     .depth = 4,
                     .move = true,
-                    .character_id = 5,
-                    .class_name = "Ball",
-                    .blend_mode = 8,
-                    .cache_as_bitmap = true,
+                    .characterId = 5,
+                    .className = "Ball",
+                    .blendMode = 8,
+                    .cacheAsBitmap = true,
                     .visible = false,
                     .filters = std::vector<Filter>{BlurFilter{0x10000, 0x10000, 1}}};
-    PlaceObject actions{.version = 2, .depth = 1, .character_id = 2};
-    actions.clip_actions = {{clip_event::kEnterFrame, 0, {0x07, 0x00}}};
+    PlaceObject actions{.version = 2, .depth = 1, .characterId = 2};
+    actions.clipActions = {{clip_event::kEnterFrame, 0, {0x07, 0x00}}};
 
     const Case cases[] = {
         {"PlaceObject", 1, cat({u16(1), u16(2), bits("0'0'00010'01'01")}), po1},
@@ -78,24 +78,24 @@ TEST(DisplayParser, PlaceObjects) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Reader r = reader(c.bytes, 8);
-        EXPECT_EQ(read_place_object(r, c.version), c.expected);
-        EXPECT_TRUE(r.at_end());
+        EXPECT_EQ(readPlaceObject(r, c.version), c.expected);
+        EXPECT_TRUE(r.atEnd());
     }
 }
 
 TEST(DisplayParser, UnknownFilterIsAnError) {
     Bytes data = cat({u8(0b0000'0010), u8(0b0000'0001), u16(1), u16(1), {1, 42}});
     Reader r = reader(data, 8);
-    EXPECT_THROW(read_place_object(r, 3), Error);
+    EXPECT_THROW(readPlaceObject(r, 3), Error);
 }
 
 TEST(DisplayParser, RemoveObjects) {
     Bytes v1 = cat({u16(3), u16(4)});
     Reader r1 = reader(v1);
-    EXPECT_EQ(read_remove_object(r1, 1), (RemoveObject{4, 3}));
+    EXPECT_EQ(readRemoveObject(r1, 1), (RemoveObject{4, 3}));
     Bytes v2 = u16(4);
     Reader r2 = reader(v2);
-    EXPECT_EQ(read_remove_object(r2, 2), (RemoveObject{4, std::nullopt}));
+    EXPECT_EQ(readRemoveObject(r2, 2), (RemoveObject{4, std::nullopt}));
 }
 
 }  // namespace

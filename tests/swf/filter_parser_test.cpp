@@ -125,10 +125,10 @@ TEST(FilterParser, EachFilterWithEveryField) {
         SCOPED_TRACE(c.name);
         const Bytes list = cat({u8(1), c.bytes});
         Reader r = reader(list, 8);
-        const std::vector<Filter> filters = read_filter_list(r);
+        const std::vector<Filter> filters = readFilterList(r);
         ASSERT_EQ(filters.size(), 1u);
         EXPECT_EQ(filters[0], c.expected);
-        EXPECT_TRUE(r.at_end());
+        EXPECT_TRUE(r.atEnd());
     }
 }
 
@@ -141,7 +141,7 @@ TEST(FilterParser, RefusesUnknownFiltersAndCountsBeyondTheData) {
     };
     for (const Bytes& bytes : cases) {
         Reader r = reader(bytes, 8);
-        EXPECT_THROW(read_filter_list(r), Error);
+        EXPECT_THROW(readFilterList(r), Error);
     }
 }
 
@@ -217,30 +217,30 @@ TEST(FilterParser, WriterFiltersReadBack) {
     place.blendMode = 5;
     const swfw::Tag placeTag = swfw::placeObject3(place);
     Reader placed = reader(placeTag.body, 8);
-    const PlaceObject p = read_place_object(placed, 3);
-    EXPECT_TRUE(placed.at_end());
+    const PlaceObject p = readPlaceObject(placed, 3);
+    EXPECT_TRUE(placed.atEnd());
     ASSERT_TRUE(p.filters);
     EXPECT_EQ(*p.filters, expected);
-    EXPECT_EQ(p.blend_mode, 5);
+    EXPECT_EQ(p.blendMode, 5);
 
     swfw::DefineButton2 button;
     button.id = 4;
     button.records = {{.up = true, .characterId = 3, .blendMode = 14, .filters = written}};
     const swfw::Tag buttonTag = swfw::defineButton2(button);
     Reader buttonBytes = reader(buttonTag.body, 8);
-    const Button b = read_define_button(buttonBytes, 2);
+    const Button b = readDefineButton(buttonBytes, 2);
     ASSERT_EQ(b.records.size(), 1u);
     EXPECT_EQ(b.records[0].filters, expected);
-    EXPECT_EQ(b.records[0].blend_mode, 14);
+    EXPECT_EQ(b.records[0].blendMode, 14);
 }
 
 TEST(FilterParser, BlendModesOutsideTheListDrawAsNormal) {
-    EXPECT_EQ(blend_mode_of(0), BlendMode::Normal);
-    EXPECT_EQ(blend_mode_of(1), BlendMode::Normal);
-    EXPECT_EQ(blend_mode_of(3), BlendMode::Multiply);
-    EXPECT_EQ(blend_mode_of(14), BlendMode::Hardlight);
-    EXPECT_EQ(blend_mode_of(15), BlendMode::Normal);
-    EXPECT_EQ(blend_mode_of(255), BlendMode::Normal);
+    EXPECT_EQ(blendModeOf(0), BlendMode::Normal);
+    EXPECT_EQ(blendModeOf(1), BlendMode::Normal);
+    EXPECT_EQ(blendModeOf(3), BlendMode::Multiply);
+    EXPECT_EQ(blendModeOf(14), BlendMode::Hardlight);
+    EXPECT_EQ(blendModeOf(15), BlendMode::Normal);
+    EXPECT_EQ(blendModeOf(255), BlendMode::Normal);
 }
 
 }  // namespace

@@ -39,14 +39,14 @@ TEST(FontParser, DefineFont2WithLayoutAndKerning) {
         u16(0xFFEC),  // kerning a,b: -20
     });
     Reader r = reader(data);
-    Font f = read_define_font2(r, 2);
+    Font f = readDefineFont2(r, 2);
     EXPECT_EQ(f.id, 2);
     EXPECT_EQ(f.name, "Aria");
     EXPECT_TRUE(f.bold);
     EXPECT_TRUE(f.italic);
-    EXPECT_FALSE(f.wide_codes);
+    EXPECT_FALSE(f.wideCodes);
     EXPECT_EQ(f.language, 1);
-    EXPECT_EQ(f.em_square(), 1024);
+    EXPECT_EQ(f.emSquare(), 1024);
     ASSERT_EQ(f.glyphs.size(), 2u);
     EXPECT_EQ(f.glyphs[0].records.size(), 2u);
     EXPECT_TRUE(f.glyphs[1].records.empty());
@@ -65,40 +65,40 @@ TEST(FontParser, DefineFont3UsesWideCodesAndATwentyTimesEmSquare) {
         cat({u16(9), bits("0'0'0'0'1'1'0'0"), u8(0), u8(0), u16(1), u32(8),
              u32(static_cast<uint32_t>(8 + kEmptyGlyph.size())), kEmptyGlyph, u16(0x263A)});
     Reader r = reader(data);
-    Font f = read_define_font2(r, 3);
+    Font f = readDefineFont2(r, 3);
     ASSERT_EQ(f.glyphs.size(), 1u);
     EXPECT_EQ(f.glyphs[0].code, 0x263A);
-    EXPECT_EQ(f.em_square(), 20480);
+    EXPECT_EQ(f.emSquare(), 20480);
 }
 
 TEST(FontParser, GlyphOffsetsOutsideTheTagAreErrors) {
     Bytes data =
         cat({u16(9), bits("0'0'0'0'0'0'0'0"), u8(0), u8(0), u16(1), u16(4), u16(200), kEmptyGlyph});
     Reader r = reader(data);
-    EXPECT_THROW(read_define_font2(r, 2), Error);
+    EXPECT_THROW(readDefineFont2(r, 2), Error);
 }
 
 TEST(FontParser, DefineFontAndFontInfo) {
     Bytes data =
         cat({u16(1), u16(4), u16(static_cast<uint16_t>(4 + kGlyph.size())), kGlyph, kEmptyGlyph});
     Reader r = reader(data);
-    Font f = read_define_font(r);
+    Font f = readDefineFont(r);
     ASSERT_EQ(f.glyphs.size(), 2u);
     EXPECT_EQ(f.glyphs[0].records.size(), 2u);
 
     Bytes info_bytes =
         cat({u16(1), u8(4), {'S', 'a', 'n', 's'}, bits("00'1'0'0'1'0'1"), u16('x'), u16(0x4E2D)});
     Reader ri = reader(info_bytes);
-    FontInfo info = read_define_font_info(ri, 1);
+    FontInfo info = readDefineFontInfo(ri, 1);
     EXPECT_EQ(info.name, "Sans");
-    EXPECT_TRUE(info.small_text);
+    EXPECT_TRUE(info.smallText);
     EXPECT_TRUE(info.italic);
-    EXPECT_TRUE(info.wide_codes);
+    EXPECT_TRUE(info.wideCodes);
     EXPECT_EQ(info.codes, (std::vector<uint16_t>{'x', 0x4E2D}));
 
     Bytes info2 = cat({u16(1), u8(0), bits("00'0'0'0'0'1'1"), u8(2), u16('q')});
     Reader r2 = reader(info2);
-    FontInfo second = read_define_font_info(r2, 2);
+    FontInfo second = readDefineFontInfo(r2, 2);
     EXPECT_TRUE(second.bold);
     EXPECT_EQ(second.language, 2);
     EXPECT_EQ(second.codes, std::vector<uint16_t>{'q'});

@@ -64,7 +64,7 @@ TEST(JpegCheck, AcceptsWellFormedTables) {
         // The largest table: 256 codes, full at 8 bits.
         jpeg({quant(0), frame(0xC0), huffman(0x00, {0, 0, 0, 0, 0, 0, 0, 255, 1}), ac, scan(0, 0)}),
     };
-    for (const Bytes& bytes : cases) EXPECT_EQ(jpeg_table_problem(bytes), std::nullopt);
+    for (const Bytes& bytes : cases) EXPECT_EQ(jpegTableProblem(bytes), std::nullopt);
 }
 
 TEST(JpegCheck, RefusesTablesTheDecoderWouldOverrun) {
@@ -88,7 +88,7 @@ TEST(JpegCheck, RefusesTablesTheDecoderWouldOverrun) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.problem);
-        EXPECT_EQ(jpeg_table_problem(c.bytes), c.problem);
+        EXPECT_EQ(jpegTableProblem(c.bytes), c.problem);
     }
 }
 

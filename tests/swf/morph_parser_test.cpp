@@ -25,10 +25,10 @@ TEST(MorphParser, DefineMorphShape) {
                       u32(static_cast<uint32_t>(styles.size() + kStartEdges.size())), styles,
                       kStartEdges, kEndEdges});
     Reader r = reader(data);
-    MorphShape m = read_define_morph_shape(r, 1);
+    MorphShape m = readDefineMorphShape(r, 1);
     EXPECT_EQ(m.id, 3);
-    EXPECT_EQ(m.start_bounds, (Rect{-8, 7, 0, 1}));
-    EXPECT_EQ(m.end_bounds, Rect{});
+    EXPECT_EQ(m.startBounds, (Rect{-8, 7, 0, 1}));
+    EXPECT_EQ(m.endBounds, Rect{});
     ASSERT_EQ(m.fills.size(), 1u);
     EXPECT_EQ(m.fills[0].start.color, (Rgba{1, 2, 3, 4}));
     EXPECT_EQ(m.fills[0].end.color, (Rgba{5, 6, 7, 8}));
@@ -39,8 +39,8 @@ TEST(MorphParser, DefineMorphShape) {
     std::vector<ShapeRecord> start = {StyleChange{Point{1, 1}, std::nullopt, 1u, std::nullopt, {}},
                                       StraightEdge{3, 0}};
     std::vector<ShapeRecord> end = {StyleChange{Point{1, 1}, {}, {}, {}, {}}, StraightEdge{0, 3}};
-    EXPECT_EQ(m.start_records, start);
-    EXPECT_EQ(m.end_records, end);
+    EXPECT_EQ(m.startRecords, start);
+    EXPECT_EQ(m.endRecords, end);
 }
 
 TEST(MorphParser, DefineMorphShape2WithGradientAndLineStyle2) {
@@ -61,8 +61,8 @@ TEST(MorphParser, DefineMorphShape2WithGradientAndLineStyle2) {
                       u32(static_cast<uint32_t>(styles.size() + kStartEdges.size())), styles,
                       kStartEdges, kEndEdges});
     Reader r = reader(data);
-    MorphShape m = read_define_morph_shape(r, 2);
-    EXPECT_TRUE(m.uses_non_scaling_strokes);
+    MorphShape m = readDefineMorphShape(r, 2);
+    EXPECT_TRUE(m.usesNonScalingStrokes);
     ASSERT_EQ(m.fills.size(), 1u);
     EXPECT_EQ(m.fills[0].start.kind, FillKind::RadialGradient);
     EXPECT_EQ(m.fills[0].start.gradient.stops, (std::vector<GradientStop>{{0, {1, 1, 1, 255}}}));
@@ -70,21 +70,21 @@ TEST(MorphParser, DefineMorphShape2WithGradientAndLineStyle2) {
     ASSERT_EQ(m.lines.size(), 1u);
     const LineStyle& start = m.lines[0].start;
     const LineStyle& end = m.lines[0].end;
-    EXPECT_EQ(start.start_cap, CapStyle::None);
+    EXPECT_EQ(start.startCap, CapStyle::None);
     EXPECT_EQ(start.join, JoinStyle::Miter);
-    EXPECT_EQ(start.end_cap, CapStyle::Square);
-    EXPECT_EQ(start.miter_limit, 0x0380);
+    EXPECT_EQ(start.endCap, CapStyle::Square);
+    EXPECT_EQ(start.miterLimit, 0x0380);
     EXPECT_EQ(end.join, JoinStyle::Miter);  // shared with the start style
     EXPECT_EQ(end.width, 40);
     EXPECT_EQ(start.color, (Rgba{1, 2, 3, 4}));
     EXPECT_EQ(end.color, (Rgba{5, 6, 7, 8}));
-    EXPECT_EQ(m.end_records.size(), 2u);
+    EXPECT_EQ(m.endRecords.size(), 2u);
 }
 
 TEST(MorphParser, EndEdgesOffsetOutsideTheTagIsAnError) {
     Bytes data = cat({u16(3), bits("00000"), bits("00000"), u32(1000), {0}, {0}, kStartEdges});
     Reader r = reader(data);
-    EXPECT_THROW(read_define_morph_shape(r, 1), Error);
+    EXPECT_THROW(readDefineMorphShape(r, 1), Error);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ Bytes small_movie_tags() {
 }
 
 Movie parse(const Bytes& b) {
-    return parse_movie(b);
+    return parseMovie(b);
 }
 
 TEST(Movie, ReadsTheHeaderAndTimeline) {
@@ -44,23 +44,23 @@ TEST(Movie, ReadsTheHeaderAndTimeline) {
     EXPECT_EQ(m.header.version, 6);
     EXPECT_FALSE(m.header.compressed);
     EXPECT_EQ(m.header.stage, (Rect{0, 11000, 0, 8000}));
-    EXPECT_EQ(m.frame_rate(), 12.0);
-    EXPECT_EQ(m.header.frame_count, 2);
+    EXPECT_EQ(m.frameRate(), 12.0);
+    EXPECT_EQ(m.header.frameCount, 2);
     EXPECT_EQ(m.background, (Rgba{0x10, 0x20, 0x30, 255}));
-    ASSERT_EQ(m.timeline.frame_count(), 2u);
+    ASSERT_EQ(m.timeline.frameCount(), 2u);
     EXPECT_EQ(m.timeline.frames[0].tags.size(), 1u);
     EXPECT_EQ(m.timeline.frames[1].tags, (std::vector<ControlTag>{DoAction{{0x07, 0x00}}}));
-    EXPECT_EQ(m.timeline.frame_of_label("START"), 0u);
+    EXPECT_EQ(m.timeline.frameOfLabel("START"), 0u);
     ASSERT_NE(m.character(1), nullptr);
     EXPECT_TRUE(std::holds_alternative<Shape>(*m.character(1)));
-    EXPECT_EQ(m.tag_counts.at(kShowFrame), 2u);
+    EXPECT_EQ(m.tagCounts.at(kShowFrame), 2u);
 }
 
 TEST(Movie, CompressedFilesReadTheSame) {
     Movie plain = parse(swf_file(6, small_movie_tags(), 'F'));
     Movie packed = parse(swf_file(6, small_movie_tags(), 'C'));
     EXPECT_TRUE(packed.header.compressed);
-    EXPECT_EQ(packed.header.file_length, plain.header.file_length);
+    EXPECT_EQ(packed.header.fileLength, plain.header.fileLength);
     EXPECT_EQ(packed.timeline, plain.timeline);
     EXPECT_EQ(packed.characters, plain.characters);
 }
@@ -102,11 +102,11 @@ TEST(Movie, DeclaredLengthBoundsTheInflatedBody) {
                              place_tag(1, 1), tag(kFrameLabel, str("start")), tag(kShowFrame, {})});
     uint32_t cut = static_cast<uint32_t>(swf_file(6, first_frame).size());
     Movie m = parse(swf_file(6, tags, 'C', 2, cut));
-    EXPECT_EQ(m.timeline.frame_count(), 1u);
+    EXPECT_EQ(m.timeline.frameCount(), 1u);
 
     // A huge declared length allocates nothing: the body is as long as it is.
     Movie huge = parse(swf_file(6, tags, 'C', 2, 0xFFFFFFFF));
-    EXPECT_EQ(huge.timeline.frame_count(), 2u);
+    EXPECT_EQ(huge.timeline.frameCount(), 2u);
 }
 
 TEST(Movie, InflateStopsAtItsLimit) {
@@ -125,7 +125,7 @@ TEST(Movie, TagLengthsNeverBleedIntoTheNextTag) {
     Movie longer = parse(swf_file(6, cat({tag(kSetBackgroundColor, {1, 2, 3, 0xEE, 0xEE}),
                                           tag(kShowFrame, {}), tag(kEnd, {})})));
     EXPECT_EQ(longer.background, (Rgba{1, 2, 3, 255}));
-    EXPECT_EQ(longer.timeline.frame_count(), 1u);
+    EXPECT_EQ(longer.timeline.frameCount(), 1u);
 
     // Too short: the record may not read into the next tag.
     Bytes short_tag = cat({tag_with_length(kSetBackgroundColor, 2, {1, 2}), tag(kShowFrame, {})});
@@ -134,7 +134,7 @@ TEST(Movie, TagLengthsNeverBleedIntoTheNextTag) {
         parse(file);
         FAIL() << "no error";
     } catch (const Error& e) {
-        EXPECT_EQ(e.tag_code(), kSetBackgroundColor);
+        EXPECT_EQ(e.tagCode(), kSetBackgroundColor);
         EXPECT_NE(std::string(e.what()).find("SetBackgroundColor"), std::string::npos);
         // The colour starts at offset 23, after the 21-byte header and the tag header.
         EXPECT_NE(std::string(e.what()).find("offset 23"), std::string::npos) << e.what();
@@ -153,7 +153,7 @@ TEST(Movie, UnknownTagsAreSkippedAndCounted) {
     Movie m = parse(swf_file(6, cat({tag(1000, {1, 2, 3, 4}), tag(kSetBackgroundColor, {7, 8, 9}),
                                      tag(kShowFrame, {})})));
     EXPECT_EQ(m.background, (Rgba{7, 8, 9, 255}));
-    EXPECT_EQ(m.tag_counts.at(1000), 1u);
+    EXPECT_EQ(m.tagCounts.at(1000), 1u);
     EXPECT_NE(summarize(m).find("Unknown (1000): 1"), std::string::npos);
 }
 
@@ -179,8 +179,8 @@ TEST(Movie, SpriteFrameCountsComeFromTheirShowFrames) {
             6, cat({shape_tag(1), tag(kDefineSprite, cat({u16(5), u16(c.declared), c.inner}))})));
         const auto* sprite = std::get_if<Sprite>(m.character(5));
         ASSERT_NE(sprite, nullptr);
-        EXPECT_EQ(sprite->declared_frame_count, c.declared);
-        EXPECT_EQ(sprite->timeline.frame_count(), c.frames);
+        EXPECT_EQ(sprite->declaredFrameCount, c.declared);
+        EXPECT_EQ(sprite->timeline.frameCount(), c.frames);
     }
 }
 
@@ -198,7 +198,7 @@ TEST(Movie, ErrorsInsideSpritesNameTheInnerTag) {
         parse(file);
         FAIL() << "no error";
     } catch (const Error& e) {
-        EXPECT_EQ(e.tag_code(), kPlaceObject2);
+        EXPECT_EQ(e.tagCode(), kPlaceObject2);
     }
 }
 

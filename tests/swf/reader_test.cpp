@@ -65,8 +65,8 @@ TEST(Reader, ReadsLittleEndianAndStrings) {
     EXPECT_EQ(r.u16(), 0x1234);
     EXPECT_EQ(r.i32(), static_cast<int32_t>(0x89ABCDEF));
     EXPECT_EQ(r.string(), "hi");
-    EXPECT_EQ(r.encoded_u32(), 0x85u);
-    EXPECT_TRUE(r.at_end());
+    EXPECT_EQ(r.encodedU32(), 0x85u);
+    EXPECT_TRUE(r.atEnd());
 }
 
 TEST(Reader, EveryReadIsBoundsChecked) {
@@ -75,10 +75,10 @@ TEST(Reader, EveryReadIsBoundsChecked) {
     r.u16();
     EXPECT_THROW(r.u16(), Error);
     EXPECT_EQ(r.remaining(), 1u);  // a failed read consumes nothing
-    EXPECT_THROW(r.sub_reader(2, 26), Error);
+    EXPECT_THROW(r.subReader(2, 26), Error);
     EXPECT_THROW(r.string(), Error);  // no terminator
-    EXPECT_THROW(r.check_count(2, 1, "things"), Error);
-    EXPECT_NO_THROW(r.check_count(1, 1, "things"));
+    EXPECT_THROW(r.checkCount(2, 1, "things"), Error);
+    EXPECT_NO_THROW(r.checkCount(1, 1, "things"));
 }
 
 TEST(Reader, ErrorsNameTheTagAndFileOffset) {
@@ -89,7 +89,7 @@ TEST(Reader, ErrorsNameTheTagAndFileOffset) {
         r.u32();
         FAIL() << "no error";
     } catch (const Error& e) {
-        EXPECT_EQ(e.tag_code(), 26);
+        EXPECT_EQ(e.tagCode(), 26);
         std::string what = e.what();
         EXPECT_NE(what.find("PlaceObject2"), std::string::npos) << what;
         EXPECT_NE(what.find("offset 102"), std::string::npos) << what;
@@ -118,7 +118,7 @@ TEST(Records, RectMatrixAndColorTransforms) {
         SCOPED_TRACE(c.name);
         Reader r = reader(c.bytes);
         EXPECT_EQ(r.matrix(), c.expected);
-        EXPECT_TRUE(r.at_end());
+        EXPECT_TRUE(r.atEnd());
     }
 
     // CXFORM: add terms, mult terms, 4-bit width; mult terms come first.

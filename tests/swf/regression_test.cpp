@@ -23,11 +23,11 @@ TEST(Regressions, FuzzerFindingsNoLongerFault) {
         std::ifstream in(entry.path(), std::ios::binary);
         std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
         try {
-            Movie movie = parse_movie(bytes);
+            Movie movie = parseMovie(bytes);
             summarize(movie);
             TimelineInstance timeline(movie, movie.timeline);
-            for (int i = 0; i < 8; ++i) timeline.next_frame();
-            timeline.goto_frame(0);
+            for (int i = 0; i < 8; ++i) timeline.nextFrame();
+            timeline.gotoFrame(0);
         } catch (const Error&) {
         }
         ++replayed;

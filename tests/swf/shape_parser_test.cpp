@@ -32,7 +32,7 @@ TEST(ShapeParser, FillStylesOnlyReadersMeet) {
                        {{0, {255, 0, 0, 255}}, {255, {0, 0, 255, 128}}}};
     FillStyle old_unsmoothed;
     old_unsmoothed.kind = FillKind::Bitmap;
-    old_unsmoothed.bitmap_id = 5;
+    old_unsmoothed.bitmapId = 5;
 
     const Case cases[] = {
         {"gradient modes before DefineShape4", 3, 8,
@@ -48,13 +48,13 @@ TEST(ShapeParser, FillStylesOnlyReadersMeet) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Reader r = reader(c.bytes, c.swf_version);
-        EXPECT_EQ(read_fill_style(r, c.shape_version), c.expected);
-        EXPECT_TRUE(r.at_end());
+        EXPECT_EQ(readFillStyle(r, c.shape_version), c.expected);
+        EXPECT_TRUE(r.atEnd());
     }
 
     Bytes unknown = {0x20, 0, 0, 0};
     Reader r = reader(unknown);
-    EXPECT_THROW(read_fill_style(r, 3), Error);
+    EXPECT_THROW(readFillStyle(r, 3), Error);
 }
 
 TEST(ShapeParser, RecordsOfEveryKind) {
@@ -74,8 +74,8 @@ TEST(ShapeParser, RecordsOfEveryKind) {
         StraightEdge{1, 0},
         CurvedEdge{3, -1, 1, -4},
     };
-    EXPECT_EQ(read_shape_records(r, 1), expected);
-    EXPECT_TRUE(r.at_end());
+    EXPECT_EQ(readShapeRecords(r, 1), expected);
+    EXPECT_TRUE(r.atEnd());
 }
 
 TEST(ShapeParser, NewStylesChangeTheIndexWidths) {
@@ -87,11 +87,11 @@ TEST(ShapeParser, NewStylesChangeTheIndexWidths) {
         bits("0'0'0'0'1'0'10'000000"),  // fill0 = 2, then end
     });
     Reader r = reader(data);
-    auto records = read_shape_records(r, 2);
+    auto records = readShapeRecords(r, 2);
     ASSERT_EQ(records.size(), 2u);
     const auto& change = std::get<StyleChange>(records[0]);
-    ASSERT_TRUE(change.new_styles);
-    EXPECT_EQ(change.new_styles->fills, std::vector<FillStyle>{solid({10, 20, 30, 255})});
+    ASSERT_TRUE(change.newStyles);
+    EXPECT_EQ(change.newStyles->fills, std::vector<FillStyle>{solid({10, 20, 30, 255})});
     EXPECT_EQ(std::get<StyleChange>(records[1]).fill0, 2u);
 }
 
@@ -107,13 +107,13 @@ TEST(ShapeParser, DefineShape4AndExtendedStyleCounts) {
     for (int i = 0; i < 300; ++i) data = cat({data, {0x00, 1, 2, 3, 4}});
     data = cat({data, {0}, bits("0000'0000'0'00000")});
     Reader r = reader(data);
-    Shape s = read_define_shape(r, 4);
+    Shape s = readDefineShape(r, 4);
     EXPECT_EQ(s.id, 7);
     EXPECT_EQ(s.bounds, (Rect{-8, 7, 0, 1}));
-    EXPECT_EQ(s.edge_bounds, (Rect{-4, 3, 0, 1}));
-    EXPECT_TRUE(s.uses_fill_winding_rule);
-    EXPECT_FALSE(s.uses_non_scaling_strokes);
-    EXPECT_TRUE(s.uses_scaling_strokes);
+    EXPECT_EQ(s.edgeBounds, (Rect{-4, 3, 0, 1}));
+    EXPECT_TRUE(s.usesFillWindingRule);
+    EXPECT_FALSE(s.usesNonScalingStrokes);
+    EXPECT_TRUE(s.usesScalingStrokes);
     EXPECT_EQ(s.styles.fills.size(), 300u);
     EXPECT_TRUE(s.records.empty());
 }
@@ -122,7 +122,7 @@ TEST(ShapeParser, CountsLargerThanTheDataAreRefused) {
     // 0xFFFF fill styles declared in a tag of a few bytes.
     Bytes data = cat({{0xFF}, u16(0xFFFF), {0x00, 1, 2, 3}});
     Reader r = reader(data);
-    EXPECT_THROW(read_shape_styles(r, 3), Error);
+    EXPECT_THROW(readShapeStyles(r, 3), Error);
 }
 
 }  // namespace

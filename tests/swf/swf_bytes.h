@@ -28,8 +28,8 @@ Bytes tag(uint16_t code, const Bytes& body, bool long_header = false);
 // A tag header declaring length but followed by body as given (for lies).
 Bytes tag_with_length(uint16_t code, uint32_t length, const Bytes& body);
 
-// A whole file: 550x400 px stage, 12 fps, frame_count frames, then tags.
-// 'C' compresses the body with zlib; file_length 0 means "the true length".
+// A whole file: 550x400 px stage, 12 fps, frameCount frames, then tags.
+// 'C' compresses the body with zlib; fileLength 0 means "the true length".
 Bytes swf_file(uint8_t version, const Bytes& tags, char signature = 'F', uint16_t frame_count = 1,
                uint32_t file_length = 0);
 

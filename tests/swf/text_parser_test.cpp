@@ -44,22 +44,22 @@ TEST(TextParser, DefineTextRecordsCarryOnlyWhatChanges) {
             {0},  // end
         });
         Reader r = reader(data);
-        Text t = read_define_text(r, c.version);
+        Text t = readDefineText(r, c.version);
         EXPECT_EQ(t.id, 4);
         ASSERT_EQ(t.records.size(), 2u);
         const TextRecord& first = t.records[0];
-        EXPECT_EQ(first.font_id, 2);
+        EXPECT_EQ(first.fontId, 2);
         EXPECT_EQ(first.color, c.expected_color);
-        EXPECT_EQ(first.x_offset, 100);
-        EXPECT_EQ(first.y_offset, -200);
+        EXPECT_EQ(first.xOffset, 100);
+        EXPECT_EQ(first.yOffset, -200);
         EXPECT_EQ(first.height, 240);
         EXPECT_EQ(first.glyphs, (std::vector<GlyphEntry>{{2, 7}, {7, -8}}));
         const TextRecord& second = t.records[1];
-        EXPECT_FALSE(second.font_id);
+        EXPECT_FALSE(second.fontId);
         EXPECT_FALSE(second.color);
-        EXPECT_EQ(second.x_offset, 300);
+        EXPECT_EQ(second.xOffset, 300);
         EXPECT_EQ(second.glyphs, (std::vector<GlyphEntry>{{1, 1}}));
-        EXPECT_TRUE(r.at_end());
+        EXPECT_TRUE(r.atEnd());
     }
 }
 
@@ -82,37 +82,37 @@ TEST(TextParser, DefineEditTextWithEveryOptionalField) {
         str("Hello"),
     });
     Reader r = reader(data);
-    EditText e = read_define_edit_text(r);
-    EXPECT_TRUE(e.word_wrap);
+    EditText e = readDefineEditText(r);
+    EXPECT_TRUE(e.wordWrap);
     EXPECT_TRUE(e.multiline);
     EXPECT_FALSE(e.password);
     EXPECT_TRUE(e.border);
     EXPECT_TRUE(e.html);
-    EXPECT_TRUE(e.use_outlines);
-    EXPECT_FALSE(e.auto_size);
-    EXPECT_EQ(e.font_id, 3);
+    EXPECT_TRUE(e.useOutlines);
+    EXPECT_FALSE(e.autoSize);
+    EXPECT_EQ(e.fontId, 3);
     EXPECT_EQ(e.height, 360);
     EXPECT_EQ(e.color, (Rgba{1, 2, 3, 4}));
-    EXPECT_EQ(e.max_length, 50);
+    EXPECT_EQ(e.maxLength, 50);
     EXPECT_EQ(e.align, TextAlign::Center);
-    EXPECT_EQ(e.left_margin, 10);
-    EXPECT_EQ(e.right_margin, 20);
+    EXPECT_EQ(e.leftMargin, 10);
+    EXPECT_EQ(e.rightMargin, 20);
     EXPECT_EQ(e.indent, 30);
     EXPECT_EQ(e.leading, -2);
-    EXPECT_EQ(e.variable_name, "var");
-    EXPECT_EQ(e.initial_text, "Hello");
-    EXPECT_TRUE(r.at_end());
+    EXPECT_EQ(e.variableName, "var");
+    EXPECT_EQ(e.initialText, "Hello");
+    EXPECT_TRUE(r.atEnd());
 
     Bytes bare = cat({u16(6), bits("00000"), u16(0), str("")});
     Reader rb = reader(bare);
-    EditText plain = read_define_edit_text(rb);
-    EXPECT_FALSE(plain.font_id);
-    EXPECT_FALSE(plain.initial_text);
+    EditText plain = readDefineEditText(rb);
+    EXPECT_FALSE(plain.fontId);
+    EXPECT_FALSE(plain.initialText);
     EXPECT_EQ(plain.align, TextAlign::Left);
 
     Bytes unterminated = cat({u16(6), bits("00000"), u16(0), {'v', 'a'}});
     Reader ru = reader(unterminated);
-    EXPECT_THROW(read_define_edit_text(ru), Error);
+    EXPECT_THROW(readDefineEditText(ru), Error);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ private:
 std::wstring ClassOf(HWND window);
 std::wstring TextOf(HWND window);
 
-// Top-level windows of process `pid` whose class is `class_name`;
+// Top-level windows of process `pid` whose class is `className`;
 // `visible_only` leaves out hidden ones.
 std::vector<HWND> TopLevelWindows(DWORD pid, const std::wstring& class_name, bool visible_only);
 

@@ -229,7 +229,7 @@ int run(const swfrender::Options& options) {
         return 1;
     }
     if (options.info) {
-        const swf::Movie movie = swf::parse_movie(bytes);
+        const swf::Movie movie = swf::parseMovie(bytes);
         std::fputs(swf::summarize(movie).c_str(), stdout);
         std::fputs(audio::summarizeSounds(movie).c_str(), stdout);
     }

@@ -42,8 +42,8 @@ MovieSound::MovieSound(const swf::Movie& movie, Mp3DecoderFactory mp3)
             if (!raw || raw->code != uint16_t(swf::TagCode::DefineButtonSound)) continue;
             try {
                 swf::Reader r(raw->data, movie_.header.version, 0, raw->code);
-                swf::ButtonSounds sounds = swf::read_define_button_sound(r);
-                buttonSounds_[sounds.button_id] = std::move(sounds);
+                swf::ButtonSounds sounds = swf::readDefineButtonSound(r);
+                buttonSounds_[sounds.buttonId] = std::move(sounds);
             } catch (const swf::Error&) {
                 // A damaged list gives that button no sounds.
             }
@@ -71,9 +71,9 @@ Voice* MovieSound::voice(uint64_t key) {
     return nullptr;
 }
 
-void MovieSound::entered_frame(const swf::TimelineInstance& timeline, Entry entry) {
+void MovieSound::enteredFrame(const swf::TimelineInstance& timeline, Entry entry) {
     const swf::Timeline& frames = timeline.timeline();
-    const uint32_t frame = timeline.current_frame();
+    const uint32_t frame = timeline.currentFrame();
     const bool root = &frames == &movie_.timeline;
     if (root && (entry == Entry::Step || entry == Entry::Wrap)) ++rootSteps_;
     if (frame < frames.frames.size()) {
@@ -102,7 +102,7 @@ void MovieSound::entered_frame(const swf::TimelineInstance& timeline, Entry entr
     if (hasBlock && !running) startStream(timeline, frame);
 }
 
-void MovieSound::timeline_removed(const swf::TimelineInstance& timeline) {
+void MovieSound::timelineRemoved(const swf::TimelineInstance& timeline) {
     stopStream(timeline);
     // A clip's sounds end with it.
     stopSoundsOf(&timeline);
@@ -114,7 +114,7 @@ void MovieSound::startSound(const swf::TimelineInstance& timeline, const swf::Ra
     swf::Reader r(tag.data, movie_.header.version, 0, tag.code);
     swf::StartSound start;
     try {
-        start = swf::read_start_sound(r, tag.code == uint16_t(swf::TagCode::StartSound2) ? 2 : 1);
+        start = swf::readStartSound(r, tag.code == uint16_t(swf::TagCode::StartSound2) ? 2 : 1);
     } catch (const swf::Error&) {
         return;  // a damaged start plays nothing
     }
@@ -125,16 +125,16 @@ void MovieSound::buttonSound(uint16_t buttonId, swf::ButtonSoundEvent event) {
     auto found = buttonSounds_.find(buttonId);
     if (found == buttonSounds_.end()) return;
     const swf::StartSound& start = found->second.sounds[size_t(event)];
-    if (start.sound_id != 0) startEventSound(start);
+    if (start.soundId != 0) startEventSound(start);
 }
 
 void MovieSound::startEventSound(swf::StartSound start, const swf::TimelineInstance* owner) {
-    if (start.class_name) {
-        auto id = library_.idOfName(*start.class_name);
+    if (start.className) {
+        auto id = library_.idOfName(*start.className);
         if (!id) return;
-        start.sound_id = *id;
+        start.soundId = *id;
     }
-    const uint64_t key = kEventKey | start.sound_id;
+    const uint64_t key = kEventKey | start.soundId;
     const swf::SoundInfo& info = start.info;
     if (info.stop) {
         for (Mixer::Entry& e : mixer_.voices()) {
@@ -142,18 +142,18 @@ void MovieSound::startEventSound(swf::StartSound start, const swf::TimelineInsta
         }
         return;
     }
-    if (info.no_multiple) {
+    if (info.noMultiple) {
         for (Mixer::Entry& e : mixer_.voices()) {
             if (e.key == key && !e.voice->stopping()) return;
         }
     }
-    auto pcm = library_.pcm(start.sound_id);
+    auto pcm = library_.pcm(start.soundId);
     if (!pcm) return;
     // In and out points and envelope positions count 44.1 kHz samples on
     // the sound's own time line, from its first sample.
-    const uint64_t in44 = info.in_point.value_or(0);
+    const uint64_t in44 = info.inPoint.value_or(0);
     const size_t first = toSoundFrames(in44, pcm->rate);
-    const size_t end = info.out_point ? toSoundFrames(*info.out_point, pcm->rate) : pcm->frames();
+    const size_t end = info.outPoint ? toSoundFrames(*info.outPoint, pcm->rate) : pcm->frames();
     Envelope envelope;
     if (info.envelope) {
         std::vector<Envelope::Point> points;

@@ -27,8 +27,8 @@ public:
     MovieSound(const MovieSound&) = delete;
     MovieSound& operator=(const MovieSound&) = delete;
 
-    void entered_frame(const swf::TimelineInstance& timeline, Entry entry) override;
-    void timeline_removed(const swf::TimelineInstance& timeline) override;
+    void enteredFrame(const swf::TimelineInstance& timeline, Entry entry) override;
+    void timelineRemoved(const swf::TimelineInstance& timeline) override;
 
     // ScriptSounds
     double soundDurationMs(uint16_t id) override;

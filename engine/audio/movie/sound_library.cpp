@@ -57,13 +57,12 @@ std::shared_ptr<const Pcm> decodeEventSound(const swf::DefineSound& sound, Mp3De
     pcm->rate = sound.format.rate();
     pcm->channels = sound.format.channels();
     // A declared count of 0 is taken as unknown: play what the data holds.
-    const size_t maxFrames = sound.sample_count
-                                 ? std::min<size_t>(sound.sample_count, kMaxSoundFrames)
-                                 : kMaxSoundFrames;
+    const size_t maxFrames =
+        sound.sampleCount ? std::min<size_t>(sound.sampleCount, kMaxSoundFrames) : kMaxSoundFrames;
     switch (static_cast<SoundCoding>(sound.format.coding)) {
         case SoundCoding::PcmNativeEndian:
         case SoundCoding::PcmLittleEndian:
-            decodeUncompressed(sound.data, sound.format.sixteen_bit, pcm->channels, maxFrames,
+            decodeUncompressed(sound.data, sound.format.sixteenBit, pcm->channels, maxFrames,
                                pcm->samples);
             break;
         case SoundCoding::Adpcm:
@@ -91,7 +90,7 @@ SoundLibrary::SoundLibrary(const swf::Movie& movie, Mp3DecoderFactory mp3) : mp3
             } else if (code == swf::TagCode::DefineSound) {
                 swf::Reader r(raw->data, movie.header.version, 0, raw->code);
                 try {
-                    swf::DefineSound sound = swf::read_define_sound(r);
+                    swf::DefineSound sound = swf::readDefineSound(r);
                     // The first definition of an id wins, as for characters.
                     sounds_.try_emplace(sound.id, Entry{sound, false, nullptr});
                 } catch (const swf::Error&) {

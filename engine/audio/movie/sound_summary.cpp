@@ -24,11 +24,11 @@ bool playable(uint8_t coding) {
 }
 
 std::string describe(const swf::SoundFormat& f) {
-    std::string out = swf::sound_coding_name(f.coding);
+    std::string out = swf::soundCodingName(f.coding);
     out += ", " + std::to_string(f.rate()) + " Hz, " + (f.stereo ? "stereo" : "mono");
     const auto coding = static_cast<SoundCoding>(f.coding);
     if (coding == SoundCoding::PcmNativeEndian || coding == SoundCoding::PcmLittleEndian)
-        out += f.sixteen_bit ? ", 16-bit" : ", 8-bit";
+        out += f.sixteenBit ? ", 16-bit" : ", 8-bit";
     return out;
 }
 
@@ -42,7 +42,7 @@ void describeStream(const std::string& owner, const swf::Timeline& timeline, uin
     if (track.heads().empty()) return;
     for (const swf::SoundStreamHead& head : track.heads()) {
         out += "  " + owner + ": " + describe(head.stream) + ", " +
-               std::to_string(head.samples_per_block) + " samples a block" +
+               std::to_string(head.samplesPerBlock) + " samples a block" +
                silence(head.stream.coding) + "\n";
     }
     out += "  " + owner + ": " + std::to_string(track.blockCount()) + " blocks in " +
@@ -59,9 +59,9 @@ std::string summarizeSounds(const swf::Movie& movie) {
             if (!raw || raw->code != uint16_t(swf::TagCode::DefineSound)) continue;
             swf::Reader r(raw->data, movie.header.version, 0, raw->code);
             try {
-                const swf::DefineSound d = swf::read_define_sound(r);
+                const swf::DefineSound d = swf::readDefineSound(r);
                 sounds += "  sound " + std::to_string(d.id) + ": " + describe(d.format) + ", " +
-                          std::to_string(d.sample_count) + " samples" + silence(d.format.coding) +
+                          std::to_string(d.sampleCount) + " samples" + silence(d.format.coding) +
                           "\n";
             } catch (const swf::Error&) {
                 sounds += "  a DefineSound too short to read (plays as silence)\n";

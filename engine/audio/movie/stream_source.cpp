@@ -53,8 +53,7 @@ void StreamSource::decodeBlock(const StreamTrack::Block& block) {
     switch (static_cast<SoundCoding>(head.stream.coding)) {
         case SoundCoding::PcmNativeEndian:
         case SoundCoding::PcmLittleEndian:
-            decodeUncompressed(block.data, head.stream.sixteen_bit, channels_, kMaxSoundFrames,
-                               pcm);
+            decodeUncompressed(block.data, head.stream.sixteenBit, channels_, kMaxSoundFrames, pcm);
             break;
         case SoundCoding::Adpcm:
             decodeAdpcm(block.data, channels_, kMaxSoundFrames, pcm);
@@ -63,11 +62,11 @@ void StreamSource::decodeBlock(const StreamTrack::Block& block) {
             swf::Reader r(block.data, 0, 0, 0);
             swf::Mp3StreamBlock mp3;
             try {
-                mp3 = swf::read_mp3_stream_block(r);
+                mp3 = swf::readMp3StreamBlock(r);
             } catch (const swf::Error&) {
                 break;  // too short even for its counts: an empty block
             }
-            seek = mp3.seek_samples;
+            seek = mp3.seekSamples;
             const Mp3FrameRun run = countMp3Frames(mp3.frames);
             if (decoder_ && !decoder_->decode(mp3.frames.first(run.bytes), pcm)) decoder_.reset();
             fitLength(pcm, run.samples * channels);
@@ -76,7 +75,7 @@ void StreamSource::decodeBlock(const StreamTrack::Block& block) {
         default:
             // Nellymoser and Speex: silence as long as the head says a
             // block lasts, so that the picture still follows the stream.
-            pcm.assign(size_t(head.samples_per_block) * channels, int16_t{0});
+            pcm.assign(size_t(head.samplesPerBlock) * channels, int16_t{0});
             break;
     }
     if (step_ == 0) {

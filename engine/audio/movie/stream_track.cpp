@@ -20,7 +20,7 @@ StreamTrack::StreamTrack(const swf::Timeline& timeline, uint8_t version) {
             if (code == swf::TagCode::SoundStreamHead || code == swf::TagCode::SoundStreamHead2) {
                 swf::Reader r(raw->data, version, 0, raw->code);
                 try {
-                    heads_.push_back(swf::read_sound_stream_head(r));
+                    heads_.push_back(swf::readSoundStreamHead(r));
                     head = heads_.size() - 1;
                 } catch (const swf::Error&) {
                     // The blocks that follow keep the previous head, if any.
