@@ -118,12 +118,16 @@ void EdgeList::addLine(double x0, double y0, double x1, double y1) {
     if (y0 == y1) return;  // horizontal lines cover no area
     if ((y0 <= 0 && y1 <= 0) || (y0 >= h && y1 >= h)) return;
     // Cut the line to the box's rows, interpolating on the original line.
-    const double ox0 = x0, oy0 = y0, slope = (x1 - x0) / (y1 - y0);
-    auto xAt = [&](double y) { return ox0 + (y - oy0) * slope; };
-    if (y0 < 0) x0 = xAt(0), y0 = 0;
-    if (y0 > h) x0 = xAt(h), y0 = h;
-    if (y1 < 0) x1 = xAt(0), y1 = 0;
-    if (y1 > h) x1 = xAt(h), y1 = h;
+    // Most lines lie within the rows (the box is the path's bounds), and
+    // the division is left to those that do not.
+    if (y0 < 0 || y0 > h || y1 < 0 || y1 > h) {
+        const double ox0 = x0, oy0 = y0, slope = (x1 - x0) / (y1 - y0);
+        auto xAt = [&](double y) { return ox0 + (y - oy0) * slope; };
+        if (y0 < 0) x0 = xAt(0), y0 = 0;
+        if (y0 > h) x0 = xAt(h), y0 = h;
+        if (y1 < 0) x1 = xAt(0), y1 = 0;
+        if (y1 > h) x1 = xAt(h), y1 = h;
+    }
     addClippedLine(x0, y0, x1, y1);
 }
 
@@ -134,6 +138,10 @@ void EdgeList::addClippedLine(double x0, double y0, double x1, double y1) {
         // Left of the box: every pixel is right of it, so a vertical line on
         // the box's left side covers the same.
         pushLine(0, y0, 0, y1);
+        return;
+    }
+    if (x0 >= 0 && x1 >= 0 && x0 <= w && x1 <= w) {
+        pushLine(x0, y0, x1, y1);  // within the columns, as most lines are
         return;
     }
     const double ox0 = x0, oy0 = y0, slope = (y1 - y0) / (x1 - x0);

@@ -19,8 +19,11 @@ namespace raster {
 
 class CellBand {
 public:
-    // Rows per band: the cells of a band stay in cache while it is swept.
-    static constexpr int kRows = 32;
+    // Rows per band: the cells of a band stay in cache while it is swept
+    // (a band 1920 pixels wide holds half a megabyte). Taller bands cut
+    // fewer lines in two; 64 rows drew the benchmark scene a few percent
+    // faster than 32.
+    static constexpr int kRows = 64;
 
     // Makes room for rows of a local box `width` pixels wide.
     void reserveFor(int width);
@@ -29,6 +32,9 @@ public:
     // exact area coverage, or (Exact == false) a crossing of each row's centre
     // for aliased fills.
     void addExact(const Line& line, int bandTop, int bandBottom);
+    // addExact() a row at a time: what it does on targets without SSE2, and
+    // what tests hold it to (the same cells, to the bit).
+    void addExactPlain(const Line& line, int bandTop, int bandBottom);
     void addCentres(const Line& line, int bandTop, int bandBottom);
 
     // Row `row` of the band (0..kRows-1): its cells and touched bits.
@@ -39,6 +45,9 @@ public:
     int rowCells() const { return cellStride_; }
 
 private:
+    template <bool FourAtATime>
+    void addExactRows(const Line& line, int bandTop, int bandBottom);
+
     int width_ = 0;
     int cellStride_ = 0;
     int bitStride_ = 0;
