@@ -13,6 +13,10 @@ namespace {
 // every path over it.
 constexpr size_t kMaxAreas = 32;
 
+// A sprite's content is compared this many levels deep, past where drawing
+// stops.
+constexpr int kMaxContentLevels = 40;
+
 // Joins the rectangles that overlap until none do, so that no pixel is drawn
 // twice (a second coat of a translucent fill would show).
 std::vector<raster::IntRect> disjoint(const std::vector<raster::IntRect>& rects) {
@@ -39,26 +43,67 @@ std::vector<raster::IntRect> disjoint(const std::vector<raster::IntRect>& rects)
     return out;
 }
 
+// The values of mask (within `reach`, rows packed) on row y from x0 to x1,
+// 0 outside reach, into out.
+void maskRow(const ObjectExtent& extent, int y, int x0, int x1, std::vector<uint8_t>& out) {
+    out.assign(size_t(x1 - x0), 0);
+    const raster::IntRect& r = extent.reach;
+    if (y < r.y0 || y >= r.y1 || !extent.mask) return;
+    const int from = std::max(x0, r.x0), to = std::min(x1, r.x1);
+    if (to <= from) return;
+    std::memcpy(out.data() + (from - x0),
+                extent.mask->data() + size_t(y - r.y0) * size_t(r.x1 - r.x0) + size_t(from - r.x0),
+                size_t(to - from));
+}
+
 }  // namespace
+
+raster::IntRect maskChange(const ObjectExtent& before, const ObjectExtent& after) {
+    const raster::IntRect all = raster::unite(before.reach, after.reach);
+    raster::IntRect changed;
+    std::vector<uint8_t> a, b;
+    for (int y = all.y0; y < all.y1; ++y) {
+        maskRow(before, y, all.x0, all.x1, a);
+        maskRow(after, y, all.x0, all.x1, b);
+        const auto first = std::mismatch(a.begin(), a.end(), b.begin());
+        if (first.first == a.end()) continue;
+        const auto last = std::mismatch(a.rbegin(), a.rend(), b.rbegin());
+        const int x0 = all.x0 + int(first.first - a.begin());
+        const int x1 = all.x1 - int(last.first - a.rbegin());
+        changed = raster::unite(changed, raster::IntRect{x0, y, x1, y + 1});
+    }
+    return changed;
+}
 
 std::vector<BackdropKey> backdropKeys(const swf::DisplayList& list, const swf::Movie& movie) {
     std::vector<BackdropKey> keys;
     keys.reserve(list.size());
     for (const auto& [depth, object] : list) {
-        const swf::Character* c = movie.character(object.characterId);
-        const bool sprite = object.sprite || (c && std::holds_alternative<swf::Sprite>(*c));
-        keys.push_back({depth, object.characterId, object.ratio, object.clipDepth, object.visible,
-                        sprite, object.matrix, object.colorTransform, object.blendMode,
-                        object.filters, object.cacheAsBitmap, object.buttonState,
-                        object.field ? object.field->version() : 0});
+        BackdropKey& key = keys.emplace_back();
+        key.object = contentEntryOf(depth, object, 0);
+        if (const swf::TimelineInstance* sprite = object.sprite.get()) {
+            // A clip masked by script, or holding one, shows what a mask
+            // elsewhere on the stage lets through.
+            key.animated =
+                sprite->scriptMask() ||
+                !appendLayerContent(object.characterId, object.ratio, object.buttonState, sprite,
+                                    object.field.get(), kMaxContentLevels, key.content);
+        } else {
+            // A sprite placed without an instance of its own: nothing tells
+            // what it shows.
+            const swf::Character* c = movie.character(object.characterId);
+            key.animated = c && std::holds_alternative<swf::Sprite>(*c);
+        }
     }
     return keys;
 }
 
-std::vector<raster::IntRect> BackdropCache::changedAreas(const std::vector<BackdropKey>& keys,
+std::vector<raster::IntRect> BackdropCache::changedAreas(std::vector<BackdropKey> newKeys,
                                                          const BackdropSetup& setup,
                                                          const Measure& measure) {
-    nextKeys_ = keys;
+    // Kept, not copied: a sprite's key holds all it shows.
+    nextKeys_ = std::move(newKeys);
+    const std::vector<BackdropKey>& keys = nextKeys_;
     nextExtents_.assign(keys.size(), ObjectExtent{});
     if (!holds(setup)) {
         holdsFrame_ = false;
@@ -72,14 +117,23 @@ std::vector<raster::IntRect> BackdropCache::changedAreas(const std::vector<Backd
     // Clip layers that came, went or now cover other depths: the objects
     // they cover (covered) show or hide outside the masks as well.
     std::vector<std::pair<swf::Depth, swf::Depth>> covered;
-    auto clipOf = [](const BackdropKey& k) { return k.visible ? k.clipDepth : 0; };
+    auto clipOf = [](const BackdropKey& k) { return k.object.visible ? k.object.clipDepth : 0; };
+    // Clip layers that stay on the same depths but moved or changed shape:
+    // where their masks changed.
+    struct Reshaped {
+        swf::Depth depth, last;
+        raster::IntRect where;
+    };
+    std::vector<Reshaped> reshaped;
     auto coverBy = [&](const BackdropKey& k) {
-        if (clipOf(k) != 0) covered.push_back({k.depth, clipOf(k)});
+        if (clipOf(k) != 0) covered.push_back({k.object.depth, clipOf(k)});
     };
     size_t i = 0, j = 0;
     while (i < keys_.size() || j < keys.size()) {
-        const bool gone = j == keys.size() || (i < keys_.size() && keys_[i].depth < keys[j].depth);
-        const bool came = !gone && (i == keys_.size() || keys[j].depth < keys_[i].depth);
+        const bool gone =
+            j == keys.size() || (i < keys_.size() && keys_[i].object.depth < keys[j].object.depth);
+        const bool came =
+            !gone && (i == keys_.size() || keys[j].object.depth < keys_[i].object.depth);
         if (gone) {
             coverBy(keys_[i]);
             changed.push_back(extents_[i++].reach);
@@ -90,21 +144,40 @@ std::vector<raster::IntRect> BackdropCache::changedAreas(const std::vector<Backd
         } else if (keys_[i] == keys[j] && !keys[j].animated) {
             nextExtents_[j++] = extents_[i++];
         } else {
-            if (clipOf(keys_[i]) != clipOf(keys[j])) {
+            const bool sameClip = clipOf(keys_[i]) == clipOf(keys[j]);
+            if (!sameClip) {
                 coverBy(keys_[i]);
                 coverBy(keys[j]);
             }
             nextExtents_[j] = measure(j);
-            changed.push_back(extents_[i++].reach);
-            changed.push_back(nextExtents_[j++].reach);
+            if (sameClip && clipOf(keys[j]) != 0 && extents_[i].mask && nextExtents_[j].mask) {
+                // A clip layer draws nothing itself: what it covers changes,
+                // only where its mask did.
+                reshaped.push_back({keys[j].object.depth, clipOf(keys[j]),
+                                    maskChange(extents_[i], nextExtents_[j])});
+            } else {
+                changed.push_back(extents_[i].reach);
+                changed.push_back(nextExtents_[j].reach);
+            }
+            ++i;
+            ++j;
         }
+    }
+    for (const Reshaped& clip : reshaped) {
+        if (clip.where.empty()) continue;
+        for (size_t k = 0; k < keys_.size(); ++k)
+            if (keys_[k].object.depth > clip.depth && keys_[k].object.depth <= clip.last)
+                changed.push_back(raster::intersection(clip.where, extents_[k].reach));
+        for (size_t k = 0; k < keys.size(); ++k)
+            if (keys[k].object.depth > clip.depth && keys[k].object.depth <= clip.last)
+                changed.push_back(raster::intersection(clip.where, nextExtents_[k].reach));
     }
     for (const auto& [clip, last] : covered) {
         for (size_t k = 0; k < keys_.size(); ++k)
-            if (keys_[k].depth > clip && keys_[k].depth <= last)
+            if (keys_[k].object.depth > clip && keys_[k].object.depth <= last)
                 changed.push_back(extents_[k].reach);
         for (size_t k = 0; k < keys.size(); ++k)
-            if (keys[k].depth > clip && keys[k].depth <= last)
+            if (keys[k].object.depth > clip && keys[k].object.depth <= last)
                 changed.push_back(nextExtents_[k].reach);
     }
     return disjoint(changed);
@@ -126,13 +199,22 @@ void BackdropCache::copyTo(const swf::PixelTarget& target) const {
         std::memcpy(target.pixels + size_t(y) * size_t(target.stride), &pixels_[y * row], row);
 }
 
-void BackdropCache::store(const swf::PixelTarget& target,
-                          const std::vector<raster::IntRect>& areas) {
-    keys_ = nextKeys_;
-    extents_ = nextExtents_;
+void BackdropCache::store(const swf::PixelTarget& target, const std::vector<raster::IntRect>& areas,
+                          bool hostKeepsTarget) {
+    keys_ = std::move(nextKeys_);
+    extents_ = std::move(nextExtents_);
+    holdsFrame_ = true;
+    lastTarget_ = target;
+    if (hostKeepsTarget) {
+        holdsPixels_ = false;
+        pixels_ = {};
+        return;
+    }
     const size_t row = size_t(setup_.width) * 4;
     pixels_.resize(row * size_t(setup_.height));
-    for (const raster::IntRect& a : areas) {
+    // Pixels kept from before are only good when all of them were.
+    const std::vector<raster::IntRect> whole{raster::IntRect{0, 0, setup_.width, setup_.height}};
+    for (const raster::IntRect& a : holdsPixels_ ? areas : whole) {
         const size_t bytes = size_t(a.x1 - a.x0) * 4;
         for (int y = a.y0; y < a.y1; ++y) {
             std::memcpy(&pixels_[y * row + size_t(a.x0) * 4],
@@ -140,8 +222,7 @@ void BackdropCache::store(const swf::PixelTarget& target,
                         bytes);
         }
     }
-    holdsFrame_ = true;
-    lastTarget_ = target;
+    holdsPixels_ = true;
 }
 
 }  // namespace render

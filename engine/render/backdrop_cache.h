@@ -3,22 +3,24 @@
 // cache keeps the last frame's pixels and, for each object of the root
 // display list, what decides how it looks and which pixels it may reach. The
 // next frame is drawn again only where an object changed, came, went or
-// animates by itself (a sprite plays its own timeline): each other pixel is
-// drawn by the same objects in the same way as before, so it keeps its
-// value. The areas drawn again are drawn whole, from the background up, with
-// the canvas's draw areas, which give the very same pixels as drawing
-// everything.
+// animates in a way its key cannot tell: each other pixel is drawn by the
+// same objects in the same way as before, so it keeps its value. The areas
+// drawn again are drawn whole, from the background up, with the canvas's
+// draw areas, which give the very same pixels as drawing everything.
 //
-// FIXME: objects whose look can change while their key stays the same must
-// count as animated in backdropKeys (today only sprites can).
+// A sprite's key holds everything below it that decides its look, so a
+// sprite that shows the same thing frame after frame (a card of one frame,
+// a loop standing on a frame) is not drawn again.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "raster/int_rect.h"
+#include "render/layer_cache.h"
 #include "render/movie_player.h"
 #include "swf/display_list.h"
 #include "swf/movie.h"
@@ -27,19 +29,11 @@ namespace render {
 
 // What decides how one object of the root list looks.
 struct BackdropKey {
-    swf::Depth depth = 0;
-    uint16_t characterId = 0;
-    uint16_t ratio = 0;
-    swf::Depth clipDepth = 0;
-    bool visible = true;
-    bool animated = false;  // changes by itself from frame to frame
-    swf::Matrix matrix;
-    swf::ColorTransform colorTransform;
-    uint8_t blendMode = 0;  // as stored
-    std::vector<swf::Filter> filters;
-    bool cacheAsBitmap = false;
-    swf::ButtonState buttonState = swf::ButtonState::Up;
-    uint64_t fieldVersion = 0;  // a text field's, as scripts left it
+    LayerContentEntry object;  // its own placement, depth and clip depth
+    // Changes in ways the rest of the key cannot tell: drawn again each frame.
+    bool animated = false;
+    // A sprite's: what it shows, every level below it (empty for others).
+    std::vector<LayerContentEntry> content;
     bool operator==(const BackdropKey&) const = default;
 };
 
@@ -60,7 +54,15 @@ struct BackdropSetup {
 struct ObjectExtent {
     raster::IntRect reach;
     size_t draws = 0;
+    // A clip layer's mask within reach (rows packed), so that a clip that
+    // moves or changes shape changes only where its mask does; null for
+    // other objects.
+    std::shared_ptr<const std::vector<uint8_t>> mask;
 };
+
+// The pixels where two masks of a clip layer differ (each within its
+// extent's reach, nothing outside it), as one rectangle.
+raster::IntRect maskChange(const ObjectExtent& before, const ObjectExtent& after);
 
 class BackdropCache {
 public:
@@ -71,7 +73,7 @@ public:
     // non-overlapping rectangles, bottom to top. Everything when the cache
     // holds no frame drawn for setup. Measures what it needs to; store()
     // keeps the measures.
-    std::vector<raster::IntRect> changedAreas(const std::vector<BackdropKey>& keys,
+    std::vector<raster::IntRect> changedAreas(std::vector<BackdropKey> keys,
                                               const BackdropSetup& setup, const Measure& measure);
     // Drops the cached frame: the next is drawn whole.
     void forget() { holdsFrame_ = false; }
@@ -82,11 +84,18 @@ public:
     // Whether target is where the cached frame was last drawn, as it was left
     // (the caller vouches that nothing else wrote to it).
     bool lastDrawnInto(const swf::PixelTarget& target) const;
+    // Whether the cache holds the cached frame's pixels of its own, which
+    // copyTo() needs.
+    bool holdsPixels() const { return holdsFrame_ && holdsPixels_; }
     // Copies the cached frame into target (as big as the setup says).
     void copyTo(const swf::PixelTarget& target) const;
     // Takes target, holding the frame of the keys given to changedAreas(), as
-    // the cached frame; only `areas` of it are new.
-    void store(const swf::PixelTarget& target, const std::vector<raster::IntRect>& areas);
+    // the cached frame; only `areas` of it are new. When the host keeps
+    // target for the next frame the pixels stay there alone: copying them
+    // costs every frame, for the rare frame drawn elsewhere (which is then
+    // drawn whole).
+    void store(const swf::PixelTarget& target, const std::vector<raster::IntRect>& areas,
+               bool hostKeepsTarget);
 
 private:
     BackdropSetup setup_;
@@ -95,6 +104,7 @@ private:
     std::vector<BackdropKey> nextKeys_;  // measured by changedAreas, kept by store
     std::vector<ObjectExtent> nextExtents_;
     bool holdsFrame_ = false;
+    bool holdsPixels_ = false;  // pixels_ holds the cached frame
     swf::PixelTarget lastTarget_;
     std::vector<uint8_t> pixels_;  // rows packed, width * 4 bytes each
 };

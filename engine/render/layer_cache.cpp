@@ -18,24 +18,9 @@ bool appendSpriteContent(const swf::TimelineInstance& sprite, int level, int max
                          std::vector<LayerContentEntry>& out) {
     if (level > maxLevel) return true;
     for (const auto& [depth, object] : sprite.displayList()) {
-        LayerContentEntry& entry = out.emplace_back();
-        entry.level = level;
-        entry.characterId = object.characterId;
-        entry.ratio = object.ratio;
-        entry.depth = depth;
-        entry.clipDepth = object.clipDepth;
-        entry.matrix = object.matrix;
-        entry.colorTransform = object.colorTransform;
-        entry.blendMode = object.blendMode;
-        entry.visible = object.visible;
-        entry.cacheAsBitmap = object.cacheAsBitmap;
-        entry.filters = object.filters;
-        entry.buttonState = object.buttonState;
-        if (object.field) entry.fieldVersion = object.field->version();
+        out.push_back(contentEntryOf(depth, object, level));
         if (object.sprite) {
             if (object.sprite->scriptMask()) return false;
-            entry.masksByScript = object.sprite->maskedClip() != nullptr;
-            if (object.sprite->drawing) entry.drawingSerial = object.sprite->drawing->serial;
             if (!appendSpriteContent(*object.sprite, level + 1, maxLevel, out)) return false;
         }
     }
@@ -43,6 +28,28 @@ bool appendSpriteContent(const swf::TimelineInstance& sprite, int level, int max
 }
 
 }  // namespace
+
+LayerContentEntry contentEntryOf(swf::Depth depth, const swf::DisplayObject& object, int level) {
+    LayerContentEntry entry;
+    entry.level = level;
+    entry.characterId = object.characterId;
+    entry.ratio = object.ratio;
+    entry.depth = depth;
+    entry.clipDepth = object.clipDepth;
+    entry.matrix = object.matrix;
+    entry.colorTransform = object.colorTransform;
+    entry.blendMode = object.blendMode;
+    entry.visible = object.visible;
+    entry.cacheAsBitmap = object.cacheAsBitmap;
+    entry.filters = object.filters;
+    entry.buttonState = object.buttonState;
+    if (object.field) entry.fieldVersion = object.field->version();
+    if (object.sprite) {
+        entry.masksByScript = object.sprite->maskedClip() != nullptr;
+        if (object.sprite->drawing) entry.drawingSerial = object.sprite->drawing->serial;
+    }
+    return entry;
+}
 
 bool appendLayerContent(uint16_t id, uint16_t ratio, swf::ButtonState state,
                         const swf::TimelineInstance* sprite, const swf::FieldInstance* field,

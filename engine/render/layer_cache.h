@@ -45,6 +45,10 @@ struct LayerContentEntry {
     bool operator==(const LayerContentEntry&) const = default;
 };
 
+// What decides how a placed object looks, leaving out what a sprite of it
+// holds: its own entry at nesting level `level`.
+LayerContentEntry contentEntryOf(swf::Depth depth, const swf::DisplayObject& object, int level);
+
 // Appends what character id (a sprite instance when `sprite` is given, a
 // text field when `field` is) at morph ratio, a button in `state`, shows to
 // out. Stops below maxLevel, where drawing stops too. Returns false when the

@@ -31,6 +31,9 @@ constexpr size_t kMaxMasksInUse = 64;
 // a larger cache only means the file animates something unusual.
 constexpr size_t kMaxCachedMorphs = 4096;
 
+// Stroked lines kept between frames at most.
+constexpr size_t kMaxKeptStrokes = 1024;
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(const swf::Movie& movie, std::shared_ptr<text::FontSource> fonts)
@@ -79,8 +82,13 @@ std::vector<raster::IntRect> SceneRenderer::render(const swf::DisplayList& root,
     if (focusRect_) focusReach = focusFrameReach(*focusRect_, ctx.stageToDevice);
     if (focusReach != focusDrawn_) backdrop_.forget();
     focusDrawn_ = focusReach;
-    const bool cached = backdrop_.holds(setup);
+    bool cached = backdrop_.holds(setup);
     const bool inPlace = cached && targetHoldsLastFrame && backdrop_.lastDrawnInto(target);
+    // The last frame stayed only where it was drawn: elsewhere it is drawn whole.
+    if (cached && !inPlace && !backdrop_.holdsPixels()) {
+        backdrop_.forget();
+        cached = false;
+    }
     std::vector<const swf::DisplayObject*> objects;
     objects.reserve(root.size());
     for (const auto& [depth, object] : root) objects.push_back(&object);
@@ -98,7 +106,7 @@ std::vector<raster::IntRect> SceneRenderer::render(const swf::DisplayList& root,
         areas_ = nullptr;
         rootExtents_ = nullptr;
     }
-    backdrop_.store(target, areas);
+    backdrop_.store(target, areas, targetHoldsLastFrame);
     canvas_ = nullptr;
     if (cached && !inPlace) return {raster::IntRect{0, 0, target.width, target.height}};
     return areas;
@@ -139,10 +147,32 @@ ObjectExtent SceneRenderer::extentOf(const swf::DisplayObject& object, const Con
     const Effects effects{swf::blendModeOf(object.blendMode), &object.filters, object.cacheAsBitmap,
                           &object};
     drawPlaced(object.characterId, object.ratio, object.sprite.get(), effects, child);
-    const ObjectExtent extent{reach_, drawsLeft - drawsLeft_};
+    ObjectExtent extent{reach_, drawsLeft - drawsLeft_, nullptr};
     drawsLeft_ = drawsLeft;
     measuring_ = false;
+    if (object.clipDepth != 0) extent.mask = clipCoverage(object, child, extent.reach);
     return extent;
+}
+
+std::shared_ptr<const std::vector<uint8_t>> SceneRenderer::clipCoverage(
+    const swf::DisplayObject& object, Context ctx, const raster::IntRect& reach) {
+    // Filled as drawList fills a clip layer's mask, within the reach that
+    // its fills were measured to have.
+    if (clipScratch_.width() != canvas_->width() || clipScratch_.height() != canvas_->height())
+        clipScratch_ = raster::Mask(canvas_->width(), canvas_->height());
+    const size_t width = size_t(reach.x1 - reach.x0);
+    for (int y = reach.y0; y < reach.y1; ++y)
+        std::fill_n(clipScratch_.row(y) + reach.x0, width, uint8_t(0));
+    ctx.maskOut = &clipScratch_;
+    ctx.clip = nullptr;
+    const size_t drawsLeft = drawsLeft_;
+    drawCharacter(object.characterId, object.ratio, object.sprite.get(), ctx);
+    drawsLeft_ = drawsLeft;
+    auto values = std::make_shared<std::vector<uint8_t>>(width * size_t(reach.y1 - reach.y0));
+    for (int y = reach.y0; y < reach.y1; ++y)
+        std::copy_n(clipScratch_.row(y) + reach.x0, width,
+                    values->data() + size_t(y - reach.y0) * width);
+    return values;
 }
 
 bool SceneRenderer::skipsRootObject(size_t index, const swf::DisplayObject& object) {
@@ -308,12 +338,42 @@ void SceneRenderer::drawOutline(const ShapeOutline& outline, const Context& ctx)
             else
                 paint = raster::Paint{toRaster(style.color), ctx.cx};
             if (!paint) continue;
-            path.clear();
-            appendSubpaths(path, group.lines[i], ctx.toDevice);
-            raster::Path area = raster::strokeToPath(path, strokeFor(style, ctx.toDevice));
-            fillPath(area, raster::FillRule::NonZero, *paint, ctx);
+            fillPath(strokedArea(group.lines[i], style, ctx.toDevice), raster::FillRule::NonZero,
+                     *paint, ctx);
         }
     }
+}
+
+const raster::Path& SceneRenderer::strokedArea(const std::vector<StrokeSubpath>& lines,
+                                               const swf::LineStyle& style,
+                                               const raster::Affine& toDevice) {
+    // Still objects are drawn again wherever something moves over them:
+    // their strokes, round joins most of all, cost more to outline than to
+    // fill.
+    if (!reuse_) {
+        raster::Path path;
+        appendSubpaths(path, lines, toDevice);
+        unkeptStroke_ = raster::strokeToPath(path, strokeFor(style, toDevice));
+        return unkeptStroke_;
+    }
+    auto found = strokes_.find(&lines);
+    if (found == strokes_.end()) {
+        // Morphs make new outlines as they go: the oldest strokes are not
+        // worth keeping all.
+        if (strokes_.size() >= kMaxKeptStrokes) strokes_.clear();
+        found = strokes_.try_emplace(&lines).first;
+    }
+    Stroked& kept = found->second;
+    const raster::Affine& m = kept.toDevice;
+    if (!kept.made || m.a != toDevice.a || m.b != toDevice.b || m.c != toDevice.c ||
+        m.d != toDevice.d || m.tx != toDevice.tx || m.ty != toDevice.ty) {
+        raster::Path path;
+        appendSubpaths(path, lines, toDevice);
+        kept.area = raster::strokeToPath(path, strokeFor(style, toDevice));
+        kept.toDevice = toDevice;
+        kept.made = true;
+    }
+    return kept.area;
 }
 
 void SceneRenderer::drawGlyphs(const std::vector<PlacedGlyph>& glyphs, const Context& ctx) {
@@ -428,7 +488,10 @@ const ShapeOutline& SceneRenderer::morphOutline(const swf::MorphShape& morph, ui
     auto key = std::make_pair(morph.id, ratio);
     auto found = morphs_.find(key);
     if (found == morphs_.end()) {
-        if (morphs_.size() >= kMaxCachedMorphs) morphs_.clear();
+        if (morphs_.size() >= kMaxCachedMorphs) {
+            morphs_.clear();
+            strokes_.clear();
+        }
         found = morphs_.emplace(key, outlineOfMorph(morph, ratio)).first;
     }
     return found->second;
@@ -437,7 +500,10 @@ const ShapeOutline& SceneRenderer::morphOutline(const swf::MorphShape& morph, ui
 const ShapeOutline& SceneRenderer::drawingOutline(const swf::Drawing& drawing) {
     auto found = drawings_.find(drawing.serial);
     if (found == drawings_.end()) {
-        if (drawings_.size() >= kMaxCachedMorphs) drawings_.clear();
+        if (drawings_.size() >= kMaxCachedMorphs) {
+            drawings_.clear();
+            strokes_.clear();
+        }
         found = drawings_.emplace(drawing.serial, outlineOfShape(drawing.shape)).first;
     }
     return found->second;
@@ -529,7 +595,11 @@ raster::Mask* SceneRenderer::acquireMask() {
     if (mask->width() != canvas_->width() || mask->height() != canvas_->height())
         *mask = raster::Mask(canvas_->width(), canvas_->height());
     ++masksInUse_;
-    mask->clear(0);
+    // Masks are read only where the canvas draws: a frame that draws a
+    // little clears a little.
+    for (const raster::IntRect& area : canvas_->drawAreas())
+        for (int y = area.y0; y < area.y1; ++y)
+            std::fill_n(mask->row(y) + area.x0, area.x1 - area.x0, uint8_t(0));
     return mask;
 }
 

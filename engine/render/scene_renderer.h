@@ -42,8 +42,8 @@ public:
 
     // Draws root over the background colour into target. When
     // targetHoldsLastFrame, target may be where the last frame was drawn, as
-    // it was left; then only what changed is drawn. Returns the rectangles of
-    // target that changed.
+    // it was left, and the host keeps it for the next frame; then only what
+    // changed is drawn. Returns the rectangles of target that changed.
     std::vector<raster::IntRect> render(const swf::DisplayList& root,
                                         const swf::PixelTarget& target, swf::StageFit fit,
                                         swf::Quality quality, bool targetHoldsLastFrame = false);
@@ -109,6 +109,10 @@ private:
                             const swf::FieldInstance* field, const raster::Affine& toDevice,
                             const FilterScale& scale, int nesting);
     void drawOutline(const ShapeOutline& outline, const Context& ctx);
+    // The area a line style covers along lines under toDevice, kept while
+    // the transform stays (unless reuse_ is off).
+    const raster::Path& strokedArea(const std::vector<StrokeSubpath>& lines,
+                                    const swf::LineStyle& style, const raster::Affine& toDevice);
     void drawGlyphs(const std::vector<PlacedGlyph>& glyphs, const Context& ctx);
     void drawText(const TextDrawing& drawing, const Context& ctx);
     void fillRect(const swf::Rect& rect, swf::Rgba color, const Context& ctx);
@@ -117,6 +121,11 @@ private:
                   const Context& ctx);
     // Where an object of the root list may draw, and how many draws it takes.
     ObjectExtent extentOf(const swf::DisplayObject& object, const Context& ctx);
+    // The mask of a clip layer of the root list within its reach; ctx is
+    // the one it is measured in.
+    std::shared_ptr<const std::vector<uint8_t>> clipCoverage(const swf::DisplayObject& object,
+                                                             Context ctx,
+                                                             const raster::IntRect& reach);
     // Whether the index-th object of root can be left out: it reaches no
     // draw area (its draws still count against the budget).
     bool skipsRootObject(size_t index, const swf::DisplayObject& object);
@@ -156,6 +165,15 @@ private:
     std::unordered_map<uint16_t, TextDrawing> texts_;
     std::unordered_map<uint64_t, TextDrawing> fieldTexts_;  // by FieldInstance::version
     std::unordered_map<uint16_t, std::unique_ptr<swf::TimelineInstance>> buttonSprites_;
+    // Stroked lines by the outline's lines they come from (dropped with
+    // the outlines), for the transform they were made for.
+    struct Stroked {
+        raster::Affine toDevice;
+        raster::Path area;
+        bool made = false;
+    };
+    std::unordered_map<const std::vector<StrokeSubpath>*, Stroked> strokes_;
+    raster::Path unkeptStroke_;  // the last stroke made while reuse_ is off
 
     // Masks are reused from frame to frame; the first masksInUse_ are taken.
     std::vector<std::unique_ptr<raster::Mask>> masks_;
@@ -178,6 +196,7 @@ private:
     bool measuring_ = false;
     raster::IntRect reach_;
     raster::Mask unusedMask_;
+    raster::Mask clipScratch_;  // where clipCoverage fills a clip layer's mask
     // What this frame draws again, and where the root objects reach.
     const std::vector<raster::IntRect>* areas_ = nullptr;
     const std::vector<ObjectExtent>* rootExtents_ = nullptr;

@@ -391,6 +391,139 @@ TEST(MoviePlayer, KeptLayerOfAButtonFollowsItsState) {
     EXPECT_EQ(draw(), up);
 }
 
+// What renderChanges names for each frame after the first of a 40 x 30
+// movie, drawn into one buffer kept from frame to frame.
+std::vector<std::vector<swf::PixelBounds>> changesAfterTheFirstFrame(
+    const std::vector<uint8_t>& bytes, int frames) {
+    auto player = swf::MoviePlayer::load(bytes);
+    constexpr int kW = 40, kH = 30;
+    std::vector<uint8_t> pixels(kW * kH * 4);
+    const swf::PixelTarget target{pixels.data(), kW, kH, kW * 4};
+    player->renderChanges(target, swf::ScaleMode::ShowAll, swf::Quality::High);
+    std::vector<std::vector<swf::PixelBounds>> changes;
+    for (int f = 1; f < frames; ++f) {
+        player->nextFrame(true);
+        changes.push_back(
+            player->renderChanges(target, swf::ScaleMode::ShowAll, swf::Quality::High));
+    }
+    return changes;
+}
+
+// A sprite that shows the same thing frame after frame (a card of one
+// frame) is not drawn again while a square moves elsewhere; one whose
+// inside moves is, and what both give matches drawing afresh.
+TEST(MoviePlayer, RenderChangesLeavesOutASpriteThatShowsTheSameThing) {
+    Movie movie(8, Rect{0, px(40), 0, px(30)}, 12);
+    movie.add(sky(1)).add(square(2, kRed)).add(square(3, kBlue));
+    Timeline card;
+    card.add(placeObject2(place(2, 1, Matrix::scale(0.5, 0.5)))).showFrame();
+    movie.add(defineSprite(4, card));
+    Timeline rocking;
+    rocking.add(placeObject2(place(2, 1, Matrix::scale(0.5, 0.5)))).showFrame();
+    rocking.add(placeObject2(modify(1, Matrix::scale(0.5, 0.5, px(3), px(2))))).showFrame();
+    movie.add(defineSprite(5, rocking));
+    movie.add(placeObject2(place(1, 1)))
+        .add(placeObject2(place(4, 2, Matrix::translate(px(2), px(2)))))
+        .add(placeObject2(place(5, 3, Matrix::translate(px(25), px(2)))))
+        .add(placeObject2(place(3, 4, Matrix::scale(0.5, 0.5, px(2), px(20)))))
+        .showFrame();
+    for (int f = 1; f < 6; ++f)
+        movie.add(placeObject2(modify(4, Matrix::scale(0.5, 0.5, px(2 + 3 * f), px(20)))))
+            .showFrame();
+    const std::vector<uint8_t> bytes = movie.bytes();
+    auto meets = [](const swf::PixelBounds& r, int x0, int y0, int x1, int y1) {
+        return r.left < x1 && x0 < r.right && r.top < y1 && y0 < r.bottom;
+    };
+    for (const auto& changed : changesAfterTheFirstFrame(bytes, 6)) {
+        EXPECT_TRUE(std::none_of(changed.begin(), changed.end(),
+                                 [&](auto& r) { return meets(r, 1, 1, 8, 8); }));
+        EXPECT_TRUE(std::any_of(changed.begin(), changed.end(),
+                                [&](auto& r) { return meets(r, 26, 3, 29, 6); }));
+    }
+    expectChangesGiveTheWholeFrames(bytes, 8);
+}
+
+// Words lit by a clip layer sliding over them: each frame draws again only
+// the strip the clip's edge swept, by whole and part pixels.
+TEST(MoviePlayer, RenderChangesOfASlidingClipLayerAreTheStripItsEdgeSwept) {
+    Movie movie(8, Rect{0, px(40), 0, px(30)}, 12);
+    movie.add(sky(1)).add(square(2, kRed)).add(square(3, kBlue));
+    auto edgeAt = [](int f) { return Matrix::scale(4, 4, px(-30) + 27 * f, px(-5)); };
+    Place clip = place(2, 2, edgeAt(0));
+    clip.clipDepth = 3;
+    movie.add(placeObject2(place(1, 1)))
+        .add(placeObject2(clip))
+        .add(placeObject2(place(3, 3, Matrix::scale(2.5, 1.5, px(4), px(8)))))
+        .showFrame();
+    for (int f = 1; f < 8; ++f) movie.add(placeObject2(modify(2, edgeAt(f)))).showFrame();
+    const std::vector<uint8_t> bytes = movie.bytes();
+    for (const auto& changed : changesAfterTheFirstFrame(bytes, 8)) {
+        ASSERT_EQ(changed.size(), 1u);
+        // The edge moved 1.35 pixels: it touches 3 columns, within the
+        // square's rows.
+        EXPECT_LE(changed[0].right - changed[0].left, 3);
+        EXPECT_GE(changed[0].top, 8);
+        EXPECT_LE(changed[0].bottom, 23);
+    }
+    expectChangesGiveTheWholeFrames(bytes, 8);
+}
+
+// Stroked outlines kept from frame to frame: a framed square moves, turns,
+// comes back to where it was, and a still one stays under it.
+TEST(MoviePlayer, KeptStrokesFollowTheirObjects) {
+    Movie movie(8, Rect{0, px(40), 0, px(30)}, 12);
+    ShapeBuilder b;
+    LineStyle edge;
+    edge.width = 60;
+    edge.color = rgb(0x303030);
+    b.line(b.addLine(edge)).moveTo(0, 0).lineTo(px(10), px(2)).lineTo(px(6), px(9)).close();
+    DefineShape framed;
+    framed.id = 2;
+    framed.version = 3;
+    framed.shape = b.build();
+    movie.add(sky(1)).add(defineShape(framed));
+    movie.add(placeObject2(place(1, 1)))
+        .add(placeObject2(place(2, 2, Matrix::translate(px(12), px(12)))))
+        .add(placeObject2(place(2, 3, Matrix::translate(px(3), px(3)))))
+        .showFrame();
+    const Matrix moves[] = {Matrix::translate(px(5), px(4) + 7), Matrix::rotate(30, 1.5, px(8), 0),
+                            Matrix::translate(px(3), px(3)), Matrix::translate(px(3), px(3))};
+    for (const Matrix& m : moves) movie.add(placeObject2(modify(3, m))).showFrame();
+    expectChangesGiveTheWholeFrames(movie.bytes(), 5);
+}
+
+// A host that keeps its frame and now and then draws one elsewhere (a
+// print, a preview) gets the right pixels in both, frame after frame.
+TEST(MoviePlayer, FramesDrawnElsewhereBetweenKeptFramesAreWhole) {
+    Movie movie(8, Rect{0, px(40), 0, px(30)}, 12);
+    movie.add(sky(1)).add(square(2, kRed));
+    movie.add(placeObject2(place(1, 1))).add(placeObject2(place(2, 2))).showFrame();
+    for (int f = 1; f < 6; ++f)
+        movie.add(placeObject2(modify(2, Matrix::scale(0.5, 0.5, px(4 * f), px(3 * f)))))
+            .showFrame();
+    const std::vector<uint8_t> bytes = movie.bytes();
+    auto player = swf::MoviePlayer::load(bytes);
+    auto fresh = swf::MoviePlayer::load(bytes, nullptr, nullptr, {.reuseDrawings = false});
+    constexpr int kW = 40, kH = 30;
+    std::vector<uint8_t> kept(kW * kH * 4), elsewhere(kept.size()), expected(kept.size());
+    for (int f = 0; f < 6; ++f) {
+        SCOPED_TRACE(f);
+        fresh->render({expected.data(), kW, kH, kW * 4}, swf::ScaleMode::ShowAll,
+                      swf::Quality::High);
+        if (f % 2 == 1) {
+            std::fill(elsewhere.begin(), elsewhere.end(), uint8_t(0));
+            player->render({elsewhere.data(), kW, kH, kW * 4}, swf::ScaleMode::ShowAll,
+                           swf::Quality::High);
+            EXPECT_TRUE(elsewhere == expected);
+        }
+        player->renderChanges({kept.data(), kW, kH, kW * 4}, swf::ScaleMode::ShowAll,
+                              swf::Quality::High);
+        EXPECT_TRUE(kept == expected);
+        player->nextFrame(true);
+        fresh->nextFrame(true);
+    }
+}
+
 TEST(MoviePlayer, RenderChangesNamesNothingForAStillFrameAndAllForAnotherTarget) {
     Movie movie = tinyMovie();
     movie.add(placeObject2(place(1, 1, Matrix::translate(px(2), px(3))))).showFrame();
