@@ -195,14 +195,14 @@ TextFieldObject* Stage::fieldUnder(swf::TimelineInstance& instance, double x, do
 }
 
 void Stage::clickFocus() {
-    TextFieldObject* field = pressed_ ? nullptr : fieldUnder(*root_, mouse_x_, mouse_y_, 0);
+    TextFieldObject* field = pressed_ ? nullptr : fieldUnder(*root_, mouseX_, mouseY_, 0);
     if (!field) {
         setFocus(nullptr);
         return;
     }
     const bool extend = focus_ == field && isKeyDown(kShiftKey);
     setFocus(field);
-    field->pointerAt(mouse_x_, mouse_y_, extend);
+    field->pointerAt(mouseX_, mouseY_, extend);
     selectingText_ = true;
 }
 

@@ -43,7 +43,7 @@ String* Heap::intern(std::string_view text) {
     if (found != interned_.end()) return found->second;
     String* s = string(std::string(text));
     s->interned_ = true;
-    s->interned_string_ = true;
+    s->internedString_ = true;
     interned_.emplace(std::string_view(s->text_), s);
     return s;
 }
@@ -78,7 +78,7 @@ void Heap::finishCollection(Tracer& tracer) {
             ++cells;
             linkTo = &c->next_;
         } else {
-            if (c->interned_string_) {
+            if (c->internedString_) {
                 auto* s = static_cast<String*>(c);
                 interned_.erase(std::string_view(s->text_));
             }
@@ -89,7 +89,7 @@ void Heap::finishCollection(Tracer& tracer) {
     }
     bytes_ = bytes;
     cells_ = cells;
-    next_collection_ = std::max(bytes_ * 2, size_t(8) << 20);
+    nextCollection_ = std::max(bytes_ * 2, size_t(8) << 20);
 }
 
 }  // namespace avm1

@@ -30,7 +30,7 @@ private:
     Cell* next_ = nullptr;
     size_t cost_ = 0;  // bytes counted against the heap's limit
     bool marked_ = false;
-    bool interned_string_ = false;
+    bool internedString_ = false;
 };
 
 class String final : public Cell {
@@ -95,7 +95,7 @@ public:
     }
     size_t bytes() const { return bytes_; }
     size_t cells() const { return cells_; }
-    bool wantsCollection() const { return bytes_ > next_collection_; }
+    bool wantsCollection() const { return bytes_ > nextCollection_; }
 
     // Scripts together may hold at most this much.
     static constexpr size_t kMaxBytes = size_t(256) << 20;
@@ -108,7 +108,7 @@ private:
     Cell* first_ = nullptr;
     size_t bytes_ = 0;
     size_t cells_ = 0;
-    size_t next_collection_ = size_t(8) << 20;
+    size_t nextCollection_ = size_t(8) << 20;
     std::unordered_map<std::string_view, String*> interned_;
 };
 

@@ -73,10 +73,10 @@ Value Interpreter::propertyByIndex(const Value& target, const Value& index, bool
 
 size_t Interpreter::step(size_t pc, size_t end, const uint8_t* bytes, std::vector<TryBlock>& tries,
                          std::vector<WithBlock>& withs) {
-    if (vm.steps_left_ == 0)
+    if (vm.stepsLeft_ == 0)
         throw ScriptAbort{"a script ran for more than " + std::to_string(vm.maxSteps) +
                           " actions and was stopped"};
-    --vm.steps_left_;
+    --vm.stepsLeft_;
     const uint8_t op = bytes[pc];
     size_t next = pc + 1;
     Payload p{nullptr, 0};

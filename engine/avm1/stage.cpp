@@ -52,8 +52,8 @@ Stage::Stage(const swf::Movie& movie, Options options)
     : traceOutput(std::move(options.traceOutput)),
       movie_(movie),
       vm_(movie.header.version),
-      run_scripts_(options.runScripts),
-      timeline_observer_(options.timelineObserver),
+      runScripts_(options.runScripts),
+      timelineObserver_(options.timelineObserver),
       buttonSound_(std::move(options.buttonSound)),
       sounds_(options.sounds),
       textEngine_(options.textEngine) {
@@ -68,7 +68,7 @@ Stage::Stage(const swf::Movie& movie, Options options)
         if (auto* sprite = std::get_if<swf::Sprite>(&character))
             scripted_ |= hasScripts(sprite->timeline);
     scripted_ |= hasButtonActions(movie);
-    scripted_ &= run_scripts_;
+    scripted_ &= runScripts_;
     for (const swf::Frame& frame : movie.timeline.frames)
         for (const swf::ControlTag& tag : frame.tags) {
             auto* raw = std::get_if<swf::RawTag>(&tag);
@@ -87,8 +87,8 @@ Stage::Stage(const swf::Movie& movie, Options options)
     root_ = std::make_unique<swf::TimelineInstance>(movie_, movie_.timeline, this);
     ClipObject* root = objectFor(*root_);
     // The root is the oldest clip: it runs its frame after those it holds.
-    std::erase(exec_list_, root);
-    exec_list_.insert(exec_list_.begin(), root);
+    std::erase(execList_, root);
+    execList_.insert(execList_.begin(), root);
     root->loaded = true;
     queueEnteredFrame(root);
     runQueue();
@@ -106,7 +106,7 @@ ButtonObject* Stage::buttonObject(ClipObject* parent, swf::DisplayObject& object
 }
 
 Stage::~Stage() {
-    tearing_down_ = true;
+    tearingDown_ = true;
     root_.reset();
 }
 
@@ -122,7 +122,7 @@ ClipObject* Stage::objectFor(swf::TimelineInstance& instance) {
     if (instance.scriptObject) return static_cast<ClipObject*>(instance.scriptObject);
     auto* clip = vm_.heap.make<ClipObject>(vm_.movieClipProto, *this, &instance);
     instance.scriptObject = clip;
-    exec_list_.push_back(clip);
+    execList_.push_back(clip);
     // A library symbol with a registered class is an instance of it.
     if (Object* cls = registeredClass(instance.spriteId())) {
         Object* prototype = vm_.get(cls, vm_.names.prototype).asObject();
@@ -132,24 +132,24 @@ ClipObject* Stage::objectFor(swf::TimelineInstance& instance) {
 }
 
 void Stage::created(swf::TimelineInstance& instance, const swf::PlaceObject* place) {
-    if (timeline_observer_) timeline_observer_->created(instance, place);
-    if (tearing_down_) return;
+    if (timelineObserver_) timelineObserver_->created(instance, place);
+    if (tearingDown_) return;
     ClipObject* clip = objectFor(instance);
     if (place && !place->clipActions.empty()) clip->handlers = &place->clipActions;
     created_.emplace_back(clip, place != nullptr);
 }
 
 void Stage::enteredFrame(const swf::TimelineInstance& timeline, Entry entry) {
-    if (timeline_observer_) timeline_observer_->enteredFrame(timeline, entry);
+    if (timelineObserver_) timelineObserver_->enteredFrame(timeline, entry);
 }
 
 void Stage::timelineRemoved(const swf::TimelineInstance& instance) {
-    if (timeline_observer_) timeline_observer_->timelineRemoved(instance);
+    if (timelineObserver_) timelineObserver_->timelineRemoved(instance);
     auto* clip = static_cast<ClipObject*>(instance.scriptObject);
     if (!clip) return;
-    std::erase(exec_list_, clip);
+    std::erase(execList_, clip);
     std::erase_if(created_, [clip](const auto& c) { return c.first == clip; });
-    if (!tearing_down_ && clip->loaded) queueEvent(clip, swf::clip_event::kUnload, "onUnload");
+    if (!tearingDown_ && clip->loaded) queueEvent(clip, swf::clip_event::kUnload, "onUnload");
     clip->instance = nullptr;
 }
 
@@ -162,7 +162,7 @@ void Stage::queueFrame(ClipObject* clip) {
     // A sprite's initialisation comes before the frame's own scripts.
     for (const swf::ControlTag& tag : timeline.frames[frame].tags)
         if (auto* init = std::get_if<swf::InitAction>(&tag))
-            if (initialized_sprites_.insert(init->spriteId).second)
+            if (initializedSprites_.insert(init->spriteId).second)
                 queue_.push_back({clip, init->actions});
     for (const swf::ControlTag& tag : timeline.frames[frame].tags)
         if (auto* action = std::get_if<swf::DoAction>(&tag))
@@ -230,10 +230,10 @@ void Stage::callFrame(ClipObject* clip, uint32_t frame) {
 }
 
 void Stage::advance(bool loop) {
-    time_ms_ += 1000.0 / movie_.frameRate();
+    timeMs_ += 1000.0 / movie_.frameRate();
     if (resizePending_) broadcastResize();
     // Clips made during this frame wait for the next one.
-    std::vector<ClipObject*> order(exec_list_.rbegin(), exec_list_.rend());
+    std::vector<ClipObject*> order(execList_.rbegin(), execList_.rend());
     for (ClipObject* clip : order) {
         if (!clip->instance) continue;
         queueEvent(clip, swf::clip_event::kEnterFrame, "onEnterFrame");
@@ -243,18 +243,18 @@ void Stage::advance(bool loop) {
         if (instance.stepFrame(is_root ? loop : true)) queueEnteredFrame(clip);
     }
     runQueue();
-    for (const std::string& error : vm_.runTimers(time_ms_)) report(error);
+    for (const std::string& error : vm_.runTimers(timeMs_)) report(error);
     if (sounds_)
         for (const std::string& error : soundWatch_.poll(vm_, *sounds_)) report(error);
     runQueue();
     followDrag();
     // What moved under a still pointer is rolled over or out as well.
-    if (pointer_inside_ || hovered_ || pressed_) {
+    if (pointerInside_ || hovered_ || pressed_) {
         updatePointer();
         runQueue();
     }
     refreshBoundFields();
-    if (auto* field = dynamic_cast<TextFieldObject*>(focus_)) field->blink(time_ms_);
+    if (auto* field = dynamic_cast<TextFieldObject*>(focus_)) field->blink(timeMs_);
     if (vm_.heap.wantsCollection()) vm_.collect();
 }
 
@@ -307,7 +307,7 @@ void Stage::broadcastResize() {
 }
 
 void Stage::fieldCreated(swf::FieldInstance& field) {
-    if (tearing_down_) return;
+    if (tearingDown_) return;
     // A field with a variable follows it from the start, and gives a
     // variable that does not exist yet its text.
     if (field.definition() && !field.definition()->variableName.empty()) {
@@ -362,12 +362,12 @@ void Stage::report(const std::string& message) {
 }
 
 int Stage::displayProperty(String* key) {
-    if (property_ids_.empty())
+    if (propertyIds_.empty())
         for (size_t i = 0; i < std::size(kDisplayProperties); ++i)
-            property_ids_.emplace(vm_.heap.intern(kDisplayProperties[i]), int(i));
+            propertyIds_.emplace(vm_.heap.intern(kDisplayProperties[i]), int(i));
     // Display properties ignore case in every version.
-    auto found = property_ids_.find(vm_.heap.folded(key));
-    return found == property_ids_.end() ? -1 : found->second;
+    auto found = propertyIds_.find(vm_.heap.folded(key));
+    return found == propertyIds_.end() ? -1 : found->second;
 }
 
 Object* Stage::registeredClass(uint16_t spriteId) {
@@ -400,7 +400,7 @@ const swf::Sprite* Stage::exportedSprite(const std::string& name) const {
 }
 
 void Stage::markRoots(Tracer& t) {
-    for (ClipObject* clip : exec_list_) t.mark(clip);
+    for (ClipObject* clip : execList_) t.mark(clip);
     for (const auto& [clip, by_tag] : created_) t.mark(clip);
     for (const Queued& q : queue_) {
         t.mark(q.clip);
@@ -408,7 +408,7 @@ void Stage::markRoots(Tracer& t) {
         t.mark(q.receiver);
     }
     t.mark(buttonProto);
-    for (const auto& [key, id] : property_ids_) t.mark(key);
+    for (const auto& [key, id] : propertyIds_) t.mark(key);
     for (const auto* target : {&hovered_, &pressed_})
         if (*target) t.mark((*target)->clip);
     if (drag_) t.mark(drag_->clip);

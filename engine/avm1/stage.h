@@ -74,7 +74,7 @@ public:
     const std::vector<std::string>& messages() const { return messages_; }
     // Every trace() line.
     std::function<void(const std::string&)> traceOutput;
-    bool runScripts() const { return run_scripts_; }
+    bool runScripts() const { return runScripts_; }
 
     // Input (stage_input.cpp): the pointer in stage twips, key codes as
     // Key.getCode gives them with the character typed (0 for none). Each
@@ -90,14 +90,14 @@ public:
     void mouseWheel(int lines);
     // Whether the pointer shows the hand: over a button, or a clip acting as
     // one whose useHandCursor is not false.
-    bool handCursor() const { return hand_cursor_; }
+    bool handCursor() const { return handCursor_; }
     // Mouse.hide(): no pointer over the movie (it often draws its own).
     bool pointerHidden = false;
-    bool isKeyDown(uint32_t code) const { return keys_down_.count(code) > 0; }
-    uint32_t lastKey() const { return last_key_; }
-    uint32_t lastCharacter() const { return last_character_; }
-    double mouseX() const { return mouse_x_; }
-    double mouseY() const { return mouse_y_; }
+    bool isKeyDown(uint32_t code) const { return keysDown_.count(code) > 0; }
+    uint32_t lastKey() const { return lastKey_; }
+    uint32_t lastCharacter() const { return lastCharacter_; }
+    double mouseX() const { return mouseX_; }
+    double mouseY() const { return mouseY_; }
 
     // Keyboard focus (focus.cpp): a button, a clip acting as a button or
     // made tabEnabled, or a text field; null for none.
@@ -130,7 +130,7 @@ public:
     // Host
     Object* rootClip() override;
     Object* level(int number) override;
-    double milliseconds() override { return time_ms_; }
+    double milliseconds() override { return timeMs_; }
     void markRoots(Tracer& t) override;
     void stopSounds() override {
         if (sounds_) sounds_->stopAllSounds();
@@ -257,9 +257,9 @@ private:
     const swf::Movie& movie_;
     Vm vm_;
     bool scripted_ = false;
-    bool run_scripts_ = true;
-    bool tearing_down_ = false;
-    swf::TimelineObserver* timeline_observer_ = nullptr;
+    bool runScripts_ = true;
+    bool tearingDown_ = false;
+    swf::TimelineObserver* timelineObserver_ = nullptr;
     std::function<void(uint16_t, swf::ButtonSoundEvent)> buttonSound_;
     swf::ScriptSounds* sounds_ = nullptr;
     TextEngine* textEngine_ = nullptr;
@@ -276,24 +276,24 @@ private:
     SoundWatch soundWatch_;
     std::unique_ptr<swf::TimelineInstance> root_;
     std::deque<Queued> queue_;
-    std::vector<ClipObject*> exec_list_;                 // oldest first
+    std::vector<ClipObject*> execList_;                  // oldest first
     std::vector<std::pair<ClipObject*, bool>> created_;  // made during a step; placed by tag?
-    std::set<uint16_t> initialized_sprites_;
+    std::set<uint16_t> initializedSprites_;
     std::vector<std::string> messages_;
-    std::unordered_map<String*, int> property_ids_;
+    std::unordered_map<String*, int> propertyIds_;
     std::unordered_map<std::string, uint16_t> exports_;  // lower-cased export name to id
-    double time_ms_ = 0;
-    double mouse_x_ = 0, mouse_y_ = 0;
-    bool pointer_inside_ = false;
-    bool mouse_pressed_ = false;
+    double timeMs_ = 0;
+    double mouseX_ = 0, mouseY_ = 0;
+    bool pointerInside_ = false;
+    bool mousePressed_ = false;
     std::optional<PointerTarget> hovered_;
     std::optional<PointerTarget> pressed_;  // what the press went to, until released
-    bool pressed_over_ = false;             // the pointer is over pressed_
-    bool hand_cursor_ = false;
+    bool pressedOver_ = false;              // the pointer is over pressed_
+    bool handCursor_ = false;
     std::optional<Drag> drag_;
-    std::set<uint32_t> keys_down_;
-    uint32_t last_key_ = 0;
-    uint32_t last_character_ = 0;
+    std::set<uint32_t> keysDown_;
+    uint32_t lastKey_ = 0;
+    uint32_t lastCharacter_ = 0;
     Object* focus_ = nullptr;
     bool focusRectShown_ = false;
     bool focusPressed_ = false;   // Enter or Space went down on it

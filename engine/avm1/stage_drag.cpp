@@ -30,7 +30,7 @@ void Stage::startDrag(ClipObject* clip, bool lockCenter, std::optional<DragBound
     if (!draggable(clip)) return;
     Drag drag{clip, 0, 0, bounds};
     if (!lockCenter) {
-        const swf::Point at = pointerInParent(clip, mouse_x_, mouse_y_);
+        const swf::Point at = pointerInParent(clip, mouseX_, mouseY_);
         const swf::Matrix& m = clip->instance->owner()->matrix;
         drag.offsetX = at.x - m.tx;
         drag.offsetY = at.y - m.ty;
@@ -52,7 +52,7 @@ void Stage::followDrag() {
         drag_.reset();
         return;
     }
-    const swf::Point at = pointerInParent(drag_->clip, mouse_x_, mouse_y_);
+    const swf::Point at = pointerInParent(drag_->clip, mouseX_, mouseY_);
     double x = at.x - drag_->offsetX, y = at.y - drag_->offsetY;
     if (const auto& b = drag_->bounds) {
         x = std::clamp(x, std::min(b->left, b->right) * 20, std::max(b->left, b->right) * 20);
@@ -66,7 +66,7 @@ void Stage::followDrag() {
 }
 
 std::string Stage::dropTargetPath() {
-    ClipObject* under = clipUnder(*root_, mouse_x_, mouse_y_, 0);
+    ClipObject* under = clipUnder(*root_, mouseX_, mouseY_, 0);
     return under ? under->path(true) : "";
 }
 

@@ -237,7 +237,7 @@ void Stage::broadcast(const char* objectName, const char* method) {
 
 void Stage::everyClip(uint32_t clipEvent, const char* method) {
     if (!scripted_) return;
-    const std::vector<ClipObject*> clips = exec_list_;
+    const std::vector<ClipObject*> clips = execList_;
     for (ClipObject* clip : clips)
         if (clip->instance) queueEvent(clip, clipEvent, method ? method : "");
 }
@@ -248,13 +248,13 @@ void Stage::updatePointer() {
 }
 
 void Stage::followPointer() {
-    if (!pointer_inside_) {
+    if (!pointerInside_) {
         if (hovered_ && !pressed_) send(*hovered_, kRollOut);
         hovered_.reset();
-        if (pressed_) pressed_over_ = false;
+        if (pressed_) pressedOver_ = false;
         return;
     }
-    std::optional<PointerTarget> now = pick(*root_, mouse_x_, mouse_y_, 0);
+    std::optional<PointerTarget> now = pick(*root_, mouseX_, mouseY_, 0);
     if (pressed_) {
         // While pressed, only the pressed one hears of the pointer.
         if (!targetAlive(*pressed_)) {
@@ -265,21 +265,21 @@ void Stage::followPointer() {
                 send(*pressed_, kMenuDragOut);
                 pressed_.reset();
                 hovered_.reset();
-                pressed_over_ = false;
+                pressedOver_ = false;
             } else {
-                if (over != pressed_over_) send(*pressed_, over ? kDragOver : kDragOut);
-                pressed_over_ = over;
+                if (over != pressedOver_) send(*pressed_, over ? kDragOver : kDragOut);
+                pressedOver_ = over;
                 return;
             }
         }
     }
     if (hovered_ && !targetAlive(*hovered_)) hovered_.reset();
-    if (mouse_pressed_) {
+    if (mousePressed_) {
         // Pressed over nothing, the pointer rolls over nothing until
         // released, but a menu item it comes to takes the press.
         if (now && now != hovered_ && tracksAsMenu(*now)) {
             hovered_ = pressed_ = now;
-            pressed_over_ = true;
+            pressedOver_ = true;
             send(*now, kMenuDragOver);
         }
         return;
@@ -291,10 +291,10 @@ void Stage::followPointer() {
 }
 
 void Stage::mouseMove(double x, double y) {
-    const bool moved = !pointer_inside_ || x != mouse_x_ || y != mouse_y_;
-    mouse_x_ = x;
-    mouse_y_ = y;
-    pointer_inside_ = true;
+    const bool moved = !pointerInside_ || x != mouseX_ || y != mouseY_;
+    mouseX_ = x;
+    mouseY_ = y;
+    pointerInside_ = true;
     if (moved) {
         followDrag();
         if (selectingText_)
@@ -308,21 +308,21 @@ void Stage::mouseMove(double x, double y) {
 }
 
 void Stage::mouseLeave() {
-    pointer_inside_ = false;
+    pointerInside_ = false;
     updatePointer();
     runQueue();
 }
 
 void Stage::mouseDown() {
-    if (mouse_pressed_) return;
-    mouse_pressed_ = true;
+    if (mousePressed_) return;
+    mousePressed_ = true;
     everyClip(swf::clip_event::kMouseDown, "onMouseDown");
     runQueue();
     broadcast("Mouse", "onMouseDown");
     updatePointer();
     if (hovered_ && targetAlive(*hovered_)) {
         pressed_ = hovered_;
-        pressed_over_ = true;
+        pressedOver_ = true;
         send(*pressed_, kPress);
     }
     runQueue();
@@ -331,15 +331,15 @@ void Stage::mouseDown() {
 }
 
 void Stage::mouseUp() {
-    if (!mouse_pressed_) return;
-    mouse_pressed_ = false;
+    if (!mousePressed_) return;
+    mousePressed_ = false;
     selectingText_ = false;
     everyClip(swf::clip_event::kMouseUp, "onMouseUp");
     runQueue();
     broadcast("Mouse", "onMouseUp");
     if (pressed_) {
         PointerTarget released = *pressed_;
-        const bool over = pressed_over_;
+        const bool over = pressedOver_;
         pressed_.reset();
         if (targetAlive(released)) send(released, over ? kRelease : kReleaseOutside);
         // Released elsewhere, the pointer may now be over something else.
@@ -351,9 +351,9 @@ void Stage::mouseUp() {
 }
 
 void Stage::keyDown(uint32_t code, uint32_t character) {
-    keys_down_.insert(code);
-    last_key_ = code;
-    last_character_ = character;
+    keysDown_.insert(code);
+    lastKey_ = code;
+    lastCharacter_ = character;
     everyClip(swf::clip_event::kKeyDown, nullptr);
     runQueue();
     broadcast("Key", "onKeyDown");
@@ -367,7 +367,7 @@ void Stage::keyDown(uint32_t code, uint32_t character) {
     // Handlers for this key, of buttons and of clips.
     const uint32_t key = buttonKeyOf(code, character);
     if (key == 0 || !scripted_) return;
-    const std::vector<ClipObject*> clips = exec_list_;
+    const std::vector<ClipObject*> clips = execList_;
     for (ClipObject* clip : clips) {
         if (!clip->instance) continue;
         if (clip->handlers)
@@ -387,9 +387,9 @@ void Stage::keyDown(uint32_t code, uint32_t character) {
 }
 
 void Stage::keyUp(uint32_t code, uint32_t character) {
-    keys_down_.erase(code);
-    last_key_ = code;
-    last_character_ = character;
+    keysDown_.erase(code);
+    lastKey_ = code;
+    lastCharacter_ = character;
     everyClip(swf::clip_event::kKeyUp, nullptr);
     runQueue();
     broadcast("Key", "onKeyUp");
@@ -398,28 +398,28 @@ void Stage::keyUp(uint32_t code, uint32_t character) {
 }
 
 void Stage::mouseWheel(int lines) {
-    if (lines == 0 || !pointer_inside_) return;
+    if (lines == 0 || !pointerInside_) return;
     if (scripted_) {
-        ClipObject* under = clipUnder(*root_, mouse_x_, mouse_y_, 0);
+        ClipObject* under = clipUnder(*root_, mouseX_, mouseY_, 0);
         if (Object* mouse = vm_.get(vm_.global, "Mouse").asObject())
             tellWithListeners(mouse, "onMouseWheel",
                               {double(lines), under ? Value(under) : Value()});
     }
-    TextFieldObject* field = fieldUnder(*root_, mouse_x_, mouse_y_, 0);
+    TextFieldObject* field = fieldUnder(*root_, mouseX_, mouseY_, 0);
     if (field && !isFalse(field, "mouseWheelEnabled")) field->scrollLines(-lines);
     runQueue();
 }
 
 void Stage::updateCursor() {
     std::optional<PointerTarget> target = pressed_ ? pressed_ : hovered_;
-    hand_cursor_ = false;
-    if (!target || !targetAlive(*target) || (pressed_ && !pressed_over_)) return;
+    handCursor_ = false;
+    if (!target || !targetAlive(*target) || (pressed_ && !pressedOver_)) return;
     Object* object = target->clip;
     if (target->buttonDepth >= 0) {
         swf::DisplayObject* button = buttonObject(*target);
         object = button ? static_cast<Object*>(button->scriptObject) : nullptr;
     }
-    hand_cursor_ = !object || !isFalse(object, "useHandCursor");
+    handCursor_ = !object || !isFalse(object, "useHandCursor");
 }
 
 bool Stage::pressFocused(bool down) {

@@ -42,10 +42,10 @@ Vm::~Vm() = default;
 
 double Vm::random() {
     // xorshift64*: plenty for games' dice.
-    random_state_ ^= random_state_ >> 12;
-    random_state_ ^= random_state_ << 25;
-    random_state_ ^= random_state_ >> 27;
-    return double((random_state_ * 0x2545F4914F6CDD1Dull) >> 11) / double(1ull << 53);
+    randomState_ ^= randomState_ >> 12;
+    randomState_ ^= randomState_ << 25;
+    randomState_ ^= randomState_ >> 27;
+    return double((randomState_ * 0x2545F4914F6CDD1Dull) >> 11) / double(1ull << 53);
 }
 
 String* Vm::key(String* name) {
@@ -374,7 +374,7 @@ std::string Vm::run(std::span<const uint8_t> code, Object* clip) {
     a.registerCount = kTimelineRegisters;
     registers_.resize(registers_.size() + a.registerCount);
     const bool outermost = current_ == nullptr;
-    if (outermost) steps_left_ = maxSteps;
+    if (outermost) stepsLeft_ = maxSteps;
     struct Leave {
         Vm& vm;
         Activation& a;
@@ -402,7 +402,7 @@ std::string Vm::run(std::span<const uint8_t> code, Object* clip) {
 
 std::string Vm::callFromHost(const Value& function, const Value& self, Args args, Value* result) {
     const bool outermost = current_ == nullptr;
-    if (outermost) steps_left_ = maxSteps;
+    if (outermost) stepsLeft_ = maxSteps;
     // The arguments go on the stack, where collection sees them.
     const size_t base = stack_.size();
     if (base + args.size() > kMaxStack) return "the value stack overflowed";

@@ -196,8 +196,8 @@ private:
     std::vector<Value> pinned_;
     Activation* current_ = nullptr;
     int depth_ = 0;
-    uint64_t steps_left_ = 0;
-    uint64_t random_state_ = 0x9E3779B97F4A7C15ull;
+    uint64_t stepsLeft_ = 0;
+    uint64_t randomState_ = 0x9E3779B97F4A7C15ull;
 };
 
 // What the stage offers scripts: clips by path, the clock, and roots for

@@ -14,6 +14,6 @@ std::string describe(const std::string& what, uint16_t tagCode, size_t offset) {
 }  // namespace
 
 Error::Error(const std::string& what, uint16_t tagCode, size_t offset)
-    : std::runtime_error(describe(what, tagCode, offset)), tag_code_(tagCode) {}
+    : std::runtime_error(describe(what, tagCode, offset)), tagCode_(tagCode) {}
 
 }  // namespace swf

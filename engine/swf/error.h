@@ -20,10 +20,10 @@ public:
     // header is at fault, the offset of that header.
     Error(const std::string& what, uint16_t tagCode, size_t offset);
 
-    std::optional<uint16_t> tagCode() const { return tag_code_; }
+    std::optional<uint16_t> tagCode() const { return tagCode_; }
 
 private:
-    std::optional<uint16_t> tag_code_;
+    std::optional<uint16_t> tagCode_;
 };
 
 }  // namespace swf
