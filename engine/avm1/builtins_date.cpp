@@ -161,27 +161,25 @@ void installDate(Vm& vm) {
     vm.dateProto = vm.newObject();
     Object* p = vm.dateProto;
     Function* date = vm.newClass(dateCall, dateConstruct, p);
+    // The fields in their order in Fields; the weekday is read, never set.
+    struct FieldMethods {
+        const char* name;
+        NativeFunction get;
+        NativeFunction set;
+    };
+    const FieldMethods fields[] = {
+        {"FullYear", getField<0>, setField<0>},     {"Month", getField<1>, setField<1>},
+        {"Date", getField<2>, setField<2>},         {"Hours", getField<3>, setField<3>},
+        {"Minutes", getField<4>, setField<4>},      {"Seconds", getField<5>, setField<5>},
+        {"Milliseconds", getField<6>, setField<6>}, {"Day", getField<7>, nullptr},
+    };
     // Local time is universal time here, so both families read the same.
-    for (const char* prefix : {"get", "getUTC"}) {
-        std::string s(prefix);
-        vm.defineMethod(p, s + "FullYear", getField<0>);
-        vm.defineMethod(p, s + "Month", getField<1>);
-        vm.defineMethod(p, s + "Date", getField<2>);
-        vm.defineMethod(p, s + "Hours", getField<3>);
-        vm.defineMethod(p, s + "Minutes", getField<4>);
-        vm.defineMethod(p, s + "Seconds", getField<5>);
-        vm.defineMethod(p, s + "Milliseconds", getField<6>);
-        vm.defineMethod(p, s + "Day", getField<7>);
-    }
-    for (const char* prefix : {"set", "setUTC"}) {
-        std::string s(prefix);
-        vm.defineMethod(p, s + "FullYear", setField<0>);
-        vm.defineMethod(p, s + "Month", setField<1>);
-        vm.defineMethod(p, s + "Date", setField<2>);
-        vm.defineMethod(p, s + "Hours", setField<3>);
-        vm.defineMethod(p, s + "Minutes", setField<4>);
-        vm.defineMethod(p, s + "Seconds", setField<5>);
-        vm.defineMethod(p, s + "Milliseconds", setField<6>);
+    for (const FieldMethods& f : fields) {
+        for (const char* prefix : {"get", "getUTC"})
+            vm.defineMethod(p, prefix + std::string(f.name), f.get);
+        if (!f.set) continue;
+        for (const char* prefix : {"set", "setUTC"})
+            vm.defineMethod(p, prefix + std::string(f.name), f.set);
     }
     vm.defineMethod(p, "getYear", [](Vm& v, const Value& self, Args a) {
         Value y = getField<0>(v, self, a);

@@ -45,23 +45,10 @@ Value gotoAndStop(Vm& vm, const Value& self, Args args) {
     return Value();
 }
 
-Value play(Vm&, const Value& self, Args) {
-    if (ClipObject* c = thisClip(self)) c->play();
-    return Value();
-}
-
-Value stop(Vm&, const Value& self, Args) {
-    if (ClipObject* c = thisClip(self)) c->stop();
-    return Value();
-}
-
-Value nextFrame(Vm&, const Value& self, Args) {
-    if (ClipObject* c = thisClip(self)) c->nextFrame();
-    return Value();
-}
-
-Value prevFrame(Vm&, const Value& self, Args) {
-    if (ClipObject* c = thisClip(self)) c->prevFrame();
+// play, stop, nextFrame and prevFrame: one step of the clip's timeline.
+template <void (ClipObject::*step)()>
+Value timelineStep(Vm&, const Value& self, Args) {
+    if (ClipObject* c = thisClip(self)) (c->*step)();
     return Value();
 }
 
@@ -534,10 +521,10 @@ Value nothing(Vm&, const Value&, Args) {
 void installMovieClip(Stage& stage) {
     Vm& vm = stage.vm();
     Object* p = vm.movieClipProto;
-    vm.defineMethod(p, "play", play);
-    vm.defineMethod(p, "stop", stop);
-    vm.defineMethod(p, "nextFrame", nextFrame);
-    vm.defineMethod(p, "prevFrame", prevFrame);
+    vm.defineMethod(p, "play", timelineStep<&ClipObject::play>);
+    vm.defineMethod(p, "stop", timelineStep<&ClipObject::stop>);
+    vm.defineMethod(p, "nextFrame", timelineStep<&ClipObject::nextFrame>);
+    vm.defineMethod(p, "prevFrame", timelineStep<&ClipObject::prevFrame>);
     vm.defineMethod(p, "gotoAndPlay", gotoAndPlay);
     vm.defineMethod(p, "gotoAndStop", gotoAndStop);
     vm.defineMethod(p, "getDepth", getDepth);

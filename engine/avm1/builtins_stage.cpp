@@ -27,17 +27,11 @@ Value keyGetAscii(Vm& vm, const Value&, Args) {
 }
 
 // Mouse.show() and Mouse.hide(): 1 when the pointer was shown before, else 0.
-Value mouseShow(Vm& vm, const Value&, Args) {
+template <bool hide>
+Value showMouse(Vm& vm, const Value&, Args) {
     Stage* stage = stageOf(vm);
     const bool wasShown = !stage->pointerHidden;
-    stage->pointerHidden = false;
-    return wasShown ? 1.0 : 0.0;
-}
-
-Value mouseHide(Vm& vm, const Value&, Args) {
-    Stage* stage = stageOf(vm);
-    const bool wasShown = !stage->pointerHidden;
-    stage->pointerHidden = true;
+    stage->pointerHidden = hide;
     return wasShown ? 1.0 : 0.0;
 }
 
@@ -73,29 +67,30 @@ Value getRgb(Vm& vm, const Value& self, Args) {
                   uint32_t(cx.bAdd & 0xFF));
 }
 
+// The members of Color's transform objects: multipliers as percentages
+// (stored as 8.8) and offsets.
+struct TransformMember {
+    const char* name;
+    int16_t swf::ColorTransform::*field;
+    double perUnit;
+};
+constexpr TransformMember kTransformMembers[] = {
+    {"ra", &swf::ColorTransform::rMult, 2.56}, {"ga", &swf::ColorTransform::gMult, 2.56},
+    {"ba", &swf::ColorTransform::bMult, 2.56}, {"aa", &swf::ColorTransform::aMult, 2.56},
+    {"rb", &swf::ColorTransform::rAdd, 1},     {"gb", &swf::ColorTransform::gAdd, 1},
+    {"bb", &swf::ColorTransform::bAdd, 1},     {"ab", &swf::ColorTransform::aAdd, 1},
+};
+
 Value setTransform(Vm& vm, const Value& self, Args args) {
     ClipObject* c = colorTarget(vm, self);
     Object* t = arg(args, 0).asObject();
     if (!c || !t) return Value();
     swf::ColorTransform& cx = c->instance->owner()->colorTransform;
-    auto mult = [&](const char* k, swf::Fixed8& field) {
-        if (!vm.hasProperty(t, vm.heap.intern(k))) return;
-        double v = vm.toNumber(vm.get(t, k));
-        if (std::isfinite(v)) field = swf::Fixed8(std::clamp(v * 2.56, -32768.0, 32767.0));
-    };
-    auto add = [&](const char* k, int16_t& field) {
-        if (!vm.hasProperty(t, vm.heap.intern(k))) return;
-        double v = vm.toNumber(vm.get(t, k));
-        if (std::isfinite(v)) field = int16_t(std::clamp(v, -32768.0, 32767.0));
-    };
-    mult("ra", cx.rMult);
-    mult("ga", cx.gMult);
-    mult("ba", cx.bMult);
-    mult("aa", cx.aMult);
-    add("rb", cx.rAdd);
-    add("gb", cx.gAdd);
-    add("bb", cx.bAdd);
-    add("ab", cx.aAdd);
+    for (const TransformMember& m : kTransformMembers) {
+        if (!vm.hasProperty(t, vm.heap.intern(m.name))) continue;
+        const double v = vm.toNumber(vm.get(t, m.name));
+        if (std::isfinite(v)) cx.*m.field = int16_t(std::clamp(v * m.perUnit, -32768.0, 32767.0));
+    }
     c->instance->owner()->transformedByScript = true;
     return Value();
 }
@@ -105,14 +100,7 @@ Value getTransform(Vm& vm, const Value& self, Args) {
     if (!c) return Value();
     const swf::ColorTransform& cx = c->instance->owner()->colorTransform;
     Object* o = vm.newObject();
-    vm.set(o, "ra", cx.rMult / 2.56);
-    vm.set(o, "ga", cx.gMult / 2.56);
-    vm.set(o, "ba", cx.bMult / 2.56);
-    vm.set(o, "aa", cx.aMult / 2.56);
-    vm.set(o, "rb", double(cx.rAdd));
-    vm.set(o, "gb", double(cx.gAdd));
-    vm.set(o, "bb", double(cx.bAdd));
-    vm.set(o, "ab", double(cx.aAdd));
+    for (const TransformMember& m : kTransformMembers) vm.set(o, m.name, cx.*m.field / m.perUnit);
     return o;
 }
 
@@ -165,8 +153,8 @@ void installStageBuiltins(Stage& stage) {
     vm.define(vm.global, "Key", key);
 
     Object* mouse = vm.newObject();
-    vm.defineMethod(mouse, "show", mouseShow);
-    vm.defineMethod(mouse, "hide", mouseHide);
+    vm.defineMethod(mouse, "show", showMouse<false>);
+    vm.defineMethod(mouse, "hide", showMouse<true>);
     vm.defineMethod(mouse, "addListener", addListener);
     vm.defineMethod(mouse, "removeListener", removeListener);
     vm.define(vm.global, "Mouse", mouse);

@@ -359,6 +359,28 @@ void Vm::putLocal(Object* locals, String* name, const Value& value) {
     locals->put(key(name), name, value);
 }
 
+namespace {
+
+// What a run the host asked for ends with: nothing, or why it stopped. An
+// abort inside a nested run goes on to the outermost one, which reports it.
+template <class Run>
+std::string failureOf(bool outermost, Run&& run) {
+    try {
+        run();
+    } catch (const Thrown&) {
+        return "an exception was thrown and not caught";
+    } catch (const ScriptAbort& abort) {
+        if (!outermost) throw;
+        return abort.message;
+    } catch (const OutOfMemory&) {
+        if (!outermost) throw;
+        return "scripts used more memory than allowed";
+    }
+    return {};
+}
+
+}  // namespace
+
 std::string Vm::run(std::span<const uint8_t> code, Object* clip) {
     Activation a;
     a.code = code;
@@ -385,19 +407,7 @@ std::string Vm::run(std::span<const uint8_t> code, Object* clip) {
         }
     } leave{*this, a};
     current_ = &a;
-    try {
-        runFrame(a);
-    } catch (const Thrown& t) {
-        (void)t;
-        return "an exception was thrown and not caught";
-    } catch (const ScriptAbort& abort) {
-        if (!outermost) throw;
-        return abort.message;
-    } catch (const OutOfMemory&) {
-        if (!outermost) throw;
-        return "scripts used more memory than allowed";
-    }
-    return {};
+    return failureOf(outermost, [&] { runFrame(a); });
 }
 
 std::string Vm::callFromHost(const Value& function, const Value& self, Args args, Value* result) {
@@ -412,19 +422,10 @@ std::string Vm::callFromHost(const Value& function, const Value& self, Args args
         size_t base;
         ~Drop() { stack.resize(base); }
     } drop{stack_, base};
-    try {
+    return failureOf(outermost, [&] {
         Value r = call(function, self, Args(stack_.data() + base, args.size()));
         if (result) *result = r;
-    } catch (const Thrown&) {
-        return "an exception was thrown and not caught";
-    } catch (const ScriptAbort& abort) {
-        if (!outermost) throw;
-        return abort.message;
-    } catch (const OutOfMemory&) {
-        if (!outermost) throw;
-        return "scripts used more memory than allowed";
-    }
-    return {};
+    });
 }
 
 void Vm::runFrame(Activation& a) {

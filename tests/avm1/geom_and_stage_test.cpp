@@ -93,6 +93,40 @@ TEST(Geom, ColorTransformShowsOnScreen) {
     EXPECT_EQ(pixel(*p.player, 45, 45), 0x0000FFu);
 }
 
+TEST(StageObject, ColorObjectAndMouse) {
+    // setTransform takes only the members given (multipliers in percent,
+    // clamped to what 8.8 holds; a non-number leaves its member alone) and
+    // getTransform gives all eight back. Mouse.hide and show tell whether
+    // the pointer was shown before.
+    Movie movie = squareMovie();
+    Script s;
+    s.run(call("attachMovie", {"Square", "box", 1}));
+    s.set("c", make("Color", {ref("box")}));
+    s.run(call("c.setTransform",
+               {object({{"ra", 50}, {"gb", -20}, {"aa", 1e9}, {"bb", "x"}, {"rb", 40000}})}));
+    s.set("t", call("c.getTransform"));
+    for (const char* member : {"t.ra", "t.ga", "t.aa", "t.rb", "t.gb", "t.bb"})
+        s.trace(ref(member));
+    s.run(call("c.setRGB", {0x336699})).trace(call("c.getRGB"));
+    s.set("t", call("c.getTransform")).trace(ref("t.ra"));
+    for (const char* m : {"Mouse.hide", "Mouse.hide", "Mouse.show", "Mouse.show"}) s.trace(call(m));
+    EXPECT_EQ(traced(movie, s), (Lines{"50", "100", "12799.609375", "32767", "-20", "0", "3368601",
+                                       "0", "1", "0", "0", "1"}));
+}
+
+TEST(StageObject, DateFieldsSetAndReadUnderBothNames) {
+    // A setter takes the fields after its own too; the weekday is read only.
+    Script s;
+    s.set("d", make("Date", {2006, 0, 1}));
+    s.run(call("d.setUTCMonth", {11, 25})).run(call("d.setHours", {12, 30, 15, 250}));
+    for (const char* getter : {"d.getUTCDate", "d.getMonth", "d.getMinutes", "d.getUTCSeconds",
+                               "d.getMilliseconds", "d.getDay"})
+        s.trace(call(getter));
+    s.run(call("d.setFullYear", {2007})).trace(call("d.getUTCDay")).trace(ref("d.setDay"));
+    EXPECT_EQ(traced(small_movie(8), s),
+              (Lines{"25", "11", "30", "15", "250", "1", "2", "undefined"}));
+}
+
 // The colour at (x, y) of the frame drawn at width x height with the host's
 // fit.
 uint32_t pixelAt(swf::MoviePlayer& player, int width, int height, int x, int y,
