@@ -5,6 +5,7 @@
 #include <new>
 
 #include "render/focus_frame.h"
+#include "render/glyph_pieces.h"
 #include "render/morph_outline.h"
 #include "render/outline_paths.h"
 #include "render/paint_builder.h"
@@ -377,29 +378,58 @@ const raster::Path& SceneRenderer::strokedArea(const std::vector<StrokeSubpath>&
 }
 
 void SceneRenderer::drawGlyphs(const std::vector<PlacedGlyph>& glyphs, const Context& ctx) {
-    // Runs of glyphs in one colour go into one path and one fill.
-    raster::Path path;
+    // Runs of glyphs in one colour and of one kind fill together.
+    size_t first = 0;
     for (size_t i = 0; i < glyphs.size(); ++i) {
-        const PlacedGlyph& glyph = glyphs[i];
-        raster::Affine m = raster::Affine::multiply(ctx.toDevice, toAffine(glyph.matrix));
-        if (glyph.face) {
-            raster::Path placed = deviceGlyphOutline(*glyph.face, glyph.glyphIndex);
-            placed.transform(m);
-            path.append(placed);
-        } else if (const ShapeOutline* outline = glyphOutline(glyph.fontId, glyph.glyphIndex)) {
-            for (const StyleGroup& group : outline->groups)
-                for (const auto& edges : group.fills) appendEdges(path, edges, m);
+        const bool runEnds = i + 1 == glyphs.size() || !(glyphs[i + 1].color == glyphs[i].color) ||
+                             !glyphs[i + 1].face != !glyphs[i].face;
+        if (!runEnds) continue;
+        drawGlyphRun(std::span(glyphs).subspan(first, i + 1 - first), ctx);
+        first = i + 1;
+    }
+}
+
+void SceneRenderer::drawGlyphRun(std::span<const PlacedGlyph> run, const Context& ctx) {
+    glyphRun_.clear();
+    glyphReaches_.clear();
+    for (const PlacedGlyph& glyph : run) {
+        const GlyphShape* shape = glyphShape(glyph);
+        const raster::Affine m = raster::Affine::multiply(ctx.toDevice, toAffine(glyph.matrix));
+        glyphRun_.push_back({shape, m});
+        glyphReaches_.push_back(shape ? glyphReach(shape->box, m) : raster::IntRect{});
+    }
+    groupGlyphs(glyphReaches_, glyphPieces_);
+    // Embedded glyphs are even-odd by the format; TrueType outlines wind one
+    // way and may overlap themselves, which even-odd would punch holes into.
+    const raster::FillRule rule =
+        run.front().face ? raster::FillRule::NonZero : raster::FillRule::EvenOdd;
+    const raster::Paint paint{toRaster(run.front().color), ctx.cx};
+    // Pieces that no draw area reaches are not built (they would draw
+    // nothing), unless their reach is what is asked for.
+    const bool onCanvas = !measuring_ && !ctx.maskOut;
+    raster::Path path;
+    for (uint32_t piece = 0; piece < glyphPieces_.reaches.size(); ++piece) {
+        const raster::IntRect& reach = glyphPieces_.reaches[piece];
+        if (reach.empty()) continue;
+        if (onCanvas && std::none_of(canvas_->drawAreas().begin(), canvas_->drawAreas().end(),
+                                     [&](const raster::IntRect& area) {
+                                         return !raster::intersection(area, reach).empty();
+                                     }))
+            continue;
+        path.clear();
+        for (size_t i = 0; i < glyphRun_.size(); ++i) {
+            if (glyphPieces_.pieceOf[i] != piece) continue;
+            const auto& [shape, m] = glyphRun_[i];
+            if (run[i].face) {
+                raster::Path placed = shape->path;
+                placed.transform(m);
+                path.append(placed);
+            } else {
+                for (const StyleGroup& group : shape->outline.groups)
+                    for (const auto& edges : group.fills) appendEdges(path, edges, m);
+            }
         }
-        bool runEnds = i + 1 == glyphs.size() || !(glyphs[i + 1].color == glyph.color);
-        if (runEnds) {
-            // Embedded glyphs are even-odd by the format; TrueType outlines
-            // wind one way and may overlap themselves, which even-odd would
-            // punch holes into.
-            const raster::FillRule rule =
-                glyph.face ? raster::FillRule::NonZero : raster::FillRule::EvenOdd;
-            fillPath(path, rule, raster::Paint{toRaster(glyph.color), ctx.cx}, ctx);
-            path.clear();
-        }
+        fillPath(path, rule, paint, ctx);
     }
 }
 
@@ -509,25 +539,32 @@ const ShapeOutline& SceneRenderer::drawingOutline(const swf::Drawing& drawing) {
     return found->second;
 }
 
-const ShapeOutline* SceneRenderer::glyphOutline(uint16_t fontId, uint32_t index) {
-    auto key = std::make_pair(fontId, index);
+const SceneRenderer::GlyphShape* SceneRenderer::glyphShape(const PlacedGlyph& glyph) {
+    if (glyph.face) {
+        auto key = std::make_pair(glyph.face, glyph.glyphIndex);
+        auto found = deviceGlyphs_.find(key);
+        if (found == deviceGlyphs_.end()) {
+            GlyphShape shape;
+            shape.path = glyph.face->outline(glyph.glyphIndex);
+            shape.box = glyphBoxOf(shape.path);
+            found = deviceGlyphs_.emplace(key, std::move(shape)).first;
+        }
+        return &found->second;
+    }
+    auto key = std::make_pair(glyph.fontId, glyph.glyphIndex);
     auto found = glyphs_.find(key);
     if (found != glyphs_.end()) return &found->second;
-    const swf::Character* c = movie_.character(fontId);
+    const swf::Character* c = movie_.character(glyph.fontId);
     const swf::Font* font = c ? std::get_if<swf::Font>(c) : nullptr;
-    if (!font || index >= font->glyphs.size()) return nullptr;
+    if (!font || glyph.glyphIndex >= font->glyphs.size()) return nullptr;
     // A glyph's ink is fill style 1, whichever side of its edges it is on.
     swf::ShapeStyles ink;
     ink.fills.emplace_back();
-    ShapeOutline outline = buildOutline(ink, absoluteRecords(font->glyphs[index].records), false);
-    return &glyphs_.emplace(key, std::move(outline)).first->second;
-}
-
-const raster::Path& SceneRenderer::deviceGlyphOutline(const text::FontFace& face, uint32_t index) {
-    auto key = std::make_pair(&face, index);
-    auto found = deviceGlyphs_.find(key);
-    if (found == deviceGlyphs_.end()) found = deviceGlyphs_.emplace(key, face.outline(index)).first;
-    return found->second;
+    GlyphShape shape;
+    shape.outline =
+        buildOutline(ink, absoluteRecords(font->glyphs[glyph.glyphIndex].records), false);
+    shape.box = glyphBoxOf(shape.outline);
+    return &glyphs_.emplace(key, std::move(shape)).first->second;
 }
 
 const TextDrawing& SceneRenderer::textDrawing(uint16_t id, const swf::Character& character) {

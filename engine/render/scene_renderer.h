@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "render/backdrop_cache.h"
 #include "render/device_rect.h"
 #include "render/filter_effects.h"
+#include "render/glyph_pieces.h"
 #include "render/layer_cache.h"
 #include "render/movie_player.h"
 #include "render/shape_outline.h"
@@ -114,6 +116,8 @@ private:
     const raster::Path& strokedArea(const std::vector<StrokeSubpath>& lines,
                                     const swf::LineStyle& style, const raster::Affine& toDevice);
     void drawGlyphs(const std::vector<PlacedGlyph>& glyphs, const Context& ctx);
+    // Glyphs of one colour and kind, filled a piece at a time (glyph_pieces.h).
+    void drawGlyphRun(std::span<const PlacedGlyph> run, const Context& ctx);
     void drawText(const TextDrawing& drawing, const Context& ctx);
     void fillRect(const swf::Rect& rect, swf::Rgba color, const Context& ctx);
     void drawButton(const swf::Button& button, const Context& ctx);
@@ -133,8 +137,14 @@ private:
     const ShapeOutline& shapeOutline(const swf::Shape& shape);
     const ShapeOutline& morphOutline(const swf::MorphShape& morph, uint16_t ratio);
     const ShapeOutline& drawingOutline(const swf::Drawing& drawing);
-    const ShapeOutline* glyphOutline(uint16_t fontId, uint32_t index);
-    const raster::Path& deviceGlyphOutline(const text::FontFace& face, uint32_t index);
+    // A glyph's outline in its own units: an embedded font's edges, or a
+    // device font's path. Null for a glyph the font does not have.
+    struct GlyphShape {
+        ShapeOutline outline;
+        raster::Path path;
+        GlyphBox box;
+    };
+    const GlyphShape* glyphShape(const PlacedGlyph& glyph);
     const TextDrawing& textDrawing(uint16_t id, const swf::Character& character);
     const TextDrawing& fieldDrawing(const swf::FieldInstance& field);
     const swf::TimelineInstance* buttonSprite(uint16_t id, const swf::Sprite& sprite);
@@ -160,8 +170,17 @@ private:
     std::unordered_map<uint16_t, ShapeOutline> shapes_;
     std::map<std::pair<uint16_t, uint16_t>, ShapeOutline> morphs_;
     std::unordered_map<uint64_t, ShapeOutline> drawings_;  // by Drawing::serial
-    std::map<std::pair<uint16_t, uint32_t>, ShapeOutline> glyphs_;
-    std::map<std::pair<const text::FontFace*, uint32_t>, raster::Path> deviceGlyphs_;
+    std::map<std::pair<uint16_t, uint32_t>, GlyphShape> glyphs_;
+    std::map<std::pair<const text::FontFace*, uint32_t>, GlyphShape> deviceGlyphs_;
+    // The run of glyphs being drawn, kept for its memory: each glyph's shape
+    // and transform to the device, its reach, and the pieces they make.
+    struct RunGlyph {
+        const GlyphShape* shape;
+        raster::Affine toDevice;
+    };
+    std::vector<RunGlyph> glyphRun_;
+    std::vector<raster::IntRect> glyphReaches_;
+    GlyphPieces glyphPieces_;
     std::unordered_map<uint16_t, TextDrawing> texts_;
     std::unordered_map<uint64_t, TextDrawing> fieldTexts_;  // by FieldInstance::version
     std::unordered_map<uint16_t, std::unique_ptr<swf::TimelineInstance>> buttonSprites_;
