@@ -9,30 +9,35 @@ namespace raster {
 namespace {
 // Pixels fetched from a shader or masked at a time, on the stack.
 constexpr int kChunk = 256;
-}  // namespace
 
 // Shaders step along a chunk from its first pixel, so chunks start where
-// they would without a draw area; only the writing is cut to it.
-void ShaderBlitter::span(int x, int y, int len, uint8_t alpha) {
+// they would without a draw area; only the writing is cut to it. write gets
+// the pixels, the colours, their count and where they start in the run.
+template <class Write>
+void shadeChunks(const PixelRows& rows, const Shader& shader, int x, int y, int len, Write write) {
     uint32_t colors[kChunk];
     for (int done = 0; done < len; done += kChunk) {
         int from = x + done, n = std::min(kChunk, len - done);
-        const int skip = rows_.cut(from, n);
+        const int skip = rows.cut(from, n);
         if (n <= 0) continue;
-        shader_.fetch(x + done, y, skip + n, colors);
-        composite::span(rows_.at(from, y), colors + skip, n, alpha);
+        shader.fetch(x + done, y, skip + n, colors);
+        write(rows.at(from, y), colors + skip, n, done + skip);
     }
 }
 
+}  // namespace
+
+void ShaderBlitter::span(int x, int y, int len, uint8_t alpha) {
+    shadeChunks(rows_, shader_, x, y, len, [alpha](uint32_t* dst, const uint32_t* src, int n, int) {
+        composite::span(dst, src, n, alpha);
+    });
+}
+
 void ShaderBlitter::mask(int x, int y, int len, const uint8_t* alphas) {
-    uint32_t colors[kChunk];
-    for (int done = 0; done < len; done += kChunk) {
-        int from = x + done, n = std::min(kChunk, len - done);
-        const int skip = rows_.cut(from, n);
-        if (n <= 0) continue;
-        shader_.fetch(x + done, y, skip + n, colors);
-        composite::mask(rows_.at(from, y), colors + skip, n, alphas + done + skip);
-    }
+    shadeChunks(rows_, shader_, x, y, len,
+                [alphas](uint32_t* dst, const uint32_t* src, int n, int start) {
+                    composite::mask(dst, src, n, alphas + start);
+                });
 }
 
 void MaskedBlitter::span(int x, int y, int len, uint8_t alpha) {

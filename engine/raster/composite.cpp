@@ -63,21 +63,26 @@ float solidCells(uint32_t* dst, int pixels, int groups, uint32_t color, float* c
     return solidCellsInline(dst, pixels, groups, color, cells, cover, evenOdd);
 }
 
+namespace {
+
+// Four coverage bytes as lanes (see coverageLanes); false when none of the
+// four pixels is covered.
+bool coveredLanes(const uint8_t* alphas, __m128i& lo, __m128i& hi) {
+    uint32_t four;
+    std::memcpy(&four, alphas, 4);
+    if (four == 0) return false;
+    coverageLanes(four, lo, hi);
+    return true;
+}
+
+}  // namespace
+
 void solidMask(uint32_t* dst, int n, uint32_t color, const uint8_t* alphas) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i color16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(color)), zero);
+    const __m128i color16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(color)), _mm_setzero_si128());
     byFours(dst, nullptr, alphas, n, [&](uint32_t* p, const uint32_t*, const uint8_t* a) {
-        uint32_t four;
-        std::memcpy(&four, a, 4);
-        if (four == 0) return;
         __m128i aLo, aHi;
-        coverageLanes(four, aLo, aHi);
-        const __m128i d = load4(p);
-        const __m128i sLo = div255x8(_mm_mullo_epi16(color16, aLo));
-        const __m128i sHi = div255x8(_mm_mullo_epi16(color16, aHi));
-        const __m128i lo = over16(sLo, _mm_unpacklo_epi8(d, zero));
-        const __m128i hi = over16(sHi, _mm_unpackhi_epi8(d, zero));
-        store4(p, _mm_packus_epi16(lo, hi));
+        if (!coveredLanes(a, aLo, aHi)) return;
+        over4(p, div255x8(_mm_mullo_epi16(color16, aLo)), div255x8(_mm_mullo_epi16(color16, aHi)));
     });
 }
 
@@ -94,33 +99,23 @@ void span(uint32_t* dst, const uint32_t* src, int n, uint8_t alpha) {
             store4(p, s);
             return;
         }
-        const __m128i d = load4(p);
         __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
         if (alpha != 255) {
             sLo = div255x8(_mm_mullo_epi16(sLo, a16));
             sHi = div255x8(_mm_mullo_epi16(sHi, a16));
         }
-        const __m128i lo = over16(sLo, _mm_unpacklo_epi8(d, zero));
-        const __m128i hi = over16(sHi, _mm_unpackhi_epi8(d, zero));
-        store4(p, _mm_packus_epi16(lo, hi));
+        over4(p, sLo, sHi);
     });
 }
 
 void mask(uint32_t* dst, const uint32_t* src, int n, const uint8_t* alphas) {
     const __m128i zero = _mm_setzero_si128();
     byFours(dst, src, alphas, n, [&](uint32_t* p, const uint32_t* q, const uint8_t* a) {
-        uint32_t four;
-        std::memcpy(&four, a, 4);
-        if (four == 0) return;
         __m128i aLo, aHi;
-        coverageLanes(four, aLo, aHi);
+        if (!coveredLanes(a, aLo, aHi)) return;
         const __m128i s = load4(q);
-        const __m128i d = load4(p);
-        const __m128i sLo = div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), aLo));
-        const __m128i sHi = div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), aHi));
-        const __m128i lo = over16(sLo, _mm_unpacklo_epi8(d, zero));
-        const __m128i hi = over16(sHi, _mm_unpackhi_epi8(d, zero));
-        store4(p, _mm_packus_epi16(lo, hi));
+        over4(p, div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), aLo)),
+              div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), aHi)));
     });
 }
 

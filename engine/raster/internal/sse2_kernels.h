@@ -51,6 +51,16 @@ inline void store4(uint32_t* p, __m128i v) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
 }
 
+// Premultiplied source pixels widened to 16 bits (lo: pixels 0 and 1, hi:
+// 2 and 3) drawn over the four pixels at p.
+inline void over4(uint32_t* p, __m128i srcLo, __m128i srcHi) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i d = load4(p);
+    const __m128i lo = over16(srcLo, _mm_unpacklo_epi8(d, zero));
+    const __m128i hi = over16(srcHi, _mm_unpackhi_epi8(d, zero));
+    store4(p, _mm_packus_epi16(lo, hi));
+}
+
 // Runs `kernel(dst, src, alphas)` on four pixels at a time; the last one to
 // three go through a padded copy, so that short runs (the edges of shapes)
 // take the vector path too. Padding pixels have coverage 0.
@@ -150,12 +160,7 @@ inline float solidCellsInline(uint32_t* dst, int pixels, int groups, uint32_t co
         coverageLanes(four, aLo, aHi);
         const __m128i sLo = div255x8(_mm_mullo_epi16(color16, aLo));
         const __m128i sHi = div255x8(_mm_mullo_epi16(color16, aHi));
-        auto blend = [&](uint32_t* p) {
-            const __m128i d = load4(p);
-            const __m128i lo = over16(sLo, _mm_unpacklo_epi8(d, zero));
-            const __m128i hi = over16(sHi, _mm_unpackhi_epi8(d, zero));
-            store4(p, _mm_packus_epi16(lo, hi));
-        };
+        auto blend = [&](uint32_t* p) { over4(p, sLo, sHi); };
         if (pixels - i >= 4) {
             blend(dst + i);
         } else {
