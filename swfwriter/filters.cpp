@@ -1,6 +1,7 @@
 #include "swfwriter/filters.h"
 
 #include <bit>
+#include <optional>
 
 #include "swfwriter/error.h"
 
@@ -13,21 +14,28 @@ void passes(Encoder& e, unsigned count, unsigned bits) {
     e.ub(count, bits);
 }
 
-// The byte after strength: inner, knockout, composite source, then on-top
-// and four bits of passes (bevels and gradients) or five of passes.
-void flags(Encoder& e, bool inner, bool knockout, bool compositeSource, unsigned count) {
+// What follows a shadow's, glow's or bevel's colours: the blur, the offset
+// (none for glows), strength, then a flags byte: inner, knockout, composite
+// source, then on-top and four bits of passes (bevels and gradients) or five
+// of passes.
+void writeShadowParams(Encoder& e, const ShadowParams& p, bool hasOffset, bool inner,
+                       bool compositeSource, std::optional<bool> onTop) {
+    e.fixed16(p.blurX);
+    e.fixed16(p.blurY);
+    if (hasOffset) {
+        e.fixed16(p.angle);
+        e.fixed16(p.distance);
+    }
+    e.fixed8(p.strength);
     e.flag(inner);
-    e.flag(knockout);
+    e.flag(p.knockout);
     e.flag(compositeSource);
-    passes(e, count, 5);
+    if (onTop.has_value()) e.flag(*onTop);
+    passes(e, p.passes, onTop.has_value() ? 4 : 5);
 }
 
-void bevelFlags(Encoder& e, BevelType type, bool knockout, unsigned count) {
-    e.flag(type != BevelType::Outer);
-    e.flag(knockout);
-    e.flag(true);
-    e.flag(type == BevelType::Full);
-    passes(e, count, 4);
+void writeBevelParams(Encoder& e, const ShadowParams& p, BevelType type) {
+    writeShadowParams(e, p, true, type != BevelType::Outer, true, type == BevelType::Full);
 }
 
 void f32(Encoder& e, float v) {
@@ -37,12 +45,7 @@ void f32(Encoder& e, float v) {
 void write(Encoder& e, const DropShadowFilter& f) {
     e.u8(0);
     writeRgba(e, f.color);
-    e.fixed16(f.blurX);
-    e.fixed16(f.blurY);
-    e.fixed16(f.angle);
-    e.fixed16(f.distance);
-    e.fixed8(f.strength);
-    flags(e, f.inner, f.knockout, !f.hideObject, f.passes);
+    writeShadowParams(e, f.params, true, f.inner, !f.hideObject, std::nullopt);
 }
 
 void write(Encoder& e, const BlurFilter& f) {
@@ -56,10 +59,7 @@ void write(Encoder& e, const BlurFilter& f) {
 void write(Encoder& e, const GlowFilter& f) {
     e.u8(2);
     writeRgba(e, f.color);
-    e.fixed16(f.blurX);
-    e.fixed16(f.blurY);
-    e.fixed8(f.strength);
-    flags(e, f.inner, f.knockout, true, f.passes);
+    writeShadowParams(e, f.params, false, f.inner, true, std::nullopt);
 }
 
 void write(Encoder& e, const BevelFilter& f) {
@@ -67,12 +67,7 @@ void write(Encoder& e, const BevelFilter& f) {
     // Highlight first, as the Flash Player reads it.
     writeRgba(e, f.highlight);
     writeRgba(e, f.shadow);
-    e.fixed16(f.blurX);
-    e.fixed16(f.blurY);
-    e.fixed16(f.angle);
-    e.fixed16(f.distance);
-    e.fixed8(f.strength);
-    bevelFlags(e, f.type, f.knockout, f.passes);
+    writeBevelParams(e, f.params, f.type);
 }
 
 void write(Encoder& e, const GradientFilter& f) {
@@ -81,12 +76,7 @@ void write(Encoder& e, const GradientFilter& f) {
     e.u8(static_cast<uint32_t>(f.stops.size()));
     for (const GradientStop& s : f.stops) writeRgba(e, s.color);
     for (const GradientStop& s : f.stops) e.u8(s.ratio);
-    e.fixed16(f.blurX);
-    e.fixed16(f.blurY);
-    e.fixed16(f.angle);
-    e.fixed16(f.distance);
-    e.fixed8(f.strength);
-    bevelFlags(e, f.type, f.knockout, f.passes);
+    writeBevelParams(e, f.params, f.type);
 }
 
 void write(Encoder& e, const ConvolutionFilter& f) {

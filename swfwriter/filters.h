@@ -19,22 +19,35 @@ struct BlurFilter {
     unsigned passes = 1;  // quality, 0..31
 };
 
-// hideObject clears the composite-source flag: only the shadow shows.
-struct DropShadowFilter {
-    Rgba color{0, 0, 0, 255};
+// What the shadow, glow and bevel filters share, with the authoring tool's
+// defaults. A glow writes no angle or distance.
+struct ShadowParams {
     double blurX = 4, blurY = 4;
     double angle = 0.7853981633974483, distance = 4;
     double strength = 1;
-    bool inner = false, knockout = false, hideObject = false;
-    unsigned passes = 1;  // 0..31
+    bool knockout = false;
+    unsigned passes = 1;  // 0..31 for shadows and glows, 0..15 for the others
 };
+
+// hideObject clears the composite-source flag: only the shadow shows.
+struct DropShadowFilter {
+    Rgba color{0, 0, 0, 255};
+    ShadowParams params{};
+    bool inner = false, hideObject = false;
+};
+
+// A glow's defaults: wider and stronger than a shadow's.
+constexpr ShadowParams glowParams() {
+    ShadowParams p;
+    p.blurX = p.blurY = 6;
+    p.strength = 2;
+    return p;
+}
 
 struct GlowFilter {
     Rgba color{255, 0, 0, 255};
-    double blurX = 6, blurY = 6;
-    double strength = 2;
-    bool inner = false, knockout = false;
-    unsigned passes = 1;  // 0..31
+    ShadowParams params = glowParams();
+    bool inner = false;
 };
 
 enum class BevelType { Inner, Outer, Full };
@@ -42,12 +55,8 @@ enum class BevelType { Inner, Outer, Full };
 struct BevelFilter {
     Rgba highlight{255, 255, 255, 255};
     Rgba shadow{0, 0, 0, 255};
-    double blurX = 4, blurY = 4;
-    double angle = 0.7853981633974483, distance = 4;
-    double strength = 1;
+    ShadowParams params{};
     BevelType type = BevelType::Inner;
-    bool knockout = false;
-    unsigned passes = 1;  // 0..15
 };
 
 // Gradient glow (bevel false) and gradient bevel; type as for bevels, where
@@ -55,12 +64,8 @@ struct BevelFilter {
 struct GradientFilter {
     bool bevel = false;
     std::vector<GradientStop> stops{};
-    double blurX = 4, blurY = 4;
-    double angle = 0.7853981633974483, distance = 4;
-    double strength = 1;
+    ShadowParams params{};
     BevelType type = BevelType::Outer;
-    bool knockout = false;
-    unsigned passes = 1;  // 0..15
 };
 
 struct ConvolutionFilter {

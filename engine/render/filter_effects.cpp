@@ -39,7 +39,8 @@ struct Offset {
 Offset offsetOf(swf::Fixed16 angle, swf::Fixed16 distance, FilterScale s) {
     const double d = std::clamp(swf::fixed16ToDouble(distance), -kMaxDistance, kMaxDistance);
     const double a = swf::fixed16ToDouble(angle);
-    if (!std::isfinite(a)) return {};
+    // Glows store no offset: nothing to move, whatever the scale.
+    if (!std::isfinite(a) || d == 0) return {};
     return {float(std::cos(a) * d * s.x), float(std::sin(a) * d * s.y)};
 }
 
@@ -69,25 +70,46 @@ FilterReach reachOf(const raster::BlurSize& blur, Offset offset) {
             raster::blurReachY(blur) + int(std::ceil(std::abs(offset.dy))) + (moved ? 1 : 0)};
 }
 
+// What shadows and bevels both take: the blurred copy of the object, how
+// far it is moved and how strongly it shows.
+template <class RasterFilter>
+RasterFilter spreadOf(const swf::ShadowParams& p, FilterScale s) {
+    RasterFilter r;
+    r.blur = blurOf(p.blurX, p.blurY, p.passes, s);
+    const Offset o = offsetOf(p.angle, p.distance, s);
+    r.dx = o.dx;
+    r.dy = o.dy;
+    r.strength = strengthOf(p.strength);
+    r.knockout = p.knockout;
+    return r;
+}
+
+// A shadow or glow in one colour or, with a ramp, a gradient glow.
+raster::ShadowFilter shadowOf(const swf::ShadowParams& p, FilterScale s) {
+    raster::ShadowFilter r = spreadOf<raster::ShadowFilter>(p, s);
+    r.inner = p.inner;
+    r.hideObject = !p.compositeSource;
+    return r;
+}
+
+raster::BevelFilter bevelOf(const swf::ShadowParams& p, FilterScale s) {
+    raster::BevelFilter r = spreadOf<raster::BevelFilter>(p, s);
+    r.side = sideOf(p.inner, p.onTop);
+    return r;
+}
+
 struct ReachOf {
     FilterScale s;
-    FilterReach operator()(const swf::DropShadowFilter& f) const {
-        return reachOf(blurOf(f.blurX, f.blurY, f.passes, s), offsetOf(f.angle, f.distance, s));
-    }
     FilterReach operator()(const swf::BlurFilter& f) const {
         return reachOf(blurOf(f.blurX, f.blurY, f.passes, s), {});
     }
-    FilterReach operator()(const swf::GlowFilter& f) const {
-        return reachOf(blurOf(f.blurX, f.blurY, f.passes, s), {});
-    }
-    FilterReach operator()(const swf::BevelFilter& f) const {
-        return reachOf(blurOf(f.blurX, f.blurY, f.passes, s), offsetOf(f.angle, f.distance, s));
-    }
-    FilterReach operator()(const swf::GradientFilter& f) const {
-        return reachOf(blurOf(f.blurX, f.blurY, f.passes, s), offsetOf(f.angle, f.distance, s));
-    }
     FilterReach operator()(const swf::ConvolutionFilter&) const { return {}; }
     FilterReach operator()(const swf::ColorMatrixFilter&) const { return {}; }
+    // The shadow, glow, bevel and gradient filters.
+    FilterReach operator()(const auto& f) const {
+        return reachOf(blurOf(f.params.blurX, f.params.blurY, f.params.passes, s),
+                       offsetOf(f.params.angle, f.params.distance, s));
+    }
 };
 
 struct Apply {
@@ -95,72 +117,37 @@ struct Apply {
     FilterScale s;
 
     void operator()(const swf::DropShadowFilter& f) const {
-        raster::ShadowFilter r;
-        r.blur = blurOf(f.blurX, f.blurY, f.passes, s);
-        const Offset o = offsetOf(f.angle, f.distance, s);
-        r.dx = o.dx;
-        r.dy = o.dy;
-        r.strength = strengthOf(f.strength);
+        raster::ShadowFilter r = shadowOf(f.params, s);
         r.color = toRaster(f.color);
-        r.inner = f.inner;
-        r.knockout = f.knockout;
-        r.hideObject = !f.compositeSource;
         raster::applyShadow(surface, r);
     }
     void operator()(const swf::BlurFilter& f) const {
         raster::applyBlur(surface, blurOf(f.blurX, f.blurY, f.passes, s));
     }
     void operator()(const swf::GlowFilter& f) const {
-        raster::ShadowFilter r;
-        r.blur = blurOf(f.blurX, f.blurY, f.passes, s);
-        r.strength = strengthOf(f.strength);
+        raster::ShadowFilter r = shadowOf(f.params, s);
         r.color = toRaster(f.color);
-        r.inner = f.inner;
-        r.knockout = f.knockout;
-        r.hideObject = !f.compositeSource;
         raster::applyShadow(surface, r);
     }
     void operator()(const swf::BevelFilter& f) const {
-        raster::BevelFilter r;
-        r.blur = blurOf(f.blurX, f.blurY, f.passes, s);
-        const Offset o = offsetOf(f.angle, f.distance, s);
-        r.dx = o.dx;
-        r.dy = o.dy;
-        r.strength = strengthOf(f.strength);
+        raster::BevelFilter r = bevelOf(f.params, s);
         r.highlight = toRaster(f.highlight);
         r.shadow = toRaster(f.shadow);
-        r.side = sideOf(f.inner, f.onTop);
-        r.knockout = f.knockout;
         raster::applyBevel(surface, r);
     }
     void operator()(const swf::GradientFilter& f) const {
         if (f.stops.empty()) return;
         const raster::Ramp ramp = rampOf(f.stops);
-        const raster::BlurSize blur = blurOf(f.blurX, f.blurY, f.passes, s);
-        const Offset o = offsetOf(f.angle, f.distance, s);
         if (f.bevel) {
-            raster::BevelFilter r;
-            r.blur = blur;
-            r.dx = o.dx;
-            r.dy = o.dy;
-            r.strength = strengthOf(f.strength);
+            raster::BevelFilter r = bevelOf(f.params, s);
             r.ramp = &ramp;
-            r.side = sideOf(f.inner, f.onTop);
-            r.knockout = f.knockout;
             raster::applyBevel(surface, r);
             return;
         }
         // A gradient glow is a shadow whose strength picks its colour; on
         // top it is drawn over the object.
-        raster::ShadowFilter r;
-        r.blur = blur;
-        r.dx = o.dx;
-        r.dy = o.dy;
-        r.strength = strengthOf(f.strength);
+        raster::ShadowFilter r = shadowOf(f.params, s);
         r.ramp = &ramp;
-        r.inner = f.inner;
-        r.knockout = f.knockout;
-        r.hideObject = !f.compositeSource;
         raster::applyShadow(surface, r);
     }
     void operator()(const swf::ConvolutionFilter& f) const {

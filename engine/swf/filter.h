@@ -42,9 +42,12 @@ struct BlurFilter {
     bool operator==(const BlurFilter&) const = default;
 };
 
-// Drop shadow and glow: a glow is a shadow without angle and distance.
-struct DropShadowFilter {
-    Rgba color;
+// What the shadow, glow, bevel and gradient filters share: the blurred
+// copy of the object, how far it is moved and how strongly it shows. A glow
+// stores no angle or distance (they stay 0, no offset) and only bevels and
+// gradients store onTop: with inner a "full" bevel (inside and outside),
+// inner alone an inner one, neither an outer one.
+struct ShadowParams {
     Fixed16 blurX = 0;
     Fixed16 blurY = 0;
     Fixed16 angle = 0;
@@ -52,39 +55,28 @@ struct DropShadowFilter {
     Fixed8 strength = 256;
     bool inner = false;
     bool knockout = false;
-    bool compositeSource = true;  // false: hide the object, show only the shadow
-    uint8_t passes = 1;           // 0..31
+    bool compositeSource = true;  // false: hide the object, show only the effect
+    bool onTop = false;
+    uint8_t passes = 1;  // 0..31 for shadows and glows, 0..15 for the others
+    bool operator==(const ShadowParams&) const = default;
+};
+
+struct DropShadowFilter {
+    Rgba color;
+    ShadowParams params;
     bool operator==(const DropShadowFilter&) const = default;
 };
 
 struct GlowFilter {
     Rgba color;
-    Fixed16 blurX = 0;
-    Fixed16 blurY = 0;
-    Fixed8 strength = 256;
-    bool inner = false;
-    bool knockout = false;
-    bool compositeSource = true;
-    uint8_t passes = 1;  // 0..31
+    ShadowParams params;
     bool operator==(const GlowFilter&) const = default;
 };
 
-// Bevels and the two gradient filters share their flags: onTop with inner
-// is a "full" bevel (inside and outside), inner alone an inner one, neither
-// an outer one.
 struct BevelFilter {
     Rgba highlight;
     Rgba shadow;
-    Fixed16 blurX = 0;
-    Fixed16 blurY = 0;
-    Fixed16 angle = 0;
-    Fixed16 distance = 0;
-    Fixed8 strength = 256;
-    bool inner = false;
-    bool knockout = false;
-    bool compositeSource = true;
-    bool onTop = false;
-    uint8_t passes = 1;  // 0..15
+    ShadowParams params;
     bool operator==(const BevelFilter&) const = default;
 };
 
@@ -93,16 +85,7 @@ struct BevelFilter {
 struct GradientFilter {
     bool bevel = false;
     std::vector<GradientStop> stops;
-    Fixed16 blurX = 0;
-    Fixed16 blurY = 0;
-    Fixed16 angle = 0;
-    Fixed16 distance = 0;
-    Fixed8 strength = 256;
-    bool inner = false;
-    bool knockout = false;
-    bool compositeSource = true;
-    bool onTop = false;
-    uint8_t passes = 1;  // 0..15
+    ShadowParams params;
     bool operator==(const GradientFilter&) const = default;
 };
 

@@ -16,37 +16,38 @@ BlendMode blendModeOf(uint8_t stored) {
 
 namespace {
 
-// The flags byte ending the shadow, glow and bevel records: inner, knockout,
-// composite source, then either five bits of passes or on-top and four.
-struct FilterFlags {
-    bool inner, knockout, compositeSource, onTop;
-    uint8_t passes;
-};
-
-FilterFlags readFlags(Reader& r, bool hasOnTop) {
-    const uint8_t f = r.u8();
-    return {(f & 0x80) != 0, (f & 0x40) != 0, (f & 0x20) != 0, hasOnTop && (f & 0x10),
-            uint8_t(f & (hasOnTop ? 0x0F : 0x1F))};
-}
-
 Fixed16 fixed16(Reader& r) {
     return r.i32();
 }
 
-DropShadowFilter readDropShadow(Reader& r) {
-    DropShadowFilter d;
-    d.color = r.rgba();
-    d.blurX = fixed16(r);
-    d.blurY = fixed16(r);
-    d.angle = fixed16(r);
-    d.distance = fixed16(r);
-    d.strength = r.fixed8();
-    const FilterFlags f = readFlags(r, false);
-    d.inner = f.inner;
-    d.knockout = f.knockout;
-    d.compositeSource = f.compositeSource;
-    d.passes = f.passes;
-    return d;
+// What follows a shadow's, glow's or bevel's colours: the blur, the offset
+// (not stored for glows), strength, then a flags byte: inner, knockout,
+// composite source, then either five bits of passes or on-top and four.
+ShadowParams readShadowParams(Reader& r, bool hasOffset, bool hasOnTop) {
+    ShadowParams p;
+    p.blurX = fixed16(r);
+    p.blurY = fixed16(r);
+    if (hasOffset) {
+        p.angle = fixed16(r);
+        p.distance = fixed16(r);
+    }
+    p.strength = r.fixed8();
+    const uint8_t f = r.u8();
+    p.inner = f & 0x80;
+    p.knockout = f & 0x40;
+    p.compositeSource = f & 0x20;
+    p.onTop = hasOnTop && (f & 0x10);
+    p.passes = uint8_t(f & (hasOnTop ? 0x0F : 0x1F));
+    return p;
+}
+
+// A drop shadow (moved) or a glow (not): one colour, then the rest.
+template <class OneColour>
+OneColour readOneColour(Reader& r, bool hasOffset) {
+    OneColour f;
+    f.color = r.rgba();
+    f.params = readShadowParams(r, hasOffset, false);
+    return f;
 }
 
 BlurFilter readBlur(Reader& r) {
@@ -57,20 +58,6 @@ BlurFilter readBlur(Reader& r) {
     return b;
 }
 
-GlowFilter readGlow(Reader& r) {
-    GlowFilter g;
-    g.color = r.rgba();
-    g.blurX = fixed16(r);
-    g.blurY = fixed16(r);
-    g.strength = r.fixed8();
-    const FilterFlags f = readFlags(r, false);
-    g.inner = f.inner;
-    g.knockout = f.knockout;
-    g.compositeSource = f.compositeSource;
-    g.passes = f.passes;
-    return g;
-}
-
 BevelFilter readBevel(Reader& r) {
     BevelFilter b;
     // The documentation lists the shadow colour first; files made by the
@@ -78,17 +65,7 @@ BevelFilter readBevel(Reader& r) {
     // first.
     b.highlight = r.rgba();
     b.shadow = r.rgba();
-    b.blurX = fixed16(r);
-    b.blurY = fixed16(r);
-    b.angle = fixed16(r);
-    b.distance = fixed16(r);
-    b.strength = r.fixed8();
-    const FilterFlags f = readFlags(r, true);
-    b.inner = f.inner;
-    b.knockout = f.knockout;
-    b.compositeSource = f.compositeSource;
-    b.onTop = f.onTop;
-    b.passes = f.passes;
+    b.params = readShadowParams(r, true, true);
     return b;
 }
 
@@ -100,17 +77,7 @@ GradientFilter readGradient(Reader& r, bool bevel) {
     g.stops.resize(count);
     for (GradientStop& stop : g.stops) stop.color = r.rgba();
     for (GradientStop& stop : g.stops) stop.ratio = r.u8();
-    g.blurX = fixed16(r);
-    g.blurY = fixed16(r);
-    g.angle = fixed16(r);
-    g.distance = fixed16(r);
-    g.strength = r.fixed8();
-    const FilterFlags f = readFlags(r, true);
-    g.inner = f.inner;
-    g.knockout = f.knockout;
-    g.compositeSource = f.compositeSource;
-    g.onTop = f.onTop;
-    g.passes = f.passes;
+    g.params = readShadowParams(r, true, true);
     return g;
 }
 
@@ -145,11 +112,11 @@ Filter readFilter(Reader& r) {
     const uint8_t id = r.u8();
     switch (id) {
         case 0:
-            return readDropShadow(r);
+            return readOneColour<DropShadowFilter>(r, true);
         case 1:
             return readBlur(r);
         case 2:
-            return readGlow(r);
+            return readOneColour<GlowFilter>(r, false);
         case 3:
             return readBevel(r);
         case 4:

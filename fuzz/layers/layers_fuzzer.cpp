@@ -41,46 +41,24 @@ Filter filter(FuzzedDataProvider& in) {
     const double blurX = amount(in, 12), blurY = amount(in, 12);
     const double angle = amount(in, 6.28), distance = amount(in, 16) - 8;
     const double strength = amount(in, 4);
+    const bool knockout = in.ConsumeBool();
+    const ShadowParams params{blurX, blurY, angle, distance, strength, knockout, passes};
     switch (in.ConsumeIntegralInRange(0, 6)) {
         case 0:
             return BlurFilter{blurX, blurY, passes};
         case 1:
-            return DropShadowFilter{colour(in),
-                                    blurX,
-                                    blurY,
-                                    angle,
-                                    distance,
-                                    strength,
-                                    in.ConsumeBool(),
-                                    in.ConsumeBool(),
-                                    in.ConsumeBool(),
-                                    passes};
+            return DropShadowFilter{colour(in), params, in.ConsumeBool(), in.ConsumeBool()};
         case 2:
-            return GlowFilter{colour(in),       blurX, blurY, strength, in.ConsumeBool(),
-                              in.ConsumeBool(), passes};
+            return GlowFilter{colour(in), params, in.ConsumeBool()};
         case 3:
-            return BevelFilter{colour(in),
-                               colour(in),
-                               blurX,
-                               blurY,
-                               angle,
-                               distance,
-                               strength,
-                               BevelType(in.ConsumeIntegralInRange(0, 2)),
-                               in.ConsumeBool(),
-                               passes};
+            return BevelFilter{colour(in), colour(in), params,
+                               BevelType(in.ConsumeIntegralInRange(0, 2))};
         case 4: {
             GradientFilter g;
             g.bevel = in.ConsumeBool();
             g.stops = {{0, colour(in)}, {in.ConsumeIntegral<uint8_t>(), colour(in)}};
-            g.blurX = blurX;
-            g.blurY = blurY;
-            g.angle = angle;
-            g.distance = distance;
-            g.strength = strength;
+            g.params = params;
             g.type = BevelType(in.ConsumeIntegralInRange(0, 2));
-            g.knockout = in.ConsumeBool();
-            g.passes = passes;
             return g;
         }
         case 5: {

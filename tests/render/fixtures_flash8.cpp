@@ -148,34 +148,34 @@ Bytes filterGrid(const std::vector<std::vector<Filter>>& cells, bool onBars = fa
 Filter shadow(bool inner, bool knockout, bool hide, unsigned passes = 1) {
     DropShadowFilter f;
     f.color = rgba(0x000000, 200);
-    f.blurX = f.blurY = 6;
-    f.distance = 6;
+    f.params.blurX = f.params.blurY = 6;
+    f.params.distance = 6;
     f.inner = inner;
-    f.knockout = knockout;
+    f.params.knockout = knockout;
     f.hideObject = hide;
-    f.passes = passes;
+    f.params.passes = passes;
     return f;
 }
 
 Filter glow(bool inner, bool knockout, double strength = 2) {
     GlowFilter f;
     f.color = rgb(0x2060F0);
-    f.blurX = f.blurY = 10;
-    f.strength = strength;
+    f.params.blurX = f.params.blurY = 10;
+    f.params.strength = strength;
     f.inner = inner;
-    f.knockout = knockout;
-    f.passes = 2;
+    f.params.knockout = knockout;
+    f.params.passes = 2;
     return f;
 }
 
 Filter bevel(BevelType type, bool knockout) {
     BevelFilter f;
     f.type = type;
-    f.knockout = knockout;
-    f.blurX = f.blurY = 5;
-    f.distance = 4;
-    f.strength = 1.5;
-    f.passes = 2;
+    f.params.knockout = knockout;
+    f.params.blurX = f.params.blurY = 5;
+    f.params.distance = 4;
+    f.params.strength = 1.5;
+    f.params.passes = 2;
     return f;
 }
 
@@ -188,7 +188,7 @@ Bytes shadowFilters() {
         {shadow(true, false, false)},      // inner
         {shadow(false, true, false)},      // knockout
         {shadow(false, false, true)},      // hide object
-        {DropShadowFilter{rgba(0x800000, 255), 0, 0, kPi, 8, 1, false, false, false, 0}},
+        {DropShadowFilter{rgba(0x800000, 255), {0, 0, kPi, 8, 1, false, 0}, false, false}},
         {glow(false, false)},                               // outer glow
         {glow(true, false)},                                // inner glow
         {glow(false, true)},                                // knockout glow
@@ -201,25 +201,25 @@ Bytes shadowFilters() {
 Bytes bevelFilters() {
     GradientFilter gradientGlow;
     gradientGlow.stops = {{0, rgba(0xFFFFFF, 0)}, {128, rgba(0x20C0F0, 200)}, {255, rgb(0xF020A0)}};
-    gradientGlow.blurX = gradientGlow.blurY = 12;
-    gradientGlow.distance = 0;
-    gradientGlow.strength = 1.5;
-    gradientGlow.passes = 2;
+    gradientGlow.params.blurX = gradientGlow.params.blurY = 12;
+    gradientGlow.params.distance = 0;
+    gradientGlow.params.strength = 1.5;
+    gradientGlow.params.passes = 2;
     GradientFilter innerGlow = gradientGlow;
     innerGlow.type = BevelType::Inner;
     GradientFilter gradientBevel;
     gradientBevel.bevel = true;
     gradientBevel.stops = {{0, rgb(0xFFFFFF)}, {128, rgba(0xFF0000, 0)}, {255, rgb(0x000000)}};
-    gradientBevel.blurX = gradientBevel.blurY = 5;
-    gradientBevel.strength = 1.5;
+    gradientBevel.params.blurX = gradientBevel.params.blurY = 5;
+    gradientBevel.params.strength = 1.5;
     gradientBevel.type = BevelType::Inner;
-    gradientBevel.passes = 2;
+    gradientBevel.params.passes = 2;
     GradientFilter fullBevel = gradientBevel;
     fullBevel.type = BevelType::Full;
     BevelFilter coloured = std::get<BevelFilter>(bevel(BevelType::Inner, false));
     coloured.highlight = rgb(0xF0F080);
     coloured.shadow = rgba(0x402080, 160);
-    coloured.angle = 3 * kPi / 2;
+    coloured.params.angle = 3 * kPi / 2;
     return filterGrid(
         {
             {bevel(BevelType::Inner, false)},
@@ -300,8 +300,8 @@ Bytes buttonEffects() {
     b.id = 4;
     GlowFilter g;
     g.color = rgb(0xFFE020);
-    g.blurX = g.blurY = 8;
-    g.passes = 2;
+    g.params.blurX = g.params.blurY = 8;
+    g.params.passes = 2;
     b.records = {{.up = true, .hitTest = true, .characterId = 2, .depth = 1, .filters = {g}},
                  {.up = true, .characterId = 3, .depth = 2, .blendMode = 7}};
     movie.add(defineButton2(b));

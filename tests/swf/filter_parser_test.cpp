@@ -34,13 +34,25 @@ TEST(FilterParser, EachFilterWithEveryField) {
               u32(0x40000),
               u16(0x0180),
               {0b1'0'0'00011}}),
-         DropShadowFilter{
-             {1, 2, 3, 4}, 0x50000, 0x28000, 0x10000, 0x40000, 0x180, true, false, false, 3}},
+         DropShadowFilter{{1, 2, 3, 4},
+                          {.blurX = 0x50000,
+                           .blurY = 0x28000,
+                           .angle = 0x10000,
+                           .distance = 0x40000,
+                           .strength = 0x180,
+                           .inner = true,
+                           .compositeSource = false,
+                           .passes = 3}}},
         {"blur: 31 passes", cat({u8(1), u32(0x20000), u32(0x30000), {0b11111'000}}),
          BlurFilter{0x20000, 0x30000, 31}},
         {"glow: knockout, composite source",
          cat({u8(2), {9, 8, 7, 6}, u32(0x60000), u32(0x60000), u16(0x0200), {0b0'1'1'00010}}),
-         GlowFilter{{9, 8, 7, 6}, 0x60000, 0x60000, 0x200, false, true, true, 2}},
+         GlowFilter{{9, 8, 7, 6},
+                    {.blurX = 0x60000,
+                     .blurY = 0x60000,
+                     .strength = 0x200,
+                     .knockout = true,
+                     .passes = 2}}},
         {"bevel: highlight first, inner + on top, 15 passes",
          cat({u8(3),
               {255, 255, 255, 255},
@@ -53,16 +65,14 @@ TEST(FilterParser, EachFilterWithEveryField) {
               {0b1'0'1'1'1111}}),
          BevelFilter{{255, 255, 255, 255},
                      {0, 0, 0, 128},
-                     0x40000,
-                     0x40000,
-                     0xC910,
-                     0x30000,
-                     0x100,
-                     true,
-                     false,
-                     true,
-                     true,
-                     15}},
+                     {.blurX = 0x40000,
+                      .blurY = 0x40000,
+                      .angle = 0xC910,
+                      .distance = 0x30000,
+                      .strength = 0x100,
+                      .inner = true,
+                      .onTop = true,
+                      .passes = 15}}},
         {"gradient glow: colours then ratios",
          cat({u8(4),
               u8(2),
@@ -77,16 +87,7 @@ TEST(FilterParser, EachFilterWithEveryField) {
               {0b0'0'1'0'0001}}),
          GradientFilter{false,
                         {{0, {1, 1, 1, 0}}, {255, {2, 2, 2, 255}}},
-                        0x10000,
-                        0x20000,
-                        0,
-                        0,
-                        0x100,
-                        false,
-                        false,
-                        true,
-                        false,
-                        1}},
+                        {.blurX = 0x10000, .blurY = 0x20000, .strength = 0x100, .passes = 1}}},
         {"convolution: 2 x 1, clamp off, preserve alpha off",
          cat({u8(5),
               u8(2),
@@ -119,7 +120,8 @@ TEST(FilterParser, EachFilterWithEveryField) {
               u32(0),
               u16(0),
               {0b0'1'1'0'0011}}),
-         GradientFilter{true, {{128, {5, 6, 7, 8}}}, 0, 0, 0, 0, 0, false, true, true, false, 3}},
+         GradientFilter{
+             true, {{128, {5, 6, 7, 8}}}, {.strength = 0, .knockout = true, .passes = 3}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,7 +154,7 @@ TEST(FilterParser, WriterFiltersReadBack) {
     ramp.bevel = true;
     ramp.stops = {{0, swfw::rgba(0xFFFFFF, 255)}, {128, swfw::rgba(0, 0)}, {255, swfw::rgb(0)}};
     ramp.type = swfw::BevelType::Full;
-    ramp.passes = 2;
+    ramp.params.passes = 2;
     swfw::ConvolutionFilter sharpen;
     sharpen.matrix = {0, -1, 0, -1, 5, -1, 0, -1, 0};
     sharpen.clamp = false;
@@ -162,44 +164,48 @@ TEST(FilterParser, WriterFiltersReadBack) {
         for (int col = 0; col < 3; ++col) grey.matrix[row * 5 + col] = 1.0f / 3;
     swfw::BevelFilter outer;
     outer.type = swfw::BevelType::Outer;
-    outer.knockout = true;
+    outer.params.knockout = true;
 
     struct Row {
         swfw::Filter written;
         Filter read;
     };
     const Row rows[] = {
-        {swfw::DropShadowFilter{swfw::rgba(0x000000, 128), 4, 6, 0.5, 3, 1.5, true, true, true, 3},
-         DropShadowFilter{
-             {0, 0, 0, 128}, 0x40000, 0x60000, 0x8000, 0x30000, 0x180, true, true, false, 3}},
+        {swfw::DropShadowFilter{
+             swfw::rgba(0x000000, 128), {4, 6, 0.5, 3, 1.5, true, 3}, true, true},
+         DropShadowFilter{{0, 0, 0, 128},
+                          {.blurX = 0x40000,
+                           .blurY = 0x60000,
+                           .angle = 0x8000,
+                           .distance = 0x30000,
+                           .strength = 0x180,
+                           .inner = true,
+                           .knockout = true,
+                           .compositeSource = false,
+                           .passes = 3}}},
         {swfw::BlurFilter{2.5, 0, 2}, BlurFilter{0x28000, 0, 2}},
-        {swfw::GlowFilter{swfw::rgb(0xFF0000), 6, 6, 2, true, false, 1},
-         GlowFilter{{255, 0, 0, 255}, 0x60000, 0x60000, 0x200, true, false, true, 1}},
+        {swfw::GlowFilter{swfw::rgb(0xFF0000), swfw::glowParams(), true},
+         GlowFilter{{255, 0, 0, 255},
+                    {.blurX = 0x60000, .blurY = 0x60000, .strength = 0x200, .inner = true}}},
         {outer, BevelFilter{{255, 255, 255, 255},
                             {0, 0, 0, 255},
-                            0x40000,
-                            0x40000,
-                            0xC910,
-                            0x40000,
-                            0x100,
-                            false,
-                            true,
-                            true,
-                            false,
-                            1}},
+                            {.blurX = 0x40000,
+                             .blurY = 0x40000,
+                             .angle = 0xC910,
+                             .distance = 0x40000,
+                             .strength = 0x100,
+                             .knockout = true}}},
         {ramp,
          GradientFilter{true,
                         {{0, {255, 255, 255, 255}}, {128, {0, 0, 0, 0}}, {255, {0, 0, 0, 255}}},
-                        0x40000,
-                        0x40000,
-                        0xC910,
-                        0x40000,
-                        0x100,
-                        true,
-                        false,
-                        true,
-                        true,
-                        2}},
+                        {.blurX = 0x40000,
+                         .blurY = 0x40000,
+                         .angle = 0xC910,
+                         .distance = 0x40000,
+                         .strength = 0x100,
+                         .inner = true,
+                         .onTop = true,
+                         .passes = 2}}},
         {sharpen,
          ConvolutionFilter{
              3, 3, 1, 0, {0, -1, 0, -1, 5, -1, 0, -1, 0}, {0x10, 0x20, 0x30, 64}, false, true}},
