@@ -288,6 +288,14 @@ void closeFill(ClipObject* c) {
     c->pen.fillOpen = false;
 }
 
+// A fill starts where the pen is; closeFill comes back there.
+void openFill(ClipObject* c, const swf::FillStyle& fill) {
+    c->pen.fill = fill;
+    c->pen.fillOpen = true;
+    c->pen.fillStartX = c->pen.x;
+    c->pen.fillStartY = c->pen.y;
+}
+
 Value lineStyle(Vm& vm, const Value& self, Args args) {
     ClipObject* c = thisClip(self);
     if (!c) return Value();
@@ -313,10 +321,7 @@ Value beginFill(Vm& vm, const Value& self, Args args) {
     } else {
         swf::FillStyle fill;
         fill.color = colorOf(vm, arg(args, 0), arg(args, 1));
-        c->pen.fill = fill;
-        c->pen.fillOpen = true;
-        c->pen.fillStartX = c->pen.x;
-        c->pen.fillStartY = c->pen.y;
+        openFill(c, fill);
     }
     restyle(c);
     return Value();
@@ -378,10 +383,7 @@ Value beginGradientFill(Vm& vm, const Value& self, Args args) {
         fill.gradient.stops.push_back(stop);
     }
     fill.gradient.matrix = gradientMatrix(vm, matrix);
-    c->pen.fill = fill;
-    c->pen.fillOpen = true;
-    c->pen.fillStartX = c->pen.x;
-    c->pen.fillStartY = c->pen.y;
+    openFill(c, fill);
     restyle(c);
     return Value();
 }

@@ -262,6 +262,30 @@ Value Vm::callMethod(const Value& object, String* name, Args args) {
     return call(get(object, name), object, args);
 }
 
+// An activation while it runs: current, and one call level deeper when it
+// is a function's. However it ends, what it pushed is dropped and its
+// caller is current again.
+class CallScope {
+public:
+    CallScope(Vm& vm, Activation& a, bool nested) : vm_(vm), a_(a), nested_(nested) {
+        if (nested_) ++vm_.depth_;
+        vm_.current_ = &a;
+    }
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+    ~CallScope() {
+        vm_.registers_.resize(a_.registerBase);
+        vm_.stack_.resize(std::min(vm_.stack_.size(), a_.stackBase));
+        vm_.current_ = a_.caller;
+        if (nested_) --vm_.depth_;
+    }
+
+private:
+    Vm& vm_;
+    const Activation& a_;
+    bool nested_;
+};
+
 Value Vm::execute(Function* fn, const Value& self, Args args, Object* superBase) {
     const ScriptFunction& f = fn->script;
     if (depth_ >= kMaxCallDepth)
@@ -283,18 +307,7 @@ Value Vm::execute(Function* fn, const Value& self, Args args, Object* superBase)
     if (registers_.size() + a.registerCount + 1 > kMaxStack)
         throw ScriptAbort{"too many registers in use"};
     registers_.resize(registers_.size() + a.registerCount);
-    struct Leave {
-        Vm& vm;
-        Activation& a;
-        ~Leave() {
-            vm.registers_.resize(a.registerBase);
-            vm.stack_.resize(std::min(vm.stack_.size(), a.stackBase));
-            vm.current_ = a.caller;
-            --vm.depth_;
-        }
-    } leave{*this, a};
-    ++depth_;
-    current_ = &a;
+    const CallScope running(*this, a, true);
 
     auto locals = [&]() -> Object* {
         if (!a.scope->object) a.scope->object = heap.make<Object>(nullptr);
@@ -397,16 +410,7 @@ std::string Vm::run(std::span<const uint8_t> code, Object* clip) {
     registers_.resize(registers_.size() + a.registerCount);
     const bool outermost = current_ == nullptr;
     if (outermost) stepsLeft_ = maxSteps;
-    struct Leave {
-        Vm& vm;
-        Activation& a;
-        ~Leave() {
-            vm.registers_.resize(a.registerBase);
-            vm.stack_.resize(std::min(vm.stack_.size(), a.stackBase));
-            vm.current_ = a.caller;
-        }
-    } leave{*this, a};
-    current_ = &a;
+    const CallScope running(*this, a, false);
     return failureOf(outermost, [&] { runFrame(a); });
 }
 
