@@ -189,6 +189,15 @@ Value duration(Vm& vm, const Value& self, Args) {
     return std::round(sounds->soundDurationMs(s->soundId));
 }
 
+// Library sounds are wholly in the movie: loaded and total are both the
+// size of the attached sound's data; with none attached, undefined.
+Value bytesOfSound(Vm& vm, const Value& self, Args) {
+    SoundState* s = stateOf(vm, self);
+    swf::ScriptSounds* sounds = stageOf(vm).sounds();
+    if (!s || !sounds || !s->soundId) return Value();
+    return double(sounds->soundDataBytes(s->soundId));
+}
+
 Value stopAllSounds(Vm& vm, const Value&, Args) {
     stageOf(vm).stopSounds();
     return Value();
@@ -214,6 +223,8 @@ void installSound(Stage& stage) {
     vm.defineMethod(p, "setTransform", setTransform);
     vm.defineMethod(p, "getTransform", getTransform);
     vm.defineMethod(p, "loadSound", loadSound);
+    vm.defineMethod(p, "getBytesLoaded", bytesOfSound);
+    vm.defineMethod(p, "getBytesTotal", bytesOfSound);
     defineAccessor(vm, p, "position", position);
     defineAccessor(vm, p, "duration", duration);
     vm.define(vm.global, "Sound", vm.newClass(construct, nullptr, p));

@@ -31,6 +31,9 @@ public:
     // How long the library sound with this id plays once, in milliseconds;
     // 0 when the movie has no playable sound of that id.
     virtual double soundDurationMs(uint16_t id) = 0;
+    // How many bytes of sound data the movie holds for it (the whole sound
+    // is in the file, so loaded and total are the same); 0 when none.
+    virtual uint32_t soundDataBytes(uint16_t id) = 0;
     // Starts it from offsetMs into the sound, played `loops` times in all
     // (each time from the offset), its level under owner's transform (null:
     // only the global one). Returns a handle for the one playing, 0 when

@@ -115,14 +115,17 @@ TEST(SoundObject, TransformsBelongToTheClipAndReadBack) {
     for (const char* k : {"ll", "lr", "rl", "rr"}) s.trace(swfw::ref(S("t.") + k));
     s.run(call("b.setTransform", {object({{"rl", 25}})}));
     s.set("t", call("a.getTransform")).trace(ref("t.rl"));
-    // Without an attached sound there is no duration; attaching a name the
-    // library lacks attaches nothing.
-    s.trace(ref("c.duration")).run(call("c.attachSound", {"nothing"})).trace(ref("c.duration"));
+    // Without an attached sound there is no duration and no size; attaching
+    // a name the library lacks attaches nothing. A library sound is loaded
+    // whole: its 22050 16-bit samples.
+    s.trace(ref("c.duration")).trace(call("c.getBytesTotal"));
+    s.run(call("c.attachSound", {"nothing"})).trace(ref("c.duration"));
     s.run(call("c.attachSound", {"TONE"})).trace(ref("c.duration")).trace(ref("c.position"));
+    s.trace(call("c.getBytesLoaded")).trace(call("c.getBytesTotal"));
     movie.add(doAction(s.stop())).showFrame();
     Played p = play(movie, 0);
     EXPECT_EQ(p.trace, (Lines{"30", "-40", "100", "100", "0", "0", "60", "25", "undefined",
-                              "undefined", "500", "0"}));
+                              "undefined", "undefined", "500", "0", "44100", "44100"}));
 }
 
 TEST(SoundObject, StartWithOffsetAndLoopsThenOnSoundComplete) {

@@ -180,6 +180,10 @@ double MovieSound::soundDurationMs(uint16_t id) {
     return double(pcm->frames()) * 1000 / rate;
 }
 
+uint32_t MovieSound::soundDataBytes(uint16_t id) {
+    return library_.dataBytes(id);
+}
+
 uint64_t MovieSound::startScriptSound(uint16_t id, const swf::TimelineInstance* owner,
                                       double offsetMs, uint32_t loops) {
     auto pcm = library_.pcm(id);

@@ -32,6 +32,7 @@ public:
 
     // ScriptSounds
     double soundDurationMs(uint16_t id) override;
+    uint32_t soundDataBytes(uint16_t id) override;
     uint64_t startScriptSound(uint16_t id, const swf::TimelineInstance* owner, double offsetMs,
                               uint32_t loops) override;
     void stopSoundId(uint16_t id) override;

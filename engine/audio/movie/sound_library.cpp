@@ -112,6 +112,11 @@ std::shared_ptr<const Pcm> SoundLibrary::pcm(uint16_t id) {
     return e.pcm;
 }
 
+uint32_t SoundLibrary::dataBytes(uint16_t id) const {
+    auto it = sounds_.find(id);
+    return it == sounds_.end() ? 0 : uint32_t(it->second.tag.data.size());
+}
+
 std::optional<uint16_t> SoundLibrary::idOfName(const std::string& name) const {
     auto it = names_.find(name);
     if (it == names_.end()) return std::nullopt;

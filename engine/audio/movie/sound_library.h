@@ -30,6 +30,9 @@ public:
     // has no playable sound of that id.
     std::shared_ptr<const Pcm> pcm(uint16_t id);
     std::optional<uint16_t> idOfName(const std::string& name) const;
+    // The size of its SoundData as stored; 0 when the movie has no sound
+    // of that id.
+    uint32_t dataBytes(uint16_t id) const;
 
 private:
     struct Entry {
