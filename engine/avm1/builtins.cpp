@@ -31,6 +31,7 @@ void installBuiltins(Vm& vm) {
     installString(vm);
     installDate(vm);
     installTimers(vm);
+    installBroadcaster(vm);
     installGlobals(vm);
 }
 

@@ -28,6 +28,8 @@ void defineAccessor(Vm& vm, Object* object, std::string_view name, NativeFunctio
 // are kept in the object's _listeners array (builtins_listeners.cpp).
 Value addListener(Vm& vm, const Value& self, Args args);
 Value removeListener(Vm& vm, const Value& self, Args args);
+// AsBroadcaster: initialize gives any object those two and broadcastMessage.
+void installBroadcaster(Vm& vm);
 
 class Stage;
 void installMovieClip(Stage& stage);
@@ -41,6 +43,11 @@ void installSelection(Stage& stage);
 void installGeom(Stage& stage);
 // TextField.StyleSheet, on the TextField class.
 void installStyleSheet(Vm& vm, Object* textField);
+// System: capabilities, security (which has nothing to allow), useCodepage.
+void installSystem(Stage& stage);
+// The player this engine stands in for, as getVersion and
+// System.capabilities.version name it.
+inline constexpr std::string_view kPlayerVersion = "WIN 8,0,0,0";
 // Stage's members on the object scripts know as Stage.
 void installStageObject(Stage& stage, Object* object);
 

@@ -118,6 +118,20 @@ Value setField(Vm& vm, const Value& self, Args args) {
     return d->value;
 }
 
+// getYear and getUTCYear: years since 1900.
+Value getYear(Vm& vm, const Value& self, Args args) {
+    Value y = getField<0>(vm, self, args);
+    return y.isNumber() ? Value(y.asNumber() - 1900) : y;
+}
+
+// setYear(y): 0 to 99 are years of the 1900s, other years are as given.
+Value setYear(Vm& vm, const Value& self, Args args) {
+    double year = vm.toNumber(arg(args, 0));
+    if (year >= 0 && year < 100 && year == std::trunc(year)) year += 1900;
+    const Value given[] = {Value(year)};
+    return setField<0>(vm, self, given);
+}
+
 Value setTime(Vm& vm, const Value& self, Args args) {
     PrimitiveObject* d = thisDate(self);
     if (!d) return Value();
@@ -181,10 +195,9 @@ void installDate(Vm& vm) {
         for (const char* prefix : {"set", "setUTC"})
             vm.defineMethod(p, prefix + std::string(f.name), f.set);
     }
-    vm.defineMethod(p, "getYear", [](Vm& v, const Value& self, Args a) {
-        Value y = getField<0>(v, self, a);
-        return y.isNumber() ? Value(y.asNumber() - 1900) : y;
-    });
+    vm.defineMethod(p, "getYear", getYear);
+    vm.defineMethod(p, "getUTCYear", getYear);
+    vm.defineMethod(p, "setYear", setYear);
     vm.defineMethod(p, "getTime", getField<8>);
     vm.defineMethod(p, "getTimezoneOffset", [](Vm&, const Value&, Args) { return Value(0.0); });
     vm.defineMethod(p, "setTime", setTime);

@@ -1,3 +1,5 @@
+// Listener lists, as AsBroadcaster keeps them: an object's _listeners
+// array, which broadcastMessage calls each member of.
 #include <algorithm>
 
 #include "avm1/builtins.h"
@@ -25,6 +27,43 @@ Value removeListener(Vm& vm, const Value& self, Args args) {
     std::erase_if(list->elements,
                   [&](const Value& v) { return v.asObject() == arg(args, 0).asObject(); });
     return Value::boolean(list->elements.size() != before);
+}
+
+namespace {
+
+// broadcastMessage(name, args...): every listener there when it starts has
+// its method of that name called, even if one of them changes the list;
+// true when there were listeners, else undefined.
+Value broadcastMessage(Vm& vm, const Value& self, Args args) {
+    auto* list = dynamic_cast<ArrayObject*>(vm.get(self, "_listeners").asObject());
+    if (args.empty() || !list || list->elements.empty()) return Value();
+    String* name = vm.toString(args[0]);
+    const std::vector<Value> listeners = list->elements;
+    for (const Value& listener : listeners)
+        if (listener.isObject()) vm.callMethod(listener, name, args.subspan(1));
+    return Value::boolean(true);
+}
+
+// AsBroadcaster.initialize(object) gives it the three methods and an empty
+// list, all hidden from for..in.
+Value initialize(Vm& vm, const Value& self, Args args) {
+    Object* target = arg(args, 0).asObject();
+    if (!target) return Value();
+    for (const char* name : {"addListener", "removeListener", "broadcastMessage"})
+        vm.define(target, name, vm.get(self, name));
+    vm.define(target, "_listeners", vm.newArray());
+    return Value();
+}
+
+}  // namespace
+
+void installBroadcaster(Vm& vm) {
+    Object* broadcaster = vm.newObject();
+    vm.defineMethod(broadcaster, "initialize", initialize);
+    vm.defineMethod(broadcaster, "addListener", addListener);
+    vm.defineMethod(broadcaster, "removeListener", removeListener);
+    vm.defineMethod(broadcaster, "broadcastMessage", broadcastMessage);
+    vm.define(vm.global, "AsBroadcaster", broadcaster);
 }
 
 }  // namespace avm1

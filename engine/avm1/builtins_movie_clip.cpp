@@ -149,6 +149,12 @@ Value bytesTotal(Vm&, const Value& self, Args) {
     return c ? Value(double(c->stage.movie().header.fileLength)) : Value();
 }
 
+// Every clip comes from the one movie: its version.
+Value swfVersion(Vm&, const Value& self, Args) {
+    ClipObject* c = thisClip(self);
+    return c ? Value(double(c->stage.movie().header.version)) : Value();
+}
+
 // A point object's x and y, in twips.
 bool pointOf(Vm& vm, const Value& v, double& x, double& y) {
     Object* o = v.asObject();
@@ -539,6 +545,7 @@ void installMovieClip(Stage& stage) {
     vm.defineMethod(p, "removeMovieClip", removeClip);
     vm.defineMethod(p, "getBytesLoaded", bytesTotal);
     vm.defineMethod(p, "getBytesTotal", bytesTotal);
+    vm.defineMethod(p, "getSWFVersion", swfVersion);
     vm.defineMethod(p, "localToGlobal", localToGlobal);
     vm.defineMethod(p, "globalToLocal", globalToLocal);
     vm.defineMethod(p, "getBounds", getBounds);

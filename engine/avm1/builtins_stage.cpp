@@ -18,6 +18,15 @@ Value keyIsDown(Vm& vm, const Value&, Args args) {
     return Value::boolean(stageOf(vm)->isKeyDown(vm.toUint32(arg(args, 0))));
 }
 
+Value keyIsToggled(Vm& vm, const Value&, Args args) {
+    return Value::boolean(stageOf(vm)->isKeyToggled(vm.toUint32(arg(args, 0))));
+}
+
+// One movie plays in the control: no other movie could be denied the key.
+Value keyIsAccessible(Vm&, const Value&, Args) {
+    return Value::boolean(true);
+}
+
 Value keyGetCode(Vm& vm, const Value&, Args) {
     return double(stageOf(vm)->lastKey());
 }
@@ -115,7 +124,7 @@ Value buttonGetDepth(Vm&, const Value& self, Args) {
 }
 
 Value getVersion(Vm& vm, const Value&, Args) {
-    return vm.heap.intern("WIN 8,0,0,0");
+    return vm.heap.intern(kPlayerVersion);
 }
 
 }  // namespace
@@ -130,6 +139,7 @@ void installStageBuiltins(Stage& stage) {
     installTextInput(stage);
     installSelection(stage);
     installGeom(stage);
+    installSystem(stage);
 
     stage.buttonProto = vm.newObject();
     vm.define(stage.buttonProto, "enabled", Value::boolean(true));
@@ -139,6 +149,8 @@ void installStageBuiltins(Stage& stage) {
 
     Object* key = vm.newObject();
     vm.defineMethod(key, "isDown", keyIsDown);
+    vm.defineMethod(key, "isToggled", keyIsToggled);
+    vm.defineMethod(key, "isAccessible", keyIsAccessible);
     vm.defineMethod(key, "getCode", keyGetCode);
     vm.defineMethod(key, "getAscii", keyGetAscii);
     vm.defineMethod(key, "addListener", addListener);

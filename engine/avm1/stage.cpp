@@ -56,7 +56,8 @@ Stage::Stage(const swf::Movie& movie, Options options)
       timelineObserver_(options.timelineObserver),
       buttonSound_(std::move(options.buttonSound)),
       sounds_(options.sounds),
-      textEngine_(options.textEngine) {
+      textEngine_(options.textEngine),
+      screen_(options.screen) {
     vm_.host = this;
     vm_.maxSteps = options.maxSteps;
     vm_.traceOutput = [this](const std::string& line) {

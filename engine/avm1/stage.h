@@ -50,6 +50,7 @@ public:
         // Lays text fields out for what scripts read of them (textWidth,
         // maxscroll, autosize) and reads HTML text; must outlive the stage.
         TextEngine* textEngine = nullptr;
+        swf::ScreenSize screen;
     };
     // movie must outlive the stage. Runs the first frame's scripts.
     Stage(const swf::Movie& movie, Options options);
@@ -94,6 +95,9 @@ public:
     // Mouse.hide(): no pointer over the movie (it often draws its own).
     bool pointerHidden = false;
     bool isKeyDown(uint32_t code) const { return keysDown_.count(code) > 0; }
+    // Caps Lock, Num Lock and Scroll Lock: whether the presses the movie saw
+    // left them on (each press that is not a repeat flips one).
+    bool isKeyToggled(uint32_t code) const { return keysToggled_.count(code) > 0; }
     uint32_t lastKey() const { return lastKey_; }
     uint32_t lastCharacter() const { return lastCharacter_; }
     double mouseX() const { return mouseX_; }
@@ -166,6 +170,7 @@ public:
     uint16_t exportedId(const std::string& name) const;
     swf::ScriptSounds* sounds() const { return sounds_; }
     TextEngine* textEngine() const { return textEngine_; }
+    swf::ScreenSize screen() const { return screen_; }
     // The script object of a text field (made on first use).
     TextFieldObject* objectForField(swf::FieldInstance& field);
     // Follows a field's variable from now on (or no more, when it has none).
@@ -263,6 +268,7 @@ private:
     std::function<void(uint16_t, swf::ButtonSoundEvent)> buttonSound_;
     swf::ScriptSounds* sounds_ = nullptr;
     TextEngine* textEngine_ = nullptr;
+    swf::ScreenSize screen_;
     int viewWidth_ = 0, viewHeight_ = 0;
     swf::StageFit hostFit_;
     std::optional<swf::ScaleMode> chosenScale_;
@@ -292,6 +298,7 @@ private:
     bool handCursor_ = false;
     std::optional<Drag> drag_;
     std::set<uint32_t> keysDown_;
+    std::set<uint32_t> keysToggled_;
     uint32_t lastKey_ = 0;
     uint32_t lastCharacter_ = 0;
     Object* focus_ = nullptr;

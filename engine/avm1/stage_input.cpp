@@ -351,6 +351,10 @@ void Stage::mouseUp() {
 }
 
 void Stage::keyDown(uint32_t code, uint32_t character) {
+    constexpr uint32_t kCapsLock = 20, kNumLock = 144, kScrollLock = 145;
+    if ((code == kCapsLock || code == kNumLock || code == kScrollLock) && !isKeyDown(code) &&
+        !keysToggled_.erase(code))
+        keysToggled_.insert(code);
     keysDown_.insert(code);
     lastKey_ = code;
     lastCharacter_ = character;

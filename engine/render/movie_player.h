@@ -59,6 +59,7 @@ struct LoadOptions {
     // no layers of objects with effects; what reuse gives is checked
     // against it.
     bool reuseDrawings = true;
+    ScreenSize screen;
 };
 
 // Threads: a MoviePlayer is used by one thread at a time. A host that mixes

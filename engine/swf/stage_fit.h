@@ -18,6 +18,13 @@ enum class ScaleMode {
     NoScale,   // one twentieth of a pixel per twip
 };
 
+// The screen the player's window is on, in pixels, as scripts read it
+// (System.capabilities); a host that knows its screen says so.
+struct ScreenSize {
+    int width = 1024;
+    int height = 768;
+};
+
 // Where the scaled stage sits along each axis where it is smaller or larger
 // than the output. ExactFit leaves no room either way, so it has no say there.
 struct StageAlign {

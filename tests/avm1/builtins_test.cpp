@@ -1,6 +1,7 @@
 // The built-in objects animations use, called from action bytes.
 #include <gtest/gtest.h>
 
+#include "swfwriter/script.h"
 #include "vm_test_util.h"
 
 namespace avm1::test {
@@ -166,6 +167,21 @@ TEST(Builtins, MathNumberAndGlobals) {
              .op(Op::CallMethod)
              .op(Op::Trace),
          {"1", "11", "1167049800000"}},
+        {"getYear, getUTCYear and setYear, whose two-digit years are of the 1900s",
+         6,
+         swfw::Script()
+             .set("d", swfw::make("Date", {2006, 0, 15}))
+             .trace(swfw::call("d.getYear"))
+             .trace(swfw::call("d.getUTCYear"))
+             .trace(swfw::call("d.setYear", {99}))
+             .trace(swfw::call("d.getFullYear"))
+             .run(swfw::call("d.setYear", {2010}))
+             .trace(swfw::call("d.getFullYear"))
+             .run(swfw::call("d.setYear", {-5}))
+             .trace(swfw::call("d.getFullYear"))
+             .trace(swfw::call("d.getMonth"))
+             .trace(swfw::call("d.getDate")),
+         {"106", "106", "916358400000", "1999", "2010", "-5", "0", "15"}},
     });
 }
 
@@ -196,6 +212,33 @@ TEST(Builtins, ObjectAndFunction) {
     code.op(Op::CallMethod).op(Op::Trace);
     expect_traces(
         {{"addProperty, call, apply, hasOwnProperty", 6, code, {"true", "7", "7", "9", "true"}}});
+}
+
+TEST(Builtins, AsBroadcasterCallsEachListenerPresentWhenItStarts) {
+    using swfw::call, swfw::function, swfw::plus, swfw::ref, swfw::Script;
+    // l1 takes itself off the list when it hears the first message; l2,
+    // there when the message started, still hears it. l3 has no handler.
+    Script s;
+    s.set("b", swfw::object({})).run(call("AsBroadcaster.initialize", {ref("b")}));
+    s.trace(call("b.broadcastMessage", {"onPing"}));
+    s.set("l1", swfw::object({}))
+        .set("l1.onPing", function(Script()
+                                       .trace(plus("l1 ", plus(ref("a"), plus(" ", ref("c")))))
+                                       .run(call("b.removeListener", {ref("l1")}))
+                                       .actions(),
+                                   {"a", "c"}));
+    s.set("l2", swfw::object({}))
+        .set("l2.onPing", function(Script().trace(plus("l2 ", ref("a"))).actions(), {"a"}));
+    s.set("l3", swfw::object({}));
+    for (const char* l : {"l1", "l2", "l1", "l3"}) s.run(call("b.addListener", {ref(l)}));
+    s.trace(ref("b._listeners.length"));
+    s.trace(call("b.broadcastMessage", {"onPing", "x", "y"}));
+    s.trace(call("b.broadcastMessage", {"onPing", "z"}));
+    s.trace(ref("b._listeners.length"));
+    expect_traces({{"initialize, listeners, broadcastMessage",
+                    7,
+                    s,
+                    {"undefined", "3", "l1 x y", "l2 x", "true", "l2 z", "true", "2"}}});
 }
 
 TEST(Builtins, TimersNeedAHostClock) {

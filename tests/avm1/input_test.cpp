@@ -539,6 +539,30 @@ TEST(Input, KeyListenersAndKeyClipEvents) {
     EXPECT_EQ(p.trace, (Lines{"keyDown", "onKeyDown 88", "keyPress x", "onKeyUp 120"}));
 }
 
+TEST(Input, LockKeysToggleWithEachPressButNotWithRepeats) {
+    Script s;
+    s.set("o", object({}));
+    s.set("o.onKeyDown",
+          function(Script()
+                       .trace(plus(call("Key.isToggled", {20}),
+                                   plus(" ", plus(call("Key.isToggled", {144}),
+                                                  plus(" ", call("Key.isToggled", {65}))))))
+                       .actions()));
+    s.run(call("Key.addListener", {ref("o")}));
+    Played p = play(clip_movie(s), 0);
+    swf::MoviePlayer& player = *p.player;
+    player.keyDown(20, 0);
+    player.keyDown(20, 0);  // held: the key repeats
+    player.keyUp(20, 0);
+    player.keyDown(144, 0);
+    player.keyUp(144, 0);
+    player.keyDown(65, 'a');
+    player.keyUp(65, 'a');
+    player.keyDown(20, 0);
+    EXPECT_EQ(p.trace, (Lines{"true false false", "true false false", "true true false",
+                              "true true false", "false true false"}));
+}
+
 TEST(Input, MouseListenersHearTheButtons) {
     Played p = play(clip_movie(then(listener("Mouse", "onMouseDown", "toString"),
                                     listener("Mouse", "onMouseUp", "toString"))),
