@@ -35,7 +35,7 @@ constexpr std::pair<const char*, uint32_t> kFormatMembers[] = {
     {"bullet", style_bit::kBullet},
     {"tabStops", style_bit::kTabStops},
     {"letterSpacing", style_bit::kLetterSpacing},
-    {"kerning", 0},
+    {"kerning", style_bit::kKerning},
 };
 
 // new TextFormat(font, size, color, bold, italic, underline, url, target,
@@ -82,6 +82,7 @@ Object* formatOf(Vm& vm, const CharStyle& s, uint32_t differing) {
     for (double stop : s.tabStops) stops->elements.push_back(stop);
     put("tabStops", style_bit::kTabStops, stops);
     put("letterSpacing", style_bit::kLetterSpacing, s.letterSpacing);
+    put("kerning", style_bit::kKerning, Value::boolean(s.kerning));
     vm.set(o, "url", vm.names.empty);
     vm.set(o, "target", vm.names.empty);
     return o;
@@ -114,6 +115,9 @@ CharStyle styleFrom(Vm& vm, Object* format, uint32_t& given) {
                 break;
             case style_bit::kBullet:
                 s.bullet = vm.toBoolean(v);
+                break;
+            case style_bit::kKerning:
+                s.kerning = vm.toBoolean(v);
                 break;
             case style_bit::kTabStops: {
                 // An array of pixel positions; anything else is no stops.

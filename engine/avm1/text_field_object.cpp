@@ -150,7 +150,7 @@ std::string escapeHtml(std::u32string_view text) {
 // a FONT run per style.
 bool sameFont(const CharStyle& a, const CharStyle& b) {
     return a.font == b.font && a.size == b.size && a.color == b.color &&
-           a.letterSpacing == b.letterSpacing;
+           a.letterSpacing == b.letterSpacing && a.kerning == b.kerning;
 }
 
 // A paragraph's formats other than alignment, as TEXTFORMAT attributes:
@@ -180,7 +180,8 @@ std::string textFormatAttributes(const CharStyle& s) {
     return out;
 }
 
-// SWF 8 players add letter spacing and kerning to each run.
+// SWF 8 players add letter spacing and kerning to each run; before, only
+// kerning that is on is written (so that it is drawn).
 std::string toHtml(const std::u32string& text, const std::vector<CharStyle>& styles,
                    const CharStyle& empty, bool spacing) {
     std::string out;
@@ -207,7 +208,8 @@ std::string toHtml(const std::u32string& text, const std::vector<CharStyle>& sty
             std::snprintf(color, sizeof color, "%06X", s.color & 0xFFFFFF);
             out += "<FONT FACE=\"" + escapeHtml(text::decode(s.font)) + "\" SIZE=\"" +
                    number(s.size) + "\" COLOR=\"#" + color + "\"";
-            if (spacing) out += " LETTERSPACING=\"" + number(s.letterSpacing) + "\" KERNING=\"0\"";
+            if (spacing) out += " LETTERSPACING=\"" + number(s.letterSpacing) + "\"";
+            if (spacing || s.kerning) out += s.kerning ? " KERNING=\"1\"" : " KERNING=\"0\"";
             out += ">";
             for (size_t k = i; k < j;) {
                 size_t m = k;
@@ -396,6 +398,7 @@ CharStyle TextFieldObject::commonStyle(size_t begin, size_t end, uint32_t& diffe
         if (s.bullet != first.bullet) differing |= style_bit::kBullet;
         if (s.tabStops != first.tabStops) differing |= style_bit::kTabStops;
         if (s.letterSpacing != first.letterSpacing) differing |= style_bit::kLetterSpacing;
+        if (s.kerning != first.kerning) differing |= style_bit::kKerning;
     }
     return first;
 }
@@ -412,6 +415,7 @@ void TextFieldObject::restyle(size_t begin, size_t end, const CharStyle& style, 
         if (given & style_bit::kItalic) s.italic = style.italic;
         if (given & style_bit::kUnderline) s.underline = style.underline;
         if (given & style_bit::kLetterSpacing) s.letterSpacing = style.letterSpacing;
+        if (given & style_bit::kKerning) s.kerning = style.kerning;
     }
     // Paragraph formats go to whole paragraphs.
     if (given & style_bit::kParagraph) {
@@ -451,8 +455,8 @@ void TextFieldObject::publish() {
     const bool uniform =
         std::all_of(styles_.begin(), styles_.end(), [&](const CharStyle& s) { return s == base; });
     // The field's own format has no block indent, bullet or tab stops.
-    const bool plainFormat =
-        !base.underline && base.blockIndent == 0 && !base.bullet && base.tabStops.empty();
+    const bool plainFormat = !base.underline && !base.kerning && base.blockIndent == 0 &&
+                             !base.bullet && base.tabStops.empty();
     if (htmlSource_) {
         f.text = styledHtml(*htmlSource_, styleRules_);
         f.html = true;
@@ -468,6 +472,7 @@ void TextFieldObject::publish() {
     }
     // Embedded outlines of the font named, when the movie has them.
     f.embeddedFont.reset();
+    f.embedFonts = embedFonts_;
     if (embedFonts_)
         for (const auto& [id, character] : stage.movie().characters)
             if (auto* font = std::get_if<swf::Font>(&character))

@@ -37,6 +37,7 @@ struct CharStyle {
     bool bullet = false;
     std::vector<double> tabStops;
     double letterSpacing = 0;
+    bool kerning = false;  // the embedded font's kerning pairs
     bool operator==(const CharStyle&) const = default;
 };
 
@@ -168,7 +169,7 @@ namespace style_bit {
 constexpr uint32_t kFont = 1, kSize = 2, kColor = 4, kBold = 8, kItalic = 16, kUnderline = 32,
                    kAlign = 64, kLeftMargin = 128, kRightMargin = 256, kIndent = 512,
                    kLeading = 1024, kLetterSpacing = 2048, kBlockIndent = 4096, kBullet = 8192,
-                   kTabStops = 16384;
+                   kTabStops = 16384, kKerning = 32768;
 // The members that belong to whole paragraphs.
 constexpr uint32_t kParagraph =
     kAlign | kLeftMargin | kRightMargin | kIndent | kLeading | kBlockIndent | kBullet | kTabStops;

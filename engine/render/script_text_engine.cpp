@@ -42,6 +42,7 @@ void ScriptTextEngine::styled(const swf::TextField& field, std::u32string& text,
         s.italic = f.italic;
         s.underline = f.underline;
         s.letterSpacing = f.letterSpacing / 20;
+        s.kerning = f.kerning;
         const ParagraphFormat& p =
             styled.paragraphs[std::min(paragraph, styled.paragraphs.size() - 1)];
         s.align = p.align;

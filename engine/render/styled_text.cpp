@@ -275,6 +275,8 @@ private:
                 parseColor(*color, format.color);
             if (const std::u32string* spacing = tag.attribute("letterspacing"))
                 if (parsePixels(*spacing, pixels, relative)) format.letterSpacing = pixels * 20;
+            if (const std::u32string* kerning = tag.attribute("kerning"))
+                format.kerning = *kerning == U"1" || *kerning == U"true";
         }
         if (tag.name == "textformat") {
             double pixels = 0;

@@ -23,6 +23,7 @@ struct CharFormat {
     bool italic = false;
     bool underline = false;
     double letterSpacing = 0;  // twips
+    bool kerning = false;      // the embedded font's kerning pairs
     bool operator==(const CharFormat&) const = default;
 };
 

@@ -60,6 +60,10 @@ public:
             scale_ = emScale(*embedded_, format.size);
             ascent_ = embedded_->hasLayout ? embedded_->ascent * scale_ : format.size * 0.8;
             descent_ = embedded_->hasLayout ? embedded_->descent * scale_ : format.size * 0.2;
+            if (format.kerning && embedded_->hasLayout)
+                for (const swf::KerningPair& k : embedded_->kerning)
+                    kerning_.emplace(std::pair{char32_t(k.left), char32_t(k.right)},
+                                     k.adjustment * scale_);
         } else {
             if (device_) main_ = device_->face(format.font, format.bold, format.italic);
             ascent_ = main_ ? main_.face->ascent() * format.size : format.size * 0.8;
@@ -107,11 +111,19 @@ public:
         return g;
     }
 
+    // What kerning adds to the advance of left when right follows it: only
+    // embedded fonts kern, and only where the format asks.
+    double kerning(char32_t left, char32_t right) const {
+        auto found = kerning_.find({left, right});
+        return found == kerning_.end() ? 0 : found->second;
+    }
+
 private:
     const swf::Font* embedded_;
     text::FontSource* device_;
     const CharFormat& format_;
     std::map<char32_t, uint32_t> glyphOf_;
+    std::map<std::pair<char32_t, char32_t>, double> kerning_;  // twips
     double scale_ = 0;
     text::StyledFace main_;
     double ascent_ = 0, descent_ = 0;
@@ -462,6 +474,8 @@ std::vector<PlacedGlyph> layoutStaticText(const swf::Text& text, const FontLooku
 TextDrawing layoutTextField(const swf::TextField& field, const FontLookup& fonts,
                             text::FontSource* device) {
     const swf::Font* embedded = field.embeddedFont && fonts ? fonts(*field.embeddedFont) : nullptr;
+    // A field that wants outlines it does not have shows no text at all.
+    if (field.embedFonts && !embedded) device = nullptr;
     const StyledText styled = styledFieldText(field);
     std::vector<std::unique_ptr<GlyphFinder>> finders;
     for (const CharFormat& format : styled.formats)
@@ -471,6 +485,10 @@ TextDrawing layoutTextField(const swf::TextField& field, const FontLookup& fonts
     glyphs.reserve(styled.text.size());
     for (size_t i = 0; i < styled.text.size(); ++i)
         glyphs.push_back(finders[styled.formatOf[i]]->find(styled.text[i]));
+    for (size_t i = 1; i < styled.text.size(); ++i)
+        if (styled.formatOf[i] == styled.formatOf[i - 1])
+            glyphs[i - 1].advance +=
+                finders[styled.formatOf[i]]->kerning(styled.text[i - 1], styled.text[i]);
     advanceTabs(styled, glyphs);
     std::vector<MeasuredChar> measured;
     measured.reserve(styled.text.size());

@@ -17,6 +17,7 @@ TextField textFieldFrom(const EditText& definition, const Font* font) {
     field.html = definition.html;
     // Outlines are used when the field asks for them and the font has some.
     if (font && definition.useOutlines && !isDeviceFont(*font)) field.embeddedFont = font->id;
+    field.embedFonts = definition.useOutlines;
     // A field without a font shows Times New Roman, as the Flash Player does.
     field.fontName = font ? font->name : "Times New Roman";
     field.bold = font && font->bold;

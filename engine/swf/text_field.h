@@ -20,6 +20,10 @@ struct TextField {
     // The font: drawn with the embedded glyphs of embeddedFont when set,
     // otherwise with the system font fontName (device text).
     std::optional<uint16_t> embeddedFont;
+    // Asked for embedded outlines (useOutlines, embedFonts): without any
+    // (a font with no glyphs, or none of that name) nothing is drawn, as the
+    // Flash Player draws nothing, rather than device text.
+    bool embedFonts = false;
     std::string fontName;
     bool bold = false;
     bool italic = false;

@@ -122,6 +122,30 @@ TEST(TextField, HtmlTextAndItsPlainText) {
               (Lines{"<P ALIGN=\"LEFT\"><FONT " + font + "\"#000000\">a</FONT></P>"}));
 }
 
+TEST(TextField, KerningByRangeAndInHtml) {
+    const std::string font = "<FONT FACE=\"Times New Roman\" SIZE=\"12\" COLOR=\"#000000\"";
+    Script s = field();
+    s.set("t.html", true).set("t.text", "abc");
+    s.set("f", make("TextFormat")).trace(ref("f.kerning")).set("f.kerning", true);
+    s.run(call("t.setTextFormat", {0, 1, ref("f")}));
+    s.set("g", call("t.getTextFormat", {0, 1})).trace(ref("g.kerning"));
+    s.set("g", call("t.getTextFormat", {1, 3})).trace(ref("g.kerning"));
+    s.set("g", call("t.getTextFormat")).trace(ref("g.kerning"));
+    s.trace(ref("t.htmlText"));
+    // Read back from the markup, kerning stays where it was.
+    s.set("t.htmlText", ref("t.htmlText"));
+    s.set("g", call("t.getTextFormat", {0, 1})).trace(ref("g.kerning"));
+    s.set("g", call("t.getTextFormat", {2, 3})).trace(ref("g.kerning"));
+    EXPECT_EQ(traced(s),
+              (Lines{"null", "true", "false", "null",
+                     "<P ALIGN=\"LEFT\">" + font + " LETTERSPACING=\"0\" KERNING=\"1\">a</FONT>" +
+                         font + " LETTERSPACING=\"0\" KERNING=\"0\">bc</FONT></P>",
+                     "true", "false"}));
+    // Before SWF 8 only kerning that is on is written.
+    EXPECT_EQ(traced(s, 7)[4],
+              "<P ALIGN=\"LEFT\">" + font + " KERNING=\"1\">a</FONT>" + font + ">bc</FONT></P>");
+}
+
 TEST(TextField, TextFormatsByRange) {
     Script s = field();
     s.set("f", make("TextFormat", {"Arial", 20, 0x00FF00, true}));

@@ -189,6 +189,111 @@ TEST(TextFieldLayout, ScrollMovesLaterLinesToTheTop) {
     EXPECT_TRUE(render::layoutTextField(field, nullptr, nullptr).glyphs.empty());
 }
 
+// A DefineFont2 "Kid" (1024 units to the EM) with outlines for A, V and W,
+// each 500 units wide, and kerning pairs AV (-100) and VA (-50).
+swf::Font kidFont() {
+    swf::Font font;
+    font.id = 1;
+    font.version = 2;
+    font.name = "Kid";
+    font.hasLayout = true;
+    font.ascent = 800;
+    font.descent = 200;
+    for (char16_t c : {u'A', u'V', u'W'}) {
+        swf::Glyph g;
+        g.code = c;
+        g.advance = 500;
+        g.records.push_back(swf::StyleChange{});
+        font.glyphs.push_back(g);
+    }
+    font.kerning = {{'A', 'V', -100}, {'V', 'A', -50}};
+    return font;
+}
+
+// Where each glyph's origin is drawn across the line, in twips.
+std::vector<double> glyphXs(const render::TextDrawing& drawing) {
+    std::vector<double> xs;
+    for (const render::PlacedGlyph& g : drawing.glyphs) xs.push_back(g.matrix.tx);
+    return xs;
+}
+
+TEST(TextFieldLayout, KerningOfEmbeddedFontsWhereTheFormatAsks) {
+    const swf::Font font = kidFont();
+    const render::FontLookup fonts = [&](uint16_t id) { return id == 1 ? &font : nullptr; };
+    text::CatalogFontSource device(text::debianFontCatalog());
+    swf::TextField field;
+    field.bounds = {0, 20000, 0, 2000};
+    field.embeddedFont = 1;
+    field.embedFonts = true;
+    field.fontName = "Kid";
+    field.height = 1024;  // one twip per font unit
+    field.html = true;
+    // Gutter of 40 twips; AV pulls V back by 100, VA pulls A back by 50,
+    // VW has no pair; kerning is off unless the FONT says KERNING="1".
+    struct Case {
+        const char* html;
+        std::vector<double> xs;
+    };
+    const Case cases[] = {
+        {"<font kerning=\"1\">AVAW</font>", {40, 440, 890, 1390}},
+        {"<font kerning=\"0\">AVAW</font>", {40, 540, 1040, 1540}},
+        {"AVAW", {40, 540, 1040, 1540}},
+        // Pairs kern within one format only.
+        {"<font kerning=\"1\">A</font><font kerning=\"1\" size=\"+0\" color=\"#ff0000\">V</font>",
+         {40, 540}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.html);
+        field.text = c.html;
+        EXPECT_EQ(glyphXs(render::layoutTextField(field, fonts, &device)), c.xs);
+    }
+    // Device text has no kerning to apply: the same text either way.
+    field.embeddedFont.reset();
+    field.embedFonts = false;
+    field.fontName = "_sans";
+    field.text = "<font kerning=\"1\">AVAW</font>";
+    const std::vector<double> kerned = glyphXs(render::layoutTextField(field, fonts, &device));
+    field.text = "AVAW";
+    EXPECT_EQ(kerned, glyphXs(render::layoutTextField(field, fonts, &device)));
+}
+
+// A field asking for embedded outlines draws only with them: with no
+// outlines to use, no text at all rather than device text. A link is drawn
+// as the text around it.
+TEST(TextFieldLayout, OutlinesAskedForButMissingDrawNothing) {
+    if (!std::filesystem::exists(std::string(text::kDebianFontFolder) + "/liberation"))
+        GTEST_SKIP() << "fonts missing (install " << text::kDebianFontPackages << ")";
+    const swf::Font font = kidFont();
+    const render::FontLookup fonts = [&](uint16_t id) { return id == 1 ? &font : nullptr; };
+    text::CatalogFontSource device(text::debianFontCatalog());
+    swf::TextField field;
+    field.bounds = {0, 20000, 0, 2000};
+    field.fontName = "Kid";
+    field.text = "AVA";
+    EXPECT_EQ(render::layoutTextField(field, fonts, &device).glyphs.size(), 3u);  // device text
+    field.embedFonts = true;
+    const render::TextDrawing none = render::layoutTextField(field, fonts, &device);
+    EXPECT_TRUE(none.glyphs.empty());
+    EXPECT_EQ(none.lineCount, 1u);
+    field.embeddedFont = 1;
+    const render::TextDrawing outlines = render::layoutTextField(field, fonts, &device);
+    ASSERT_EQ(outlines.glyphs.size(), 3u);
+    EXPECT_EQ(outlines.glyphs[0].fontId, 1);
+    EXPECT_EQ(outlines.glyphs[0].face, nullptr);
+    // The font named but not in the movie: nothing either.
+    field.embeddedFont = 2;
+    EXPECT_TRUE(render::layoutTextField(field, fonts, &device).glyphs.empty());
+
+    field.embeddedFont.reset();
+    field.embedFonts = false;
+    field.html = true;
+    field.text = "a <a href=\"http://example.com\" target=\"_blank\">link</a> here";
+    const std::vector<double> linked = glyphXs(render::layoutTextField(field, fonts, &device));
+    field.text = "a link here";
+    EXPECT_EQ(linked, glyphXs(render::layoutTextField(field, fonts, &device)));
+    EXPECT_TRUE(render::layoutTextField(field, fonts, &device).underlines.empty());
+}
+
 // Fields a damaged or hostile movie (or a script) could make: each lays
 // out without harm and with a bounded result.
 TEST(TextFieldLayout, HostileFieldsStayBounded) {
