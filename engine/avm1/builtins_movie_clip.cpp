@@ -9,6 +9,7 @@
 #include "avm1/geom_members.h"
 #include "avm1/hit_test.h"
 #include "avm1/stage.h"
+#include "avm1/text_field_object.h"
 
 namespace avm1 {
 
@@ -497,26 +498,33 @@ Object* clipAtPath(Vm& vm, const std::string& path, Object* otherwise) {
     return current;
 }
 
-// setMask(clip) makes clip's shapes reveal this clip; setMask(null) ends
-// it. The mask may be given by its target path. A timeline mask layer
-// given a mask stops masking for good.
+// setMask(clip) makes clip's shapes reveal this clip, setMask(field) the
+// text field's text and box; setMask(null) ends it. The mask may be given
+// by its target path. A timeline mask layer given a mask stops masking for
+// good.
 Value setMask(Vm& vm, const Value& self, Args args) {
     ClipObject* c = thisClip(self);
     if (!c || args.empty()) return Value();
     if (args[0].isNullish()) {
-        c->instance->setScriptMask(nullptr);
+        c->instance->clearScriptMask();
         return Value::boolean(true);
     }
     Object* given = args[0].isString() ? clipAtPath(vm, args[0].asString()->text(),
                                                     vm.get(self, "_parent").asObject())
                                        : args[0].asObject();
-    auto* mask = dynamic_cast<ClipObject*>(given);
-    if (!mask || !mask->instance) return Value::boolean(false);
+    auto* clipMask = dynamic_cast<ClipObject*>(given);
+    auto* fieldMask = dynamic_cast<TextFieldObject*>(given);
+    if (clipMask && !clipMask->instance) clipMask = nullptr;
+    if (fieldMask && !fieldMask->instance) fieldMask = nullptr;
+    if (!clipMask && !fieldMask) return Value::boolean(false);
     if (swf::DisplayObject* d = c->instance->owner(); d && d->clipDepth != 0) {
         d->clipDepth = 0;
         c->instance->clipLayerDropped = true;
     }
-    c->instance->setScriptMask(mask->instance);
+    if (clipMask)
+        c->instance->setScriptMask(*clipMask->instance);
+    else
+        c->instance->setScriptMask(*fieldMask->instance);
     return Value::boolean(true);
 }
 

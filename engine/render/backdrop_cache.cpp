@@ -85,7 +85,7 @@ std::vector<BackdropKey> backdropKeys(const swf::DisplayList& list, const swf::M
             // A clip masked by script, or holding one, shows what a mask
             // elsewhere on the stage lets through.
             key.animated =
-                sprite->scriptMask() ||
+                sprite->maskedByScript() ||
                 !appendLayerContent(object.characterId, object.ratio, object.buttonState, sprite,
                                     object.field.get(), kMaxContentLevels, key.content);
         } else {

@@ -20,7 +20,7 @@ bool appendSpriteContent(const swf::TimelineInstance& sprite, int level, int max
     for (const auto& [depth, object] : sprite.displayList()) {
         out.push_back(contentEntryOf(depth, object, level));
         if (object.sprite) {
-            if (object.sprite->scriptMask()) return false;
+            if (object.sprite->maskedByScript()) return false;
             if (!appendSpriteContent(*object.sprite, level + 1, maxLevel, out)) return false;
         }
     }
@@ -43,7 +43,10 @@ LayerContentEntry contentEntryOf(swf::Depth depth, const swf::DisplayObject& obj
     entry.cacheAsBitmap = object.cacheAsBitmap;
     entry.filters = object.filters;
     entry.buttonState = object.buttonState;
-    if (object.field) entry.fieldVersion = object.field->version();
+    if (object.field) {
+        entry.fieldVersion = object.field->version();
+        entry.masksByScript = object.field->maskedClip() != nullptr;
+    }
     if (object.sprite) {
         entry.masksByScript = object.sprite->maskedClip() != nullptr;
         if (object.sprite->drawing) entry.drawingSerial = object.sprite->drawing->serial;

@@ -216,6 +216,7 @@ void SceneRenderer::drawList(const swf::DisplayList& list, const Context& ctx, s
         if (!clips.empty() && !clips.back().mask) continue;
         // A clip that masks another by script shows only as that mask.
         if (object.sprite && object.sprite->maskedClip()) continue;
+        if (object.field && object.field->maskedClip()) continue;
         if (ctx.nesting == 0 && skipsRootObject(index - 1, object)) continue;
         Context child = childContext(ctx, object.matrix, object.colorTransform);
         child.buttonState = object.buttonState;
@@ -243,8 +244,8 @@ void SceneRenderer::drawList(const swf::DisplayList& list, const Context& ctx, s
         const size_t masksBeforeObject = masksInUse_;
         // Measuring takes the whole clip, as the mask may move anywhere;
         // inside a mask being built only shapes count.
-        if (object.sprite && object.sprite->scriptMask() && !ctx.maskOut && !measuring_) {
-            child.clip = scriptMask(*object.sprite->scriptMask(), child);
+        if (object.sprite && object.sprite->maskedByScript() && !ctx.maskOut && !measuring_) {
+            child.clip = scriptMask(*object.sprite, child);
             if (!child.clip) continue;
         }
         drawPlaced(object.characterId, object.ratio, object.sprite.get(), effects, child);
@@ -606,20 +607,23 @@ const swf::TimelineInstance* SceneRenderer::buttonSprite(uint16_t id, const swf:
     return found->second.get();
 }
 
-raster::Mask* SceneRenderer::scriptMask(const swf::TimelineInstance& maskClip, const Context& ctx) {
-    const swf::DisplayObject* owner = maskClip.owner();
+raster::Mask* SceneRenderer::scriptMask(const swf::TimelineInstance& masked, const Context& ctx) {
+    const swf::TimelineInstance* maskClip = masked.scriptMask();
+    const swf::FieldInstance* maskField = masked.fieldMask();
+    const swf::DisplayObject* owner = maskClip ? maskClip->owner() : maskField->owner();
     if (!owner) return nullptr;
     raster::Mask* mask = acquireMask();
     if (!mask) return nullptr;
-    swf::Matrix toStage;
-    for (const swf::TimelineInstance* t = &maskClip; t && t->owner(); t = t->parent())
+    swf::Matrix toStage = owner->matrix;
+    for (const swf::TimelineInstance* t = maskClip ? maskClip->parent() : &maskField->parent();
+         t && t->owner(); t = t->parent())
         toStage = t->owner()->matrix * toStage;
     Context maskCtx = ctx;
     maskCtx.toDevice = raster::Affine::multiply(ctx.stageToDevice, toAffine(toStage));
     maskCtx.maskOut = mask;
     maskCtx.clip = nullptr;
-    maskCtx.field = nullptr;
-    drawCharacter(owner->characterId, owner->ratio, &maskClip, maskCtx);
+    maskCtx.field = maskField;
+    drawCharacter(owner->characterId, owner->ratio, maskClip, maskCtx);
     if (ctx.clip) mask->intersect(*ctx.clip);
     return mask;
 }

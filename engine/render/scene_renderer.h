@@ -149,9 +149,10 @@ private:
     const TextDrawing& fieldDrawing(const swf::FieldInstance& field);
     const swf::TimelineInstance* buttonSprite(uint16_t id, const swf::Sprite& sprite);
     raster::Mask* acquireMask();
-    // The mask of a clip masked by script: maskClip's fills where it is on
-    // the stage, within ctx's clip; null when none could be had.
-    raster::Mask* scriptMask(const swf::TimelineInstance& maskClip, const Context& ctx);
+    // The mask of a clip masked by script: its mask clip's fills, or its
+    // mask field's text and box, where they are on the stage, within ctx's
+    // clip; null when none could be had.
+    raster::Mask* scriptMask(const swf::TimelineInstance& masked, const Context& ctx);
 
     // The canvas for target, whole; kept from frame to frame while the
     // target stays, so that its rasterizer's scratch memory is not given

@@ -43,6 +43,7 @@ FieldInstance::FieldInstance(TimelineInstance& parent, const EditText* definitio
       version_(nextFieldVersion()) {}
 
 FieldInstance::~FieldInstance() {
+    if (maskedClip_) maskedClip_->fieldMask_ = nullptr;
     if (observer_) observer_->fieldRemoved(*this);
 }
 
@@ -68,7 +69,7 @@ TimelineInstance::~TimelineInstance() {
     // Nested sprites go first, so that the observer hears of them while
     // their parent still exists.
     objects_.clear();
-    setScriptMask(nullptr);
+    clearScriptMask();
     if (maskedClip_) maskedClip_->scriptMask_ = nullptr;
     if (nesting_.observer) nesting_.observer->timelineRemoved(*this);
     if (nesting_.parent) --*nesting_.instances;
@@ -303,13 +304,26 @@ DisplayObject* TimelineInstance::duplicate(Depth from, Depth to, const std::stri
     return made;
 }
 
-void TimelineInstance::setScriptMask(TimelineInstance* mask) {
-    if (mask == this) return;
+void TimelineInstance::setScriptMask(TimelineInstance& mask) {
+    if (&mask == this) return;
+    clearScriptMask();
+    if (mask.maskedClip_ && mask.maskedClip_ != this) mask.maskedClip_->scriptMask_ = nullptr;
+    mask.maskedClip_ = this;
+    scriptMask_ = &mask;
+}
+
+void TimelineInstance::setScriptMask(FieldInstance& mask) {
+    clearScriptMask();
+    if (mask.maskedClip_ && mask.maskedClip_ != this) mask.maskedClip_->fieldMask_ = nullptr;
+    mask.maskedClip_ = this;
+    fieldMask_ = &mask;
+}
+
+void TimelineInstance::clearScriptMask() {
     if (scriptMask_) scriptMask_->maskedClip_ = nullptr;
-    scriptMask_ = mask;
-    if (!mask) return;
-    if (mask->maskedClip_ && mask->maskedClip_ != this) mask->maskedClip_->scriptMask_ = nullptr;
-    mask->maskedClip_ = this;
+    if (fieldMask_) fieldMask_->maskedClip_ = nullptr;
+    scriptMask_ = nullptr;
+    fieldMask_ = nullptr;
 }
 
 bool TimelineInstance::remove(Depth depth) {

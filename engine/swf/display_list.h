@@ -106,6 +106,8 @@ public:
     TimelineInstance& parent() const { return parent_; }
     // The object showing this field in its parent's list.
     DisplayObject* owner() const { return owner_; }
+    // The clip this field reveals as its mask (setMask), or null.
+    TimelineInstance* maskedClip() const { return maskedClip_; }
 
     void* scriptObject = nullptr;  // the script layer's object for this field
 
@@ -118,6 +120,7 @@ private:
     uint64_t version_;
     bool edited_ = false;
     DisplayObject* owner_ = nullptr;
+    TimelineInstance* maskedClip_ = nullptr;
 };
 
 // Objects ordered from the bottom (lowest depth) up.
@@ -158,14 +161,17 @@ public:
     void* scriptObject = nullptr;  // the script layer's object for this clip
     bool playing = true;
     std::unique_ptr<Drawing> drawing;  // made by the drawing API
-    // setMask: the clip whose shapes reveal this one, and the clip this one
-    // reveals (a clip masks at most one other; giving it to a second takes
-    // it from the first). The renderer draws a masking clip only as the
-    // mask. Either clip going away clears the link at both ends.
+    // setMask: the clip or text field whose shapes or text reveal this
+    // clip, and the clip this one reveals (a mask masks at most one clip;
+    // giving it to a second takes it from the first). The renderer draws a
+    // mask only as the mask. Either end going away clears the link at both.
     TimelineInstance* scriptMask() const { return scriptMask_; }
+    FieldInstance* fieldMask() const { return fieldMask_; }
+    bool maskedByScript() const { return scriptMask_ || fieldMask_; }
     TimelineInstance* maskedClip() const { return maskedClip_; }
-    // mask null removes this clip's mask.
-    void setScriptMask(TimelineInstance* mask);
+    void setScriptMask(TimelineInstance& mask);
+    void setScriptMask(FieldInstance& mask);
+    void clearScriptMask();
     // Scripts' sound transform for this clip's sounds and its children's.
     SoundTransform soundTransform;
     // Set once a script gave a timeline mask layer a mask of its own: it
@@ -204,6 +210,7 @@ public:
     static constexpr size_t kMaxSpriteInstances = 1 << 16;
 
 private:
+    friend class FieldInstance;
     struct Nesting {
         std::shared_ptr<size_t> instances;  // sprite instances alive in this tree
         TimelineInstance* parent = nullptr;
@@ -231,6 +238,7 @@ private:
     DisplayObject* owner_ = nullptr;
     DisplayList objects_;
     TimelineInstance* scriptMask_ = nullptr;
+    FieldInstance* fieldMask_ = nullptr;
     TimelineInstance* maskedClip_ = nullptr;
 };
 

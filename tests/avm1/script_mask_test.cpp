@@ -1,10 +1,12 @@
 // setMask: a clip masking another by script, where the mask lies on the
 // stage (nested and moved clips included), named by its target path, taken
-// off again, and a timeline mask layer that is given a mask of its own.
+// off again, a text field as the mask, and a timeline mask layer that is
+// given a mask of its own.
 #include <gtest/gtest.h>
 
 #include "stage_test_util.h"
 #include "swfwriter/display.h"
+#include "swfwriter/font.h"
 #include "swfwriter/script.h"
 
 namespace avm1::test {
@@ -94,6 +96,44 @@ TEST(ScriptMask, AMaskNamedByItsTargetPath) {
         EXPECT_EQ(pixel(*p.player, 50, 50), kBlue);
         EXPECT_EQ(pixel(*p.player, 38, 50), kWhite);
     }
+}
+
+TEST(ScriptMask, ATextFieldMasksWithItsText) {
+    // Font "Block": one glyph, X, a solid EM square on the baseline. A field
+    // made at (30, 30) showing it 20 pixels high: with the 2-pixel gutter
+    // the X covers 32..52 each way; the rest of the field's box is empty.
+    Movie movie = small_movie(8);
+    addSquareClip(movie, 2, kBlue, 100);
+    Font block;
+    block.name = "Block";
+    block.ascent = 1024;
+    Glyph x;
+    x.code = U'X';
+    x.advance = 1024;
+    x.bounds = Rect{0, 1024, -1024, 0};
+    x.outline = {StyleChange{.moveTo = Point{0, -1024}}, StraightEdge{1024, 0},
+                 StraightEdge{0, 1024}, StraightEdge{-1024, 0}, StraightEdge{0, -1024}};
+    block.glyphs = {x};
+    movie.add(defineFont2(5, block));
+    placeNamed(movie, 2, 1, "content");
+    Script s;
+    s.run(call("createTextField", {"t", 5, 30, 30, 60, 30}));
+    s.set("t.embedFonts", true).set("t.text", "X");
+    s.run(call("t.setTextFormat", {make("TextFormat", {"Block", 20})}));
+    s.trace(call("content.setMask", {ref("t")}));
+    movie.add(doAction(s)).showFrame();
+    // Frame 2 removes the field: the clip shows whole again.
+    movie.add(doAction(Script().run(call("t.removeTextField")).stop())).showFrame();
+
+    Played p = play(movie, 0);
+    EXPECT_EQ(p.trace, (std::vector<std::string>{"true"}));
+    EXPECT_EQ(pixel(*p.player, 34, 34), kBlue);  // inside the X, not the field's black
+    EXPECT_EQ(pixel(*p.player, 50, 50), kBlue);
+    EXPECT_EQ(pixel(*p.player, 70, 40), kWhite);  // in the field, past the X
+    EXPECT_EQ(pixel(*p.player, 10, 10), kWhite);
+    p.player->nextFrame(true);
+    EXPECT_EQ(pixel(*p.player, 10, 10), kBlue);
+    EXPECT_EQ(pixel(*p.player, 70, 40), kBlue);
 }
 
 TEST(ScriptMask, AMaskServesOneClipAndGoesWithItsClip) {
