@@ -206,6 +206,10 @@ private:
     swf::DisplayObject* buttonObject(const PointerTarget& target);
     bool targetAlive(const PointerTarget& target);
     bool actsAsButton(ClipObject* clip);
+    // Whether the pointer (x, y in the clip's own space) is over a clip
+    // acting as a button: over its hitArea clip when it names one (shown or
+    // not), otherwise over its own content.
+    bool pointerOver(ClipObject* clip, double x, double y);
     bool tracksAsMenu(const PointerTarget& target);
     // Whether a property is the boolean false (enabled, useHandCursor: any
     // other value leaves them on).

@@ -150,6 +150,13 @@ bool Stage::actsAsButton(ClipObject* clip) {
     return false;
 }
 
+bool Stage::pointerOver(ClipObject* clip, double x, double y) {
+    auto* area = dynamic_cast<ClipObject*>(vm_.get(clip, "hitArea").asObject());
+    if (!area || !area->instance) return instanceContains(movie_, *clip->instance, x, y);
+    const auto local = toLocal(area->globalMatrix(), mouseX_, mouseY_);
+    return local && instanceContains(movie_, *area->instance, local->first, local->second);
+}
+
 std::optional<Stage::PointerTarget> Stage::pick(swf::TimelineInstance& instance, double x, double y,
                                                 int depth) {
     if (depth > swf::TimelineInstance::kMaxNesting) return std::nullopt;
@@ -164,8 +171,7 @@ std::optional<Stage::PointerTarget> Stage::pick(swf::TimelineInstance& instance,
         if (object.sprite) {
             ClipObject* clip = objectFor(*object.sprite);
             if (actsAsButton(clip)) {
-                if (instanceContains(movie_, *object.sprite, local->first, local->second))
-                    return PointerTarget{clip, -1};
+                if (pointerOver(clip, local->first, local->second)) return PointerTarget{clip, -1};
                 continue;
             }
             if (auto found = pick(*object.sprite, local->first, local->second, depth + 1))

@@ -405,6 +405,27 @@ TEST(Input, ClipsWithButtonHandlersActAsButtons) {
     EXPECT_EQ(p.player->cursor(), swf::Cursor::Arrow);
 }
 
+TEST(Input, AHitAreaClipAnswersForTheClip) {
+    // An invisible clip drawn over 5..25 is the box's hit area: the box
+    // itself (40..60) no longer answers, the hidden area does.
+    Script s;
+    s.run(call("createEmptyMovieClip", {"area", 5}));
+    s.run(call("area.beginFill", {0}));
+    s.run(call("area.moveTo", {0, 0})).run(call("area.lineTo", {20, 0}));
+    s.run(call("area.lineTo", {20, 20})).run(call("area.lineTo", {0, 20}));
+    s.run(call("area.endFill"));
+    s.set("area._x", 5).set("area._y", 5).set("area._visible", false);
+    s.set("box.hitArea", ref("area"));
+    Played p = play(clip_movie(then(s, handler("onPress"))), 0);
+    for (Step step : {Step{Do::Move, 50, 50}, Step{Do::Down}, Step{Do::Up}}) apply(*p.player, step);
+    EXPECT_EQ(p.player->cursor(), swf::Cursor::Arrow);
+    EXPECT_EQ(p.trace, Lines{});
+    apply(*p.player, {Do::Move, 20, 20});
+    EXPECT_EQ(p.player->cursor(), swf::Cursor::Hand);
+    apply(*p.player, {Do::Down});
+    EXPECT_EQ(p.trace, Lines{"onPress"});
+}
+
 TEST(Input, UseHandCursorFalseKeepsTheArrow) {
     Actions script = handler("onPress");
     script.push({S("box")}).op(Op::GetVariable).push({S("useHandCursor"), false});
