@@ -28,7 +28,10 @@ void defineAccessor(Vm& vm, Object* object, std::string_view name, NativeFunctio
 // are kept in the object's _listeners array (builtins_listeners.cpp).
 Value addListener(Vm& vm, const Value& self, Args args);
 Value removeListener(Vm& vm, const Value& self, Args args);
-// AsBroadcaster: initialize gives any object those two and broadcastMessage.
+// What AsBroadcaster.initialize gives an object: those two, broadcastMessage
+// and an empty list, all hidden from for..in (Key, Mouse, Stage and
+// Selection are made so too).
+void makeBroadcaster(Vm& vm, Object* object);
 void installBroadcaster(Vm& vm);
 
 class Stage;

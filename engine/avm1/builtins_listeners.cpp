@@ -44,25 +44,24 @@ Value broadcastMessage(Vm& vm, const Value& self, Args args) {
     return Value::boolean(true);
 }
 
-// AsBroadcaster.initialize(object) gives it the three methods and an empty
-// list, all hidden from for..in.
-Value initialize(Vm& vm, const Value& self, Args args) {
-    Object* target = arg(args, 0).asObject();
-    if (!target) return Value();
-    for (const char* name : {"addListener", "removeListener", "broadcastMessage"})
-        vm.define(target, name, vm.get(self, name));
-    vm.define(target, "_listeners", vm.newArray());
+Value initialize(Vm& vm, const Value&, Args args) {
+    if (Object* target = arg(args, 0).asObject()) makeBroadcaster(vm, target);
     return Value();
 }
 
 }  // namespace
 
+void makeBroadcaster(Vm& vm, Object* object) {
+    vm.defineMethod(object, "addListener", addListener);
+    vm.defineMethod(object, "removeListener", removeListener);
+    vm.defineMethod(object, "broadcastMessage", broadcastMessage);
+    vm.define(object, "_listeners", vm.newArray());
+}
+
 void installBroadcaster(Vm& vm) {
     Object* broadcaster = vm.newObject();
+    makeBroadcaster(vm, broadcaster);
     vm.defineMethod(broadcaster, "initialize", initialize);
-    vm.defineMethod(broadcaster, "addListener", addListener);
-    vm.defineMethod(broadcaster, "removeListener", removeListener);
-    vm.defineMethod(broadcaster, "broadcastMessage", broadcastMessage);
     vm.define(vm.global, "AsBroadcaster", broadcaster);
 }
 

@@ -93,8 +93,7 @@ void installSelection(Stage& stage) {
     vm.defineMethod(selection, "getEndIndex", getEndIndex);
     vm.defineMethod(selection, "getCaretIndex", getCaretIndex);
     vm.defineMethod(selection, "setSelection", setSelection);
-    vm.defineMethod(selection, "addListener", addListener);
-    vm.defineMethod(selection, "removeListener", removeListener);
+    makeBroadcaster(vm, selection);
     vm.define(vm.global, "Selection", selection);
 }
 

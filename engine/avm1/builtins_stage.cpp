@@ -153,8 +153,7 @@ void installStageBuiltins(Stage& stage) {
     vm.defineMethod(key, "isAccessible", keyIsAccessible);
     vm.defineMethod(key, "getCode", keyGetCode);
     vm.defineMethod(key, "getAscii", keyGetAscii);
-    vm.defineMethod(key, "addListener", addListener);
-    vm.defineMethod(key, "removeListener", removeListener);
+    makeBroadcaster(vm, key);
     const std::pair<const char*, int> codes[] = {
         {"BACKSPACE", 8}, {"TAB", 9},     {"ENTER", 13},     {"SHIFT", 16}, {"CONTROL", 17},
         {"CAPSLOCK", 20}, {"ESCAPE", 27}, {"SPACE", 32},     {"PGUP", 33},  {"PGDN", 34},
@@ -167,14 +166,12 @@ void installStageBuiltins(Stage& stage) {
     Object* mouse = vm.newObject();
     vm.defineMethod(mouse, "show", showMouse<false>);
     vm.defineMethod(mouse, "hide", showMouse<true>);
-    vm.defineMethod(mouse, "addListener", addListener);
-    vm.defineMethod(mouse, "removeListener", removeListener);
+    makeBroadcaster(vm, mouse);
     vm.define(vm.global, "Mouse", mouse);
 
     Object* stageObject = vm.newObject();
     installStageObject(stage, stageObject);
-    vm.defineMethod(stageObject, "addListener", addListener);
-    vm.defineMethod(stageObject, "removeListener", removeListener);
+    makeBroadcaster(vm, stageObject);
     vm.define(vm.global, "Stage", stageObject);
 
     Object* colorProto = vm.newObject();
