@@ -171,4 +171,12 @@ ShapeBuilder& ShapeBuilder::star(int32_t cx, int32_t cy, int32_t outer, int32_t 
     return close();
 }
 
+Tag defineShape3(uint16_t id, const ShapeBuilder& builder) {
+    DefineShape d;
+    d.id = id;
+    d.version = 3;
+    d.shape = builder.build();
+    return defineShape(d);
+}
+
 }  // namespace swfw

@@ -65,4 +65,8 @@ private:
     Point start_;
 };
 
+// The common case of a test or a benchmark: the built shape as DefineShape3
+// (colours with alpha) under this character id.
+Tag defineShape3(uint16_t id, const ShapeBuilder& builder);
+
 }  // namespace swfw

@@ -27,14 +27,6 @@ using namespace swfw;
 constexpr int kStageW = 745, kStageH = 547;
 constexpr int kFrames = 24;
 
-Tag shapeTag(uint16_t id, const ShapeBuilder& b) {
-    DefineShape d;
-    d.id = id;
-    d.version = 3;
-    d.shape = b.build();
-    return defineShape(d);
-}
-
 Gradient twoStops(uint32_t from, uint32_t to) {
     Gradient g;
     g.stops = {{0, rgb(from)}, {255, rgb(to)}};
@@ -48,7 +40,7 @@ std::vector<uint8_t> blurMovie(bool filtered) {
     b.fill(b.addFill(FillStyle::radial(gradientBox(px(200), px(200), px(100), px(100)),
                                        twoStops(0xF0C030, 0x2040D0))));
     b.roundRect(0, 0, px(200), px(200), px(30));
-    movie.add(shapeTag(1, b));
+    movie.add(defineShape3(1, b));
     for (int f = 0; f < kFrames; ++f) {
         Place p = f == 0 ? place(1, 1) : modify(1, Matrix{});
         p.matrix = Matrix::translate(px(200 + f), px(150));
@@ -67,7 +59,7 @@ std::vector<uint8_t> blendMovie(bool multiply) {
         gradientBox(px(kStageW), px(kStageH), px(kStageW / 2), px(kStageH / 2), 30),
         twoStops(0x80C0F0, 0x204080))));
     back.rect(0, 0, px(kStageW), px(kStageH));
-    movie.add(shapeTag(1, back));
+    movie.add(defineShape3(1, back));
     // The layer: a few overlapping translucent discs and a bar, stage-sized.
     ShapeBuilder discs;
     const uint32_t colours[3] = {0xF04040, 0x40F040, 0xF0F040};
@@ -76,7 +68,7 @@ std::vector<uint8_t> blendMovie(bool multiply) {
         discs.circle(px(200 + 170 * i), px(270), px(180));
     }
     discs.fill(discs.addFill(FillStyle::solid(rgb(0x808080)))).rect(0, 0, px(kStageW), px(40));
-    movie.add(shapeTag(2, discs));
+    movie.add(defineShape3(2, discs));
     Timeline sprite;
     sprite.add(placeObject2(place(2, 1))).showFrame();
     movie.add(defineSprite(3, sprite));

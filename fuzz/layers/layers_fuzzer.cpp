@@ -134,11 +134,7 @@ std::vector<uint8_t> movieFrom(FuzzedDataProvider& in) {
             b.circle(px(10), px(10), px(amount(in, 20) + 1));
         else
             b.rect(0, 0, px(amount(in, 40) + 1), px(amount(in, 30) + 1));
-        DefineShape d;
-        d.id = id;
-        d.version = 3;
-        d.shape = b.build();
-        movie.add(defineShape(d));
+        movie.add(defineShape3(id, b));
     }
     // The sprite plays frames of its own, with effects inside it too (alpha
     // and erase act on a layer of their parent's).

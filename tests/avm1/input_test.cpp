@@ -601,11 +601,7 @@ Tag outlineSquare(uint16_t id) {
     line.width = px(4);
     line.color = rgb(0x000000);
     b.line(b.addLine(line)).rect(px(20), px(20), px(60), px(60));
-    DefineShape d;
-    d.id = id;
-    d.version = 3;
-    d.shape = b.build();
-    return defineShape(d);
+    return defineShape3(id, b);
 }
 
 TEST(Input, StrokesCountForHitAreasAndHitTest) {
@@ -627,12 +623,11 @@ TEST(Input, StrokesCountForHitAreasAndHitTest) {
         int x, y;
         bool hit;
     } points[] = {
-        {20, 50, true},   // on the line
-        {18, 50, true},   // within its half width outside
-        {23, 50, false},  // just beyond it inside
-        {50, 50, false},  // the hollow middle
-        {80, 79, true},
-        {85, 85, false},  // beyond the round corner
+        {20, 50, true},                    // on the line
+        {18, 50, true},                    // within its half width outside
+        {23, 50, false},                   // just beyond it inside
+        {50, 50, false},                   // the hollow middle
+        {80, 79, true},  {85, 85, false},  // beyond the round corner
     };
     Script s;
     for (const auto& p : points) s.trace(call("c.hitTest", {p.x, p.y, true}));

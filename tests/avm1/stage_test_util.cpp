@@ -19,11 +19,7 @@ Movie small_movie(uint8_t version) {
 Tag square(uint16_t id, uint32_t colour, int side) {
     ShapeBuilder b;
     b.fill(b.addFill(FillStyle::solid(rgb(colour)))).rect(0, 0, px(side), px(side));
-    DefineShape d;
-    d.id = id;
-    d.version = 3;
-    d.shape = b.build();
-    return defineShape(d);
+    return defineShape3(id, b);
 }
 
 Tag red_square() {

@@ -24,14 +24,6 @@ Movie stage(int widthPx, int heightPx) {
     return movie;
 }
 
-Tag shapeTag(uint16_t id, const ShapeBuilder& b) {
-    DefineShape d;
-    d.id = id;
-    d.version = 3;
-    d.shape = b.build();
-    return defineShape(d);
-}
-
 Gradient ramp(std::initializer_list<GradientStop> list) {
     Gradient g;
     g.stops = list;
@@ -52,7 +44,7 @@ void addBackdrop(Movie& movie, uint16_t id, int widthPx, int heightPx) {
         b.addFill(FillStyle::linear(gradientBox(px(widthPx), px(20), px(widthPx / 2), px(10)),
                                     ramp({{0, rgba(0x2040D0, 0)}, {255, rgba(0x2040D0, 255)}}))));
     b.rect(0, 0, px(widthPx), px(20));
-    movie.add(shapeTag(id, b));
+    movie.add(defineShape3(id, b));
 }
 
 }  // namespace
@@ -66,10 +58,10 @@ Bytes blendModes() {
     addBackdrop(movie, 1, w, h);
     ShapeBuilder disc;
     disc.fill(disc.addFill(FillStyle::solid(rgb(0xF08020)))).circle(0, 0, px(14));
-    movie.add(shapeTag(2, disc));
+    movie.add(defineShape3(2, disc));
     ShapeBuilder square;
     square.fill(square.addFill(FillStyle::solid(rgba(0x20E0E0, 160)))).rect(0, 0, px(18), px(18));
-    movie.add(shapeTag(3, square));
+    movie.add(defineShape3(3, square));
     // Alpha and erase need a layer to act on: a sprite with the layer mode
     // holding a white square, and the disc with the mode above it.
     for (uint8_t mode : {uint8_t(11), uint8_t(12)}) {
@@ -78,7 +70,7 @@ Bytes blendModes() {
         white.fill(white.addFill(FillStyle::solid(rgb(0xFFFFFF))))
             .rect(px(-16), px(-16), px(32), px(32));
         const uint16_t whiteId = mode == 11 ? 4 : 5;
-        movie.add(shapeTag(whiteId, white));
+        movie.add(defineShape3(whiteId, white));
         t.add(placeObject2(place(whiteId, 1)));
         ShapeBuilder fade;
         fade.fill(fade.addFill(FillStyle::radial(
@@ -86,7 +78,7 @@ Bytes blendModes() {
                       ramp({{0, rgba(0xF08020, 255)}, {255, rgba(0xF08020, 0)}}))))
             .circle(0, 0, px(15));
         const uint16_t fadeId = mode == 11 ? 6 : 7;
-        movie.add(shapeTag(fadeId, fade));
+        movie.add(defineShape3(fadeId, fade));
         Place p = place(fadeId, 2, Matrix::translate(px(6), px(6)));
         p.blendMode = mode;
         t.add(placeObject3(p)).showFrame();
@@ -133,7 +125,7 @@ Bytes filterGrid(const std::vector<std::vector<Filter>>& cells, bool onBars = fa
     star.fill(star.addFill(FillStyle::linear(gradientBox(px(40), px(40), 0, 0, 90),
                                              ramp({{0, rgb(0xF0C030)}, {255, rgb(0xD04020)}}))));
     star.star(0, 0, px(22), px(10), 5);
-    movie.add(shapeTag(2, star));
+    movie.add(defineShape3(2, star));
     uint16_t depth = 2;
     for (size_t i = 0; i < cells.size(); ++i) {
         const int col = int(i % 4), row = int(i / 4);
@@ -291,11 +283,11 @@ Bytes buttonEffects() {
     ShapeBuilder body;
     body.fill(body.addFill(FillStyle::solid(rgb(0x30A050))))
         .roundRect(0, 0, px(70), px(40), px(10));
-    movie.add(shapeTag(2, body));
+    movie.add(defineShape3(2, body));
     ShapeBuilder arrow;
     arrow.fill(arrow.addFill(FillStyle::solid(rgb(0xFFFFFF))));
     arrow.moveTo(px(25), px(8)).lineTo(px(50), px(20)).lineTo(px(25), px(32)).close();
-    movie.add(shapeTag(3, arrow));
+    movie.add(defineShape3(3, arrow));
     DefineButton2 b;
     b.id = 4;
     GlowFilter g;

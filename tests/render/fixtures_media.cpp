@@ -32,11 +32,7 @@ Movie smallMovie() {
 Tag rectShape(uint16_t id, const FillStyle& fill, int x, int y, int w, int h) {
     ShapeBuilder b;
     b.fill(b.addFill(fill)).rect(x, y, w, h);
-    DefineShape d;
-    d.id = id;
-    d.version = 3;
-    d.shape = b.build();
-    return defineShape(d);
+    return defineShape3(id, b);
 }
 
 Font dejaVu(std::u32string_view characters, int emSize) {
