@@ -32,6 +32,9 @@ void installBuiltins(Vm& vm) {
     installDate(vm);
     installTimers(vm);
     installBroadcaster(vm);
+    installXml(vm);
+    installLoadVars(vm);
+    installConnections(vm);
     installGlobals(vm);
 }
 

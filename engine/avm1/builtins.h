@@ -18,6 +18,24 @@ void installArray(Vm& vm);
 void installString(Vm& vm);
 void installDate(Vm& vm);
 void installTimers(Vm& vm);
+// Calls object.method(args) once the running script is done, when the
+// timers next run: how a load that cannot happen reports its failure, as a
+// real one would, later.
+void callSoon(Vm& vm, const Value& object, std::string_view method, std::vector<Value> args = {});
+// XMLNode and XML (builtins_xml.cpp).
+void installXml(Vm& vm);
+// What XML and LoadVars share on their prototypes: load, send,
+// sendAndLoad, getBytesLoaded, getBytesTotal, addRequestHeader and
+// contentType, for a movie that reaches no network (builtins_load_vars.cpp).
+void defineLoadingMembers(Vm& vm, Object* prototype);
+// onData's own behaviour, which a movie may replace: text that arrived is
+// read into self by `read` and onLoad(true) called; nothing arriving (the
+// text undefined) is a failed load, onLoad(false).
+Value deliverLoad(Vm& vm, const Value& self, Args args, NativeFunction read);
+void installLoadVars(Vm& vm);
+// XMLSocket, LocalConnection, SharedObject and MovieClipLoader: connections
+// that never connect and storage that stays in memory.
+void installConnections(Vm& vm);
 
 // An accessor property of natives, as addProperty makes (hidden from
 // for..in); without a setter, assignments are ignored.

@@ -7,6 +7,7 @@
 
 #include "avm1/builtins.h"
 #include "avm1/number_format.h"
+#include "avm1/url_encoding.h"
 
 namespace avm1 {
 
@@ -75,42 +76,12 @@ Value parseFloatFn(Vm& vm, const Value&, Args args) {
     return parseFloatPrefix(vm.toString(arg(args, 0))->text());
 }
 
-// escape(): URL-encodes everything but letters and digits.
 Value escape(Vm& vm, const Value&, Args args) {
-    std::string out;
-    for (unsigned char c : vm.toString(arg(args, 0))->text()) {
-        if (std::isalnum(c)) {
-            out += char(c);
-        } else {
-            static const char hex[] = "0123456789ABCDEF";
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return vm.str(out);
+    return vm.str(urlEncode(vm.toString(arg(args, 0))->text()));
 }
 
 Value unescape(Vm& vm, const Value&, Args args) {
-    const std::string& s = vm.toString(arg(args, 0))->text();
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        auto hex = [](char c) {
-            return c >= '0' && c <= '9'   ? c - '0'
-                   : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                   : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                          : -1;
-        };
-        if (s[i] == '%' && i + 2 < s.size() + 0 && hex(s[i + 1]) >= 0 && hex(s[i + 2]) >= 0) {
-            out += char(hex(s[i + 1]) * 16 + hex(s[i + 2]));
-            i += 2;
-        } else if (s[i] == '+') {
-            out += ' ';
-        } else {
-            out += s[i];
-        }
-    }
-    return vm.str(out);
+    return vm.str(urlDecode(vm.toString(arg(args, 0))->text()));
 }
 
 double num(Vm& vm, Args args, size_t i) {

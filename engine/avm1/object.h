@@ -47,6 +47,7 @@ enum class ObjectKind : uint8_t {
     MovieClip,
     Button,
     Color,
+    XmlNode,
 };
 
 class Object : public Cell {

@@ -56,6 +56,18 @@ Value clearTimer(Vm& vm, const Value&, Args args) {
 
 }  // namespace
 
+void callSoon(Vm& vm, const Value& object, std::string_view method, std::vector<Value> args) {
+    if (vm.timers.size() >= kMaxTimers) return;
+    Vm::Timer t;
+    t.object = object;
+    t.method = vm.heap.intern(method);
+    t.args = std::move(args);
+    t.id = vm.nextTimerId++;
+    t.due = now(vm);
+    t.repeat = false;
+    vm.timers.push_back(std::move(t));
+}
+
 std::vector<std::string> Vm::runTimers(double time) {
     std::vector<std::string> errors;
     // Timers added while these run wait for the next turn.

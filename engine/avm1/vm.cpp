@@ -448,7 +448,7 @@ void Vm::collect() {
 void Vm::markRoots(Tracer& t) {
     for (String** n = &names.length; n <= &names.onEnterFrame; ++n) t.mark(*n);
     for (Object* o : {global, objectProto, functionProto, arrayProto, stringProto, numberProto,
-                      booleanProto, dateProto, movieClipProto, errorProto})
+                      booleanProto, dateProto, movieClipProto, errorProto, xmlNodeProto})
         t.mark(o);
     for (const Value& v : stack_) t.mark(v);
     for (const Value& v : registers_) t.mark(v);

@@ -144,6 +144,7 @@ public:
     Object* dateProto = nullptr;
     Object* movieClipProto = nullptr;
     Object* errorProto = nullptr;
+    Object* xmlNodeProto = nullptr;  // of the nodes parsing makes
 
     // setInterval and setTimeout: due times are in the host's milliseconds.
     struct Timer {

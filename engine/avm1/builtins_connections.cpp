@@ -1,0 +1,155 @@
+// Connections that never connect and storage that stays in memory: the
+// movie reaches no network, no other movie and no file. Each object exists
+// and answers as the reference says for a connection refused or a load
+// that failed, so that movies take their offline paths.
+#include "avm1/builtins.h"
+
+namespace avm1 {
+
+namespace {
+
+Value nothing(Vm&, const Value&, Args) {
+    return Value();
+}
+
+Value refused(Vm&, const Value&, Args) {
+    return Value::boolean(false);
+}
+
+Value plainConstruct(Vm&, const Value&, Args) {
+    return Value();
+}
+
+void installXmlSocket(Vm& vm) {
+    Object* p = vm.newObject();
+    vm.defineMethod(p, "connect", refused);
+    vm.defineMethod(p, "send", nothing);
+    vm.defineMethod(p, "close", nothing);
+    vm.define(vm.global, "XMLSocket", vm.newClass(plainConstruct, nullptr, p));
+}
+
+Value localDomain(Vm& vm, const Value&, Args) {
+    return vm.str("localhost");
+}
+
+// No other movie listens: connect cannot claim a name for anyone to call,
+// and send finds no one to deliver to.
+void installLocalConnection(Vm& vm) {
+    Object* p = vm.newObject();
+    vm.defineMethod(p, "connect", refused);
+    vm.defineMethod(p, "send", refused);
+    vm.defineMethod(p, "close", nothing);
+    vm.defineMethod(p, "domain", localDomain);
+    vm.define(vm.global, "LocalConnection", vm.newClass(plainConstruct, nullptr, p));
+}
+
+// The shared objects of this run, by name, kept on the class out of sight.
+constexpr std::string_view kStoreName = "$sharedObjects";
+
+bool validSharedObjectName(const std::string& name) {
+    return !name.empty() && name.find_first_of("~%&\\;:\"',<>?# ") == std::string::npos;
+}
+
+Value getLocal(Vm& vm, const Value& self, Args args) {
+    Object* sharedObject = self.asObject();
+    const std::string name = vm.toStdString(arg(args, 0));
+    if (!sharedObject || !validSharedObjectName(name)) return Value::null();
+    Value store = vm.get(self, kStoreName);
+    if (!store.isObject()) {
+        store = vm.newObject();
+        vm.define(sharedObject, kStoreName, store);
+    }
+    const std::string key = vm.toStdString(arg(args, 1)) + "/" + name;
+    Value found = vm.get(store, key);
+    if (found.isObject()) return found;
+    Object* made = vm.heap.make<Object>(vm.get(self, vm.names.prototype).asObject());
+    vm.set(made, "data", vm.newObject());
+    vm.set(store.asObject(), key, made);
+    return made;
+}
+
+// Nothing is written to disk: the data lives as long as the movie runs,
+// and flush says so by answering false (not written) rather than true,
+// so a movie that checks does not believe its data kept.
+Value flush(Vm&, const Value&, Args) {
+    return Value::boolean(false);
+}
+
+Value clearData(Vm& vm, const Value& self, Args) {
+    if (Object* o = self.asObject()) vm.set(o, "data", vm.newObject());
+    return Value();
+}
+
+// The size of the data as its names and values written out as text.
+Value sharedObjectSize(Vm& vm, const Value& self, Args) {
+    const Value data = vm.get(self, "data");
+    double size = 0;
+    if (Object* o = data.asObject())
+        for (const Value& name : vm.enumerate(o)) {
+            String* n = vm.toString(name);
+            size += double(n->text().size() + vm.toStdString(vm.get(o, n)).size());
+        }
+    return size;
+}
+
+void installSharedObject(Vm& vm) {
+    Object* p = vm.newObject();
+    vm.defineMethod(p, "flush", flush);
+    vm.defineMethod(p, "clear", clearData);
+    vm.defineMethod(p, "getSize", sharedObjectSize);
+    Function* sharedObject = vm.newClass(plainConstruct, nullptr, p);
+    vm.defineMethod(sharedObject, "getLocal", getLocal);
+    vm.define(vm.global, "SharedObject", sharedObject);
+}
+
+// A loader is a broadcaster and its own first listener, so handlers set on
+// it run too.
+Value loaderConstruct(Vm& vm, const Value& self, Args) {
+    Object* o = self.asObject();
+    if (!o) return Value();
+    makeBroadcaster(vm, o);
+    addListener(vm, self, {&self, 1});
+    return Value();
+}
+
+// The request is made and fails: listeners hear onLoadError with the
+// target and "URLNotFound", as for a file that is not there.
+Value loadClip(Vm& vm, const Value& self, Args args) {
+    if (arg(args, 0).isNullish() || arg(args, 1).isUndefined()) return Value::boolean(false);
+    callSoon(vm, self, "broadcastMessage",
+             {vm.str("onLoadError"), arg(args, 1), vm.str("URLNotFound"), 0.0});
+    return Value::boolean(true);
+}
+
+// The target's own sizes: a clip of this movie is all loaded.
+Value getProgress(Vm& vm, const Value&, Args args) {
+    const Value target = arg(args, 0);
+    Object* progress = vm.newObject();
+    for (const char* member : {"bytesLoaded", "bytesTotal"}) {
+        const std::string method = std::string("getB") + (member + 1);
+        const Value size =
+            target.isObject() ? vm.callMethod(target, vm.heap.intern(method), {}) : Value();
+        vm.set(progress, member, size.isUndefined() ? Value(0.0) : size);
+    }
+    return progress;
+}
+
+void installMovieClipLoader(Vm& vm) {
+    Object* p = vm.newObject();
+    vm.defineMethod(p, "loadClip", loadClip);
+    // Nothing was loaded, so there is nothing to unload.
+    vm.defineMethod(p, "unloadClip", refused);
+    vm.defineMethod(p, "getProgress", getProgress);
+    vm.define(vm.global, "MovieClipLoader", vm.newClass(loaderConstruct, nullptr, p));
+}
+
+}  // namespace
+
+void installConnections(Vm& vm) {
+    installXmlSocket(vm);
+    installLocalConnection(vm);
+    installSharedObject(vm);
+    installMovieClipLoader(vm);
+}
+
+}  // namespace avm1
