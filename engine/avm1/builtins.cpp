@@ -19,6 +19,15 @@ void defineAccessor(Vm& vm, Object* object, std::string_view name, NativeFunctio
     p->setter = vm.newNative(set ? set : ignoreAssignment);
 }
 
+Object* flashPackage(Vm& vm) {
+    Object* flash = vm.get(vm.global, "flash").asObject();
+    if (!flash) {
+        flash = vm.newObject();
+        vm.define(vm.global, "flash", flash);
+    }
+    return flash;
+}
+
 void installBuiltins(Vm& vm) {
     // The two prototypes everything else hangs from come first.
     vm.objectProto = vm.heap.make<Object>(nullptr);

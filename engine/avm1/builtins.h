@@ -62,6 +62,11 @@ void installTextInput(Stage& stage);
 // selection.
 void installSelection(Stage& stage);
 void installGeom(Stage& stage);
+// The flash object holding the geom and filters packages, made when first
+// asked for.
+Object* flashPackage(Vm& vm);
+// flash.filters, and MovieClip's filters, blendMode and cacheAsBitmap.
+void installClipEffects(Stage& stage);
 // TextField.StyleSheet, on the TextField class.
 void installStyleSheet(Vm& vm, Object* textField);
 // System: capabilities, security (which has nothing to allow), useCodepage.

@@ -386,11 +386,7 @@ GeomClass addGeomClass(Vm& vm, Object* package, const char* name, NativeFunction
 
 void installGeom(Stage& stage) {
     Vm& vm = stage.vm();
-    Object* flash = vm.get(vm.global, "flash").asObject();
-    if (!flash) {
-        flash = vm.newObject();
-        vm.define(vm.global, "flash", flash);
-    }
+    Object* flash = flashPackage(vm);
     Object* geom = vm.newObject();
     vm.define(flash, "geom", geom);
 

@@ -139,6 +139,7 @@ void installStageBuiltins(Stage& stage) {
     installTextInput(stage);
     installSelection(stage);
     installGeom(stage);
+    installClipEffects(stage);
     installSystem(stage);
 
     stage.buttonProto = vm.newObject();
