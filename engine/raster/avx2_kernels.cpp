@@ -71,6 +71,23 @@ inline void blendUpTo8(uint32_t* p, int n, Blend blend) {
     _mm256_maskstore_epi32(q, m, blend(_mm256_maskload_epi32(q, m)));
 }
 
+// Calls blend on the n pixels at p eight at a time, sixteen a turn while
+// there are as many: long spans are the bulk of a fill, and the loop's own
+// steps count there.
+template <class Blend>
+inline void eachEight(uint32_t* p, int n, Blend blend) {
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        store8(p + i, blend(load8(p + i)));
+        store8(p + i + 8, blend(load8(p + i + 8)));
+    }
+    if (i + 8 <= n) {
+        store8(p + i, blend(load8(p + i)));
+        i += 8;
+    }
+    if (i < n) blendUpTo8(p + i, n - i, blend);
+}
+
 struct Avx2Kernels {
     static constexpr int kGroupsPerTurn = 2;
 
@@ -82,17 +99,33 @@ struct Avx2Kernels {
             return;
         }
         if (src == 0) return;
-        const __m256i zero = _mm256_setzero_si256();
         const __m256i srcPixels = _mm256_set1_epi32(int(src));
-        const __m256i inv = _mm256_set1_epi16(short(255 - (src >> 24)));
-        auto blend = [&](__m256i d) {
-            const __m256i lo = div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), inv));
-            const __m256i hi = div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), inv));
+        const int inv = 255 - int(src >> 24);
+        if (inv <= 127) {
+            // d * inv + 128, which div255x16 begins with, in one multiply-add:
+            // each byte of d paired with 2, times the pair (inv, 64). It takes
+            // signed bytes, hence only for inv < 128 (alpha 128 and up).
+            const __m256i twos = _mm256_set1_epi8(2);
+            const __m256i factors = _mm256_set1_epi16(short(inv | 64 << 8));
+            const __m256i by257 = _mm256_set1_epi16(257);
+            eachEight(dst, n, [&](__m256i d) {
+                const __m256i lo = _mm256_mulhi_epu16(
+                    _mm256_maddubs_epi16(_mm256_unpacklo_epi8(d, twos), factors), by257);
+                const __m256i hi = _mm256_mulhi_epu16(
+                    _mm256_maddubs_epi16(_mm256_unpackhi_epi8(d, twos), factors), by257);
+                return _mm256_adds_epu8(_mm256_packus_epi16(lo, hi), srcPixels);
+            });
+            return;
+        }
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i invLanes = _mm256_set1_epi16(short(inv));
+        eachEight(dst, n, [&](__m256i d) {
+            const __m256i lo =
+                div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), invLanes));
+            const __m256i hi =
+                div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), invLanes));
             return _mm256_adds_epu8(_mm256_packus_epi16(lo, hi), srcPixels);
-        };
-        int i = 0;
-        for (; i + 8 <= n; i += 8) store8(dst + i, blend(load8(dst + i)));
-        if (i < n) blendUpTo8(dst + i, n - i, blend);
+        });
     }
 
     // composite::sse2::solidCellsInline, two groups of four cells a turn.

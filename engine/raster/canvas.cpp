@@ -77,7 +77,7 @@ void Canvas::fill(const Path& path, FillRule rule, const Paint& paint, const Mas
     if (std::none_of(areas_.begin(), areas_.end(), touches)) return;
     // Each area gets the same coverage, cut to its rows and columns.
     auto run = [&](auto makeBlitter) {
-        if (!rasterizer_->prepare(path, whole)) return;
+        if (!rasterizer_->prepare(path, pathBox)) return;
         for (const IntRect& area : areas_) {
             if (!touches(area)) continue;
             auto paintBlitter = makeBlitter(PixelRows{pixels_, stride_, area.x0, area.x1});

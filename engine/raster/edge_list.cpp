@@ -39,9 +39,8 @@ IntRect pathReach(const Path& path, IntRect clip) {
     return r.empty() ? IntRect{} : r;
 }
 
-bool EdgeList::build(const Path& path, IntRect clip) {
+bool EdgeList::build(const Path& path, IntRect reach) {
     lines_.clear();
-    const IntRect reach = pathReach(path, clip);
     if (reach.empty()) return false;
     box_ = {reach.x0, reach.y0, reach.x1 - reach.x0, reach.y1 - reach.y0};
     const std::vector<Point>& pts = path.points();
@@ -169,8 +168,10 @@ void EdgeList::addClippedLine(double x0, double y0, double x1, double y1) {
 
 void EdgeList::pushLine(double x0, double y0, double x1, double y1) {
     const double w = box_.width, h = box_.height;
-    // Rounding in the cuts above may step a hair outside the box.
-    auto clampD = [](double v, double hi) { return v < 0 ? 0 : (v > hi ? hi : v); };
+    // Rounding in the cuts above may step a hair outside the box. (min and
+    // max, not branches: most values lie inside, but which end a branch
+    // would take is hard to guess.)
+    auto clampD = [](double v, double hi) { return std::min(std::max(v, 0.0), hi); };
     const float fx0 = float(clampD(x0, w)), fy0 = float(clampD(y0, h));
     const float fx1 = float(clampD(x1, w)), fy1 = float(clampD(y1, h));
     if (fy0 == fy1) return;

@@ -38,11 +38,11 @@ struct SolidRows {
 
 void Rasterizer::fill(const Path& path, FillRule rule, AntiAlias aa, IntRect clip, IntRect area,
                       Blitter& out) {
-    if (prepare(path, clip)) sweepArea(rule, aa, area, out);
+    if (prepare(path, pathReach(path, clip))) sweepArea(rule, aa, area, out);
 }
 
-bool Rasterizer::prepare(const Path& path, IntRect clip) {
-    if (!edges_.build(path, clip)) return false;
+bool Rasterizer::prepare(const Path& path, IntRect reach) {
+    if (!edges_.build(path, reach)) return false;
     const LocalBox& box = edges_.box();
     bucketLinesByBand((box.height + CellBand::kRows - 1) / CellBand::kRows);
     return true;
@@ -68,10 +68,16 @@ void Rasterizer::bucketLinesByBand(int bands) {
     // A counting sort keeps the lines' order within a band, so that cells
     // always add up in the same order on every machine.
     const std::vector<Line>& lines = edges_.lines();
+    order_.resize(lines.size());
+    if (bands == 1) {
+        // Most paths fit in one band: the lines stay in their order.
+        bucketStart_.assign({0, uint32_t(lines.size())});
+        for (uint32_t i = 0; i < lines.size(); ++i) order_[i] = i;
+        return;
+    }
     bucketStart_.assign(size_t(bands) + 1, 0);
     for (const Line& line : lines) bucketStart_[size_t(line.y0) / CellBand::kRows + 1] += 1;
     for (int b = 0; b < bands; ++b) bucketStart_[b + 1] += bucketStart_[b];
-    order_.resize(lines.size());
     bucketNext_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
     for (uint32_t i = 0; i < lines.size(); ++i) {
         order_[bucketNext_[size_t(lines[i].y0) / CellBand::kRows]++] = i;

@@ -1,6 +1,7 @@
 // The touched-cell bits: every run of set bits comes out once, left to right,
 // whatever the words hold (runs at either end of a word, whole words, single
-// bits), and the bits are left clear.
+// bits), and the bits are left clear; the range they span is found without
+// taking them.
 #include "raster/internal/touched_cells.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,8 @@ std::vector<std::pair<int, int>> runsOneByOne(const std::vector<uint64_t>& words
     return runs;
 }
 
-TEST(TouchedCells, EveryRunComesOutOnceInOrder) {
+// Rows of touched-cell bits, edge cases first, then random ones.
+std::vector<std::vector<uint64_t>> sampleRows() {
     std::vector<std::vector<uint64_t>> rows = {
         {~uint64_t(0)},
         {uint64_t(1), uint64_t(1) << 63},
@@ -40,7 +42,11 @@ TEST(TouchedCells, EveryRunComesOutOnceInOrder) {
     };
     std::mt19937_64 rng(7);
     for (int i = 0; i < 50; ++i) rows.push_back({rng() & rng(), rng() | rng(), rng()});
-    for (const std::vector<uint64_t>& row : rows) {
+    return rows;
+}
+
+TEST(TouchedCells, EveryRunComesOutOnceInOrder) {
+    for (const std::vector<uint64_t>& row : sampleRows()) {
         const std::vector<std::pair<int, int>> expected = runsOneByOne(row);
         std::vector<uint64_t> bits = row;
         std::vector<std::pair<int, int>> runs;
@@ -49,6 +55,21 @@ TEST(TouchedCells, EveryRunComesOutOnceInOrder) {
         });
         EXPECT_EQ(runs, expected) << std::hex << row[0];
         EXPECT_EQ(bits, std::vector<uint64_t>(row.size(), 0));
+    }
+}
+
+TEST(TouchedCells, RangeSpansTheFirstAndLastRuns) {
+    std::vector<std::vector<uint64_t>> rows = sampleRows();
+    rows.push_back({0, 0, 0});
+    for (const std::vector<uint64_t>& row : rows) {
+        const std::vector<std::pair<int, int>> runs = runsOneByOne(row);
+        const CellRange range = touchedCells(row.data(), int(row.size()));
+        if (runs.empty()) {
+            EXPECT_GT(range.first, range.last);
+        } else {
+            EXPECT_EQ(range.first, runs.front().first) << std::hex << row[0];
+            EXPECT_EQ(range.last, runs.back().second - 1) << std::hex << row[0];
+        }
     }
 }
 

@@ -29,10 +29,10 @@ IntRect pathReach(const Path& path, IntRect clip);
 
 class EdgeList {
 public:
-    // Replaces the lines with those of `path` clipped to `clip`. Returns false
-    // when no line can change a pixel: an empty path or box, or a path with
-    // non-finite coordinates.
-    bool build(const Path& path, IntRect clip);
+    // Replaces the lines with those of `path` within `reach`, which is
+    // pathReach(path, clip) for the clip rectangle. Returns false when no
+    // line can change a pixel: an empty path or reach.
+    bool build(const Path& path, IntRect reach);
 
     const LocalBox& box() const { return box_; }
     const std::vector<Line>& lines() const { return lines_; }

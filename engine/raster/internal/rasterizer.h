@@ -39,8 +39,9 @@ public:
               Blitter& out);
 
     // fill() in two steps, for a path drawn in several areas: the lines are
-    // found once. prepare() returns false when the path draws nothing.
-    bool prepare(const Path& path, IntRect clip);
+    // found once. reach is pathReach(path, clip), which callers have often
+    // found already. prepare() returns false when the path draws nothing.
+    bool prepare(const Path& path, IntRect reach);
     void sweepArea(FillRule rule, AntiAlias aa, IntRect area, Blitter& out);
 
 private:

@@ -30,45 +30,48 @@ constexpr int kRowsAhead = 2;
 // touched ones around them.
 template <FillRule Rule, class Kernels>
 inline void sweepSolidRowWith(const SweepRow& row, SolidBlitter& out, int rowsBelow) {
+    // Copies: the compiler cannot tell that stores to the pixels leave these be.
     float* cells = row.cells;
-    const int width = row.width;
+    const int width = row.width, cellCount = row.cellCount;
+    const uint32_t color = out.color();
     uint32_t* dst = out.pixelsAt(row.originX, row.y);
     const bool evenOdd = Rule == FillRule::EvenOdd;
+    if (out.prefetchesRows() && rowsBelow >= kRowsAhead) {
+        // Asked before the row is drawn, from its bits, so that the loop
+        // below keeps no note of where its cells were.
+        const CellRange touched = touchedCells(row.bits, row.bitWords);
+        if (touched.first < width && touched.first <= touched.last) {
+            out.prefetch(row.originX + touched.first,
+                         row.originX + std::min(touched.last, width - 1), row.y + kRowsAhead);
+        }
+    }
     float cover = 0;
     int x = 0;  // the first cell not yet summed
-    int firstCell = width, lastCell = -1;
     takeTouchedRuns(row.bits, row.bitWords, [&](int start, int end) {
         if (end <= x) return;  // summed already with the previous four
         if (start - x > kSolidMergeGap) {
             // A long gap shares one coverage: a span.
             const uint8_t a = alphaOf<Rule>(cover);
             const int spanEnd = std::min(start, width);
-            if (a != 0 && spanEnd > x) Kernels::span(dst + x, spanEnd - x, out.color(), a);
+            if (a != 0 && spanEnd > x) Kernels::span(dst + x, spanEnd - x, color, a);
             x = start;
         }
-        firstCell = std::min(firstCell, x);
         int groups = (end - x + 3) >> 2;  // end > x
         // A kernel taking several groups a turn would take the last ones on a
         // slower path: the untouched cells after the run go along instead,
         // as short gaps do, while the row has them.
         const int rounded = (groups + Kernels::kGroupsPerTurn - 1) / Kernels::kGroupsPerTurn *
                             Kernels::kGroupsPerTurn;
-        if (x + rounded * 4 <= row.cellCount) groups = rounded;
+        if (x + rounded * 4 <= cellCount) groups = rounded;
         // Cells past the box's right side only carry the running sum.
         const int pixels = std::max(width - x, 0);
-        cover = Kernels::cells(pixels > 0 ? dst + x : dst, pixels, groups, out.color(), cells + x,
-                               cover, evenOdd);
+        cover = Kernels::cells(pixels > 0 ? dst + x : dst, pixels, groups, color, cells + x, cover,
+                               evenOdd);
         x += groups * 4;
-        lastCell = end - 1;
     });
     if (x < width) {
         const uint8_t a = alphaOf<Rule>(cover);
-        if (a != 0) Kernels::span(dst + x, width - x, out.color(), a);
-    }
-    if (out.prefetchesRows() && firstCell < width && firstCell <= lastCell &&
-        rowsBelow >= kRowsAhead) {
-        out.prefetch(row.originX + firstCell, row.originX + std::min(lastCell, width - 1),
-                     row.y + kRowsAhead);
+        if (a != 0) Kernels::span(dst + x, width - x, color, a);
     }
 }
 

@@ -56,6 +56,25 @@ inline BitRun takeRun(uint64_t& b) {
     return {s, len};
 }
 
+// The first and last cells of the groups whose bits are set; first > last
+// when none are.
+struct CellRange {
+    int first;
+    int last;
+};
+inline CellRange touchedCells(const uint64_t* bits, int words) {
+    CellRange r{0, -1};
+    int word = 0;
+    while (word < words && bits[word] == 0) ++word;
+    if (word == words) return r;
+    r.first = (word * 64 + std::countr_zero(bits[word])) * kCellsPerBit;
+    int lastWord = words - 1;
+    while (bits[lastWord] == 0) --lastWord;
+    r.last =
+        (lastWord * 64 + 63 - std::countl_zero(bits[lastWord])) * kCellsPerBit + kCellsPerBit - 1;
+    return r;
+}
+
 // Calls visit(start, end) with each run of touched cells of a row [start,
 // end), left to right, and clears the row's bits on the way. Runs begin and
 // end on whole groups; runs that meet at a word's edge come as two.
