@@ -1,5 +1,5 @@
-// Date, in universal time: the control has no time zone to offer scripts,
-// and the same movie then plays the same everywhere.
+// Date: a time value in universal time, whose local fields follow the time
+// zone the host reports (universal time when it reports none).
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -66,6 +66,22 @@ double join(const Fields& f) {
            f.minutes * 60000 + f.seconds * 1000 + f.ms;
 }
 
+// Minutes ahead of universal time, as milliseconds.
+double offsetMs(Vm& vm, double utc) {
+    const double minutes = vm.host ? vm.host->localTimeOffset(utc) : 0;
+    return std::isfinite(minutes) ? minutes * 60000 : 0;
+}
+
+double localOf(Vm& vm, double utc) {
+    return utc + offsetMs(vm, utc);
+}
+
+// The offset is the one in force at the moment meant, which the local time
+// names only after the offset is known: take it at a first guess.
+double utcOf(Vm& vm, double local) {
+    return local - offsetMs(vm, local - offsetMs(vm, local));
+}
+
 PrimitiveObject* thisDate(const Value& self) {
     auto* p = dynamic_cast<PrimitiveObject*>(self.asObject());
     return p && p->kind() == ObjectKind::Date ? p : nullptr;
@@ -83,7 +99,7 @@ Value dateConstruct(Vm& vm, const Value&, Args args) {
         f.day = 1;
         for (size_t i = 0; i < args.size() && i < 7; ++i) *slots[i] = vm.toNumber(args[i]);
         if (f.year >= 0 && f.year < 100) f.year += 1900;
-        t = join(f);
+        t = utcOf(vm, join(f));
     }
     return vm.heap.make<PrimitiveObject>(vm.dateProto, ObjectKind::Date, Value(t));
 }
@@ -93,34 +109,35 @@ Value dateCall(Vm& vm, const Value&, Args) {
     return vm.toString(d);
 }
 
-template <int Field>
-Value getField(Vm&, const Value& self, Args) {
+template <int Field, bool Local>
+Value getField(Vm& vm, const Value& self, Args) {
     PrimitiveObject* d = thisDate(self);
     if (!d) return Value();
     double t = d->value.asNumber();
     if (std::isnan(t)) return t;
-    Fields f = split(t);
+    Fields f = split(Local ? localOf(vm, t) : t);
     const double values[] = {f.year,    f.month, f.day,     f.hours, f.minutes,
                              f.seconds, f.ms,    f.weekday, t};
     return values[Field];
 }
 
-template <int Field>
+template <int Field, bool Local>
 Value setField(Vm& vm, const Value& self, Args args) {
     PrimitiveObject* d = thisDate(self);
     if (!d) return Value();
-    double t = d->value.asNumber();
-    Fields f = split(std::isnan(t) ? 0 : t);
+    double t = std::isnan(d->value.asNumber()) ? 0 : d->value.asNumber();
+    Fields f = split(Local ? localOf(vm, t) : t);
     double* slots[] = {&f.year, &f.month, &f.day, &f.hours, &f.minutes, &f.seconds, &f.ms};
     for (size_t i = 0; i < args.size() && Field + i < 7; ++i)
         *slots[Field + i] = vm.toNumber(args[i]);
-    d->value = join(f);
+    d->value = Local ? utcOf(vm, join(f)) : join(f);
     return d->value;
 }
 
 // getYear and getUTCYear: years since 1900.
+template <bool Local>
 Value getYear(Vm& vm, const Value& self, Args args) {
-    Value y = getField<0>(vm, self, args);
+    Value y = getField<0, Local>(vm, self, args);
     return y.isNumber() ? Value(y.asNumber() - 1900) : y;
 }
 
@@ -129,7 +146,7 @@ Value setYear(Vm& vm, const Value& self, Args args) {
     double year = vm.toNumber(arg(args, 0));
     if (year >= 0 && year < 100 && year == std::trunc(year)) year += 1900;
     const Value given[] = {Value(year)};
-    return setField<0>(vm, self, given);
+    return setField<0, true>(vm, self, given);
 }
 
 Value setTime(Vm& vm, const Value& self, Args args) {
@@ -147,17 +164,27 @@ Value dateToString(Vm& vm, const Value& self, Args) {
     static const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    Fields f = split(t);
+    const double offset = std::round(offsetMs(vm, t) / 60000);
+    Fields f = split(t + offset * 60000);
+    const int zone = int(std::fabs(offset));
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%s %s %d %02d:%02d:%02d GMT+0000 %d", days[int(f.weekday)],
+    std::snprintf(buf, sizeof buf, "%s %s %d %02d:%02d:%02d GMT%c%02d%02d %d", days[int(f.weekday)],
                   months[int(f.month)], int(f.day), int(f.hours), int(f.minutes), int(f.seconds),
-                  int(f.year));
+                  offset < 0 ? '-' : '+', zone / 60, zone % 60, int(f.year));
     return vm.str(buf);
 }
 
 Value dateValueOf(Vm&, const Value& self, Args) {
     PrimitiveObject* d = thisDate(self);
     return d ? d->value : Value();
+}
+
+// Minutes universal time is ahead of local time: -480 in Beijing.
+Value getTimezoneOffset(Vm& vm, const Value& self, Args) {
+    PrimitiveObject* d = thisDate(self);
+    if (!d) return Value();
+    const double t = d->value.asNumber();
+    return std::isnan(t) ? t : -offsetMs(vm, t) / 60000;
 }
 
 Value dateUtc(Vm& vm, const Value&, Args args) {
@@ -169,37 +196,46 @@ Value dateUtc(Vm& vm, const Value&, Args args) {
     return join(f);
 }
 
-}  // namespace
-
-void installDate(Vm& vm) {
-    vm.dateProto = vm.newObject();
-    Object* p = vm.dateProto;
-    Function* date = vm.newClass(dateCall, dateConstruct, p);
-    // The fields in their order in Fields; the weekday is read, never set.
+// getHours, setHours and the rest: the local family, or the universal one
+// (getUTCHours, ...). The fields in their order in Fields; the weekday is
+// read, never set.
+template <bool Local>
+void defineFieldMethods(Vm& vm, Object* p) {
     struct FieldMethods {
         const char* name;
         NativeFunction get;
         NativeFunction set;
     };
     const FieldMethods fields[] = {
-        {"FullYear", getField<0>, setField<0>},     {"Month", getField<1>, setField<1>},
-        {"Date", getField<2>, setField<2>},         {"Hours", getField<3>, setField<3>},
-        {"Minutes", getField<4>, setField<4>},      {"Seconds", getField<5>, setField<5>},
-        {"Milliseconds", getField<6>, setField<6>}, {"Day", getField<7>, nullptr},
+        {"FullYear", getField<0, Local>, setField<0, Local>},
+        {"Month", getField<1, Local>, setField<1, Local>},
+        {"Date", getField<2, Local>, setField<2, Local>},
+        {"Hours", getField<3, Local>, setField<3, Local>},
+        {"Minutes", getField<4, Local>, setField<4, Local>},
+        {"Seconds", getField<5, Local>, setField<5, Local>},
+        {"Milliseconds", getField<6, Local>, setField<6, Local>},
+        {"Day", getField<7, Local>, nullptr},
     };
-    // Local time is universal time here, so both families read the same.
+    const std::string family = Local ? "" : "UTC";
     for (const FieldMethods& f : fields) {
-        for (const char* prefix : {"get", "getUTC"})
-            vm.defineMethod(p, prefix + std::string(f.name), f.get);
-        if (!f.set) continue;
-        for (const char* prefix : {"set", "setUTC"})
-            vm.defineMethod(p, prefix + std::string(f.name), f.set);
+        vm.defineMethod(p, "get" + family + f.name, f.get);
+        if (f.set) vm.defineMethod(p, "set" + family + f.name, f.set);
     }
-    vm.defineMethod(p, "getYear", getYear);
-    vm.defineMethod(p, "getUTCYear", getYear);
+}
+
+}  // namespace
+
+void installDate(Vm& vm) {
+    vm.dateProto = vm.newObject();
+    Object* p = vm.dateProto;
+    Function* date = vm.newClass(dateCall, dateConstruct, p);
+    defineFieldMethods<true>(vm, p);
+    defineFieldMethods<false>(vm, p);
+    vm.defineMethod(p, "getYear", getYear<true>);
+    vm.defineMethod(p, "getUTCYear", getYear<false>);
     vm.defineMethod(p, "setYear", setYear);
-    vm.defineMethod(p, "getTime", getField<8>);
-    vm.defineMethod(p, "getTimezoneOffset", [](Vm&, const Value&, Args) { return Value(0.0); });
+    vm.defineMethod(p, "getTime", getField<8, false>);
+    vm.defineMethod(p, "getTimezoneOffset", getTimezoneOffset);
     vm.defineMethod(p, "setTime", setTime);
     vm.defineMethod(p, "valueOf", dateValueOf);
     vm.defineMethod(p, "toString", dateToString);

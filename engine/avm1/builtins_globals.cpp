@@ -16,6 +16,12 @@ Value errorToString(Vm& vm, const Value& self, Args) {
     return vm.toString(vm.get(self, "message"));
 }
 
+// The host draws a new frame after every pointer and key event it gives the
+// movie, so a handler asking for one has nothing to add.
+Value updateAfterEvent(Vm&, const Value&, Args) {
+    return Value();
+}
+
 }  // namespace
 
 void installGlobals(Vm& vm) {
@@ -25,6 +31,7 @@ void installGlobals(Vm& vm) {
     vm.define(vm.errorProto, "name", vm.heap.intern("Error"));
     vm.defineMethod(vm.errorProto, "toString", errorToString);
     vm.define(vm.global, "Error", error);
+    vm.defineMethod(vm.global, "updateAfterEvent", updateAfterEvent);
 }
 
 }  // namespace avm1

@@ -134,6 +134,10 @@ void installStageBuiltins(Stage& stage) {
     vm.movieClipProto = vm.newObject();
     vm.define(vm.global, "MovieClip", vm.newClass(movieClipConstruct, nullptr, vm.movieClipProto));
     installMovieClip(stage);
+    // Nothing is ever loaded into this movie, so its clips' _root is always
+    // its own root and _lockroot has nothing to change; it reads false
+    // until a script sets it.
+    vm.define(vm.movieClipProto, "_lockroot", Value::boolean(false));
     installSound(stage);
     installTextField(stage);
     installTextInput(stage);

@@ -352,6 +352,15 @@ void installTextField(Stage& stage) {
     vm.defineMethod(p, "getDepth", getDepth);
     vm.defineMethod(p, "toString", toString);
     vm.defineMethod(p, "replaceText", replaceText);
+    // Settings of the Flash 8 text renderer's advanced anti-aliasing, with
+    // the reference's defaults; kept for scripts to read back, the text is
+    // drawn the same way whatever they say. The wheel scrolls a field
+    // unless a script turns it off.
+    vm.define(p, "antiAliasType", vm.heap.intern("normal"));
+    vm.define(p, "gridFitType", vm.heap.intern("pixel"));
+    vm.define(p, "sharpness", 0.0);
+    vm.define(p, "thickness", 0.0);
+    vm.define(p, "mouseWheelEnabled", Value::boolean(true));
     Function* field = vm.newClass(construct, nullptr, p);
     vm.defineMethod(field, "getFontList", getFontList);
     installStyleSheet(vm, field);

@@ -78,6 +78,12 @@ void Stage::tellWithListeners(Object* object, const char* method, std::vector<Va
 bool Stage::setFocus(Object* object, bool byKeyboard) {
     // Only buttons, clips and fields on the stage take it.
     if (object && !focusAlive(object)) return false;
+    // A clip takes it only as a button, or when a script lets it
+    // (focusEnabled, or tabEnabled, which puts it in the Tab order).
+    if (auto* clip = dynamic_cast<ClipObject*>(object);
+        clip && !actsAsButton(clip) && !vm_.toBoolean(vm_.get(clip, "focusEnabled")) &&
+        !vm_.toBoolean(vm_.get(clip, "tabEnabled")))
+        return false;
     Object* old = focus_ && focusAlive(focus_) ? focus_ : nullptr;
     focusRectShown_ = byKeyboard && object && !dynamic_cast<TextFieldObject*>(object);
     if (old == object) return true;

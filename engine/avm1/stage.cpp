@@ -57,7 +57,8 @@ Stage::Stage(const swf::Movie& movie, Options options)
       buttonSound_(std::move(options.buttonSound)),
       sounds_(options.sounds),
       textEngine_(options.textEngine),
-      screen_(options.screen) {
+      screen_(options.screen),
+      localTimeOffset_(std::move(options.localTimeOffset)) {
     vm_.host = this;
     vm_.maxSteps = options.maxSteps;
     vm_.traceOutput = [this](const std::string& line) {

@@ -51,6 +51,8 @@ public:
         // maxscroll, autosize) and reads HTML text; must outlive the stage.
         TextEngine* textEngine = nullptr;
         swf::ScreenSize screen;
+        // Minutes local time is ahead of universal time then (none: 0).
+        std::function<double(double utcMs)> localTimeOffset;
     };
     // movie must outlive the stage. Runs the first frame's scripts.
     Stage(const swf::Movie& movie, Options options);
@@ -135,6 +137,9 @@ public:
     Object* rootClip() override;
     Object* level(int number) override;
     double milliseconds() override { return timeMs_; }
+    double localTimeOffset(double utcMs) override {
+        return localTimeOffset_ ? localTimeOffset_(utcMs) : 0;
+    }
     void markRoots(Tracer& t) override;
     void stopSounds() override {
         if (sounds_) sounds_->stopAllSounds();
@@ -273,6 +278,7 @@ private:
     swf::ScriptSounds* sounds_ = nullptr;
     TextEngine* textEngine_ = nullptr;
     swf::ScreenSize screen_;
+    std::function<double(double utcMs)> localTimeOffset_;
     int viewWidth_ = 0, viewHeight_ = 0;
     swf::StageFit hostFit_;
     std::optional<swf::ScaleMode> chosenScale_;

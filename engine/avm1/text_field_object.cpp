@@ -37,6 +37,7 @@ enum class Member {
     Variable,
     Scroll,
     MaxScroll,
+    BottomScroll,
     HScroll,
     MaxHScroll,
     TextWidth,
@@ -66,6 +67,7 @@ constexpr std::pair<const char*, Member> kMembers[] = {
     {"variable", Member::Variable},
     {"scroll", Member::Scroll},
     {"maxscroll", Member::MaxScroll},
+    {"bottomscroll", Member::BottomScroll},
     {"hscroll", Member::HScroll},
     {"maxhscroll", Member::MaxHScroll},
     {"textwidth", Member::TextWidth},
@@ -540,6 +542,20 @@ bool TextFieldObject::getSpecial(Vm& vm, String* key, Value& out) {
         case kParent:
             out = stage.objectFor(instance->parent());
             return true;
+        case kXMouse:
+        case kYMouse: {
+            ClipObject* parent = stage.objectFor(instance->parent());
+            const swf::Matrix m = d ? parent->globalMatrix() * d->matrix : parent->globalMatrix();
+            const swf::Point local = toLocal(m, stage.mouseX(), stage.mouseY());
+            out = (id == kXMouse ? local.x : local.y) / 20.0;
+            return true;
+        }
+        // What the movie says of itself reads the same from its fields.
+        case kUrl:
+        case kQuality:
+        case kHighQuality:
+        case kSoundBufTime:
+            return stage.objectFor(instance->parent())->getSpecial(vm, key, out);
         default:
             break;
     }
@@ -612,6 +628,9 @@ bool TextFieldObject::getSpecial(Vm& vm, String* key, Value& out) {
             break;
         case Member::MaxScroll:
             out = double(measure().maxScroll);
+            break;
+        case Member::BottomScroll:
+            out = double(measure().bottomScroll);
             break;
         case Member::HScroll:
             out = f.hscroll / 20.0;
@@ -765,7 +784,7 @@ bool TextFieldObject::setSpecial(Vm& vm, String* key, const Value& value) {
             }
             break;
         default:
-            // length, maxscroll, maxhscroll, textWidth, textHeight
+            // length, maxscroll, bottomScroll, maxhscroll, textWidth, textHeight
             break;
     }
     return true;

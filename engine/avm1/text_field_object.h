@@ -52,6 +52,7 @@ struct FieldMeasure {
     uint32_t maxScroll = 1;
     double ascent = 0;  // of the first line, twips
     double descent = 0;
+    uint32_t bottomScroll = 1;  // the last line shown whole, from 1
 };
 
 class TextEngine {

@@ -212,6 +212,10 @@ public:
     virtual void markRoots(Tracer& t) = 0;
     // Every sound of the movie stops (the StopSounds action).
     virtual void stopSounds() {}
+    // Minutes local time is ahead of universal time at that moment
+    // (milliseconds since 1970, universal time); the engine knows no time
+    // zone of its own.
+    virtual double localTimeOffset(double /*utcMs*/) { return 0; }
 };
 
 void installBuiltins(Vm& vm);

@@ -31,7 +31,7 @@ public:
               movie_,
               {options.runScripts, std::move(options.traceOutput), options.maxScriptSteps, &sound_,
                [this](uint16_t button, SoundEvent event) { sound_.buttonSound(button, event); },
-               &sound_, &textEngine_, options.screen}),
+               &sound_, &textEngine_, options.screen, std::move(options.localTimeOffset)}),
           root_(stage_.root()),
           renderer_(movie_, std::move(fonts)) {
         renderer_.setReuse(options.reuseDrawings);

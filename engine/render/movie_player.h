@@ -60,6 +60,10 @@ struct LoadOptions {
     // against it.
     bool reuseDrawings = true;
     ScreenSize screen;
+    // How many minutes local time is ahead of universal time at a moment
+    // (milliseconds since 1970, universal time), for Date's local fields;
+    // none: local time is universal time.
+    std::function<double(double utcMs)> localTimeOffset;
 };
 
 // Threads: a MoviePlayer is used by one thread at a time. A host that mixes

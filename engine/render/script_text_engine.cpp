@@ -18,8 +18,8 @@ swf::TextPlaces ScriptTextEngine::places(const swf::TextField& field) {
 
 avm1::FieldMeasure ScriptTextEngine::measure(const swf::TextField& field) {
     const TextDrawing drawing = layout(field);
-    return {drawing.bounds,    drawing.textWidth, drawing.textHeight,
-            drawing.maxScroll, drawing.ascent,    drawing.descent};
+    return {drawing.bounds, drawing.textWidth, drawing.textHeight,  drawing.maxScroll,
+            drawing.ascent, drawing.descent,   drawing.bottomScroll};
 }
 
 std::vector<std::string> ScriptTextEngine::fontNames() {

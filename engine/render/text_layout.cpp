@@ -309,6 +309,16 @@ private:
             if (below <= room || n + 1 == lines_.size())
                 out.maxScroll = static_cast<uint32_t>(n + 1);
         }
+        // From the first line shown down, as many as fit; one at least.
+        const size_t first = std::min<size_t>(field_.scroll > 0 ? field_.scroll - 1 : 0,
+                                              lines_.empty() ? 0 : lines_.size() - 1);
+        double used = 0;
+        out.bottomScroll = static_cast<uint32_t>(first + 1);
+        for (size_t n = first; n < lines_.size(); ++n) {
+            used += lines_[n].ascent + lines_[n].descent + (n > first ? leadingAbove(n) : 0);
+            if (used > room && n > first) break;
+            out.bottomScroll = static_cast<uint32_t>(n + 1);
+        }
     }
 
     void placeLine(TextDrawing& out, const BrokenLine& line, double x, double baseline,

@@ -54,6 +54,8 @@ struct TextDrawing {
     double textWidth = 0;
     double textHeight = 0;
     uint32_t maxScroll = 1;
+    // The last line shown whole with the field scrolled as it is (from 1).
+    uint32_t bottomScroll = 1;
     double ascent = 0;  // of the first line, twips
     double descent = 0;
 };

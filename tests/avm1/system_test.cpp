@@ -57,5 +57,53 @@ TEST(System, SettingsByVersionAndSecurityThatAllowsNothingMore) {
     }
 }
 
+TEST(System, DateLocalFieldsFollowTheHostsTimeZone) {
+    // 20:30 universal time on 15 January 2024 is the 16th in Beijing and
+    // still the 15th in New York; local fields set and read there.
+    auto script = [] {
+        Script s;
+        s.set("d", make("Date", {call("Date.UTC", {2024, 0, 15, 20, 30})}));
+        for (const char* m : {"getHours", "getDate", "getDay", "getUTCHours", "getUTCDate",
+                              "getTimezoneOffset", "toString"})
+            s.trace(call(std::string("d.") + m));
+        s.run(call("d.setHours", {1})).trace(call("d.getUTCHours")).trace(call("d.getUTCDate"));
+        s.set("n", make("Date", {2024, 0, 1})).trace(call("n.getUTCHours"));
+        return s;
+    };
+    struct Case {
+        double minutes;
+        Lines expected;
+    };
+    for (const Case& c : {Case{480,
+                               {"4", "16", "2", "20", "15", "-480",
+                                "Tue Jan 16 04:30:00 GMT+0800 2024", "17", "15", "16"}},
+                          Case{-300,
+                               {"15", "15", "1", "20", "15", "300",
+                                "Mon Jan 15 15:30:00 GMT-0500 2024", "6", "15", "5"}},
+                          Case{0,
+                               {"20", "15", "1", "20", "15", "0",
+                                "Mon Jan 15 20:30:00 GMT+0000 2024", "1", "15", "0"}}}) {
+        Movie movie = small_movie(8);
+        movie.add(doAction(script())).showFrame();
+        swf::LoadOptions options;
+        options.localTimeOffset = [m = c.minutes](double) { return m; };
+        EXPECT_EQ(traced(movie, std::move(options)), c.expected) << c.minutes;
+    }
+}
+
+TEST(System, SmallerMembersOfClipsAndGlobals) {
+    // updateAfterEvent is there (and has nothing to do); a plain clip takes
+    // the focus only once focusEnabled lets it.
+    Script s;
+    s.trace(call("updateAfterEvent")).trace(ref("_root._lockroot"));
+    s.run(call("createEmptyMovieClip", {"c", 1}));
+    s.trace(call("Selection.setFocus", {ref("c")}));
+    s.set("c.focusEnabled", true).trace(call("Selection.setFocus", {ref("c")}));
+    s.trace(call("Selection.getFocus"));
+    Movie movie = small_movie(8);
+    movie.add(doAction(s)).showFrame();
+    EXPECT_EQ(traced(movie), (Lines{"undefined", "false", "false", "true", "_level0.c"}));
+}
+
 }  // namespace
 }  // namespace avm1::test

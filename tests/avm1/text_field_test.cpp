@@ -54,6 +54,21 @@ TEST(TextField, PropertiesOfANewField) {
                "true",      "false", "dynamic", "null",     "null",  "1",  "0",    "false"}));
 }
 
+TEST(TextField, Flash8SettingsAndWhatTheMovieSaysOfItself) {
+    // The advanced anti-aliasing settings keep what is set; the pointer
+    // (at the stage's corner) is read in the field's own space.
+    Script s = field();
+    for (const char* p :
+         {"antiAliasType", "gridFitType", "sharpness", "thickness", "mouseWheelEnabled",
+          "tabEnabled", "tabIndex", "_url", "_quality", "_xmouse", "_ymouse"})
+        s.trace(swfw::ref(S("t.") + p));
+    s.set("t.antiAliasType", "advanced").set("t.sharpness", -100);
+    s.trace(ref("t.antiAliasType")).trace(ref("t.sharpness"));
+    s.set("t._x", 30).trace(ref("t._xmouse"));
+    EXPECT_EQ(traced(s), (Lines{"normal", "pixel", "0", "0", "true", "undefined", "undefined", "",
+                                "HIGH", "-10", "-20", "advanced", "-100", "-30"}));
+}
+
 TEST(TextField, SettingProperties) {
     struct Case {
         const char* property;
@@ -187,8 +202,12 @@ TEST(TextField, AutoSizeAndMeasures) {
     s.set("v.multiline", true).set("v.text", "1\n2\n3\n4\n5");
     s.trace(ref("v.maxscroll")).set("v.scroll", 9).trace(ref("v.scroll"));
     s.set("v.scroll", 0).trace(ref("v.scroll"));
+    // The last line shown whole, wherever the field is scrolled.
+    s.trace(ref("v.bottomScroll")).set("v.scroll", 3).trace(ref("v.bottomScroll"));
+    s.set("v.text", "one line").trace(ref("v.bottomScroll"));
     Lines out = traced(s);
-    ASSERT_EQ(out.size(), 6u);
+    ASSERT_EQ(out.size(), 9u);
+    EXPECT_EQ(Lines(out.begin() + 6, out.end()), (Lines{"2", "4", "1"}));
     const double textWidth = std::stod(out[0]);
     EXPECT_GT(textWidth, 100);
     EXPECT_EQ(out[1], "10");
