@@ -239,7 +239,8 @@ Value Interpreter::defineFunction(Payload& p, bool v2, size_t& pc, size_t end) {
     ScriptFunction f;
     f.version = a.version;
     f.v2 = v2;
-    std::string_view name = p.string();
+    // A copy: reading the parameters reuses movieText's buffer.
+    std::string name(vm.movieText(p.string()));
     uint16_t count = p.u16();
     if (v2) {
         f.registerCount = p.u8();
@@ -248,7 +249,7 @@ Value Interpreter::defineFunction(Payload& p, bool v2, size_t& pc, size_t end) {
     for (uint16_t i = 0; i < count; ++i) {
         Parameter param;
         if (v2) param.registerIndex = p.u8();
-        param.name = vm.heap.intern(p.string());
+        param.name = vm.heap.intern(vm.movieText(p.string()));
         f.params.push_back(param);
     }
     size_t size = p.u16();
@@ -275,7 +276,7 @@ void Interpreter::pushValues(Payload& p) {
         uint8_t type = p.u8();
         switch (type) {
             case 0:
-                push(vm.heap.intern(p.string()));
+                push(vm.heap.intern(vm.movieText(p.string())));
                 break;
             case 1: {
                 uint32_t bits = p.u32();

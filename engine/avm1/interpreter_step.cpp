@@ -126,12 +126,12 @@ size_t Interpreter::step(size_t pc, size_t end, const uint8_t* bytes, std::vecto
             // Every frame is loaded before the movie starts: nothing to skip.
             break;
         case Op::SetTarget: {
-            std::string_view path = p.string();
+            std::string_view path = vm.movieText(p.string());
             setTarget(path.empty() ? a.baseTarget : resolvePath(path));
             break;
         }
         case Op::GoToLabel:
-            if (ClipControl* c = targetClip()) c->gotoLabel(std::string(p.string()));
+            if (ClipControl* c = targetClip()) c->gotoLabel(std::string(vm.movieText(p.string())));
             break;
 
         // SWF 4: arithmetic, comparisons, logic, strings.
@@ -360,7 +360,8 @@ size_t Interpreter::step(size_t pc, size_t end, const uint8_t* bytes, std::vecto
             uint16_t count = p.u16();
             auto pool = std::make_shared<std::vector<Value>>();
             pool->reserve(count);
-            for (uint16_t i = 0; i < count; ++i) pool->push_back(vm.heap.intern(p.string()));
+            for (uint16_t i = 0; i < count; ++i)
+                pool->push_back(vm.heap.intern(vm.movieText(p.string())));
             a.pool = std::move(pool);
             break;
         }
@@ -662,7 +663,7 @@ size_t Interpreter::step(size_t pc, size_t end, const uint8_t* bytes, std::vecto
             if (t.catchInRegister)
                 t.catchRegister = p.u8();
             else
-                t.catchName = vm.heap.intern(p.string());
+                t.catchName = vm.heap.intern(vm.movieText(p.string()));
             t.start = next;
             t.catchStart = next + trySize;
             t.finallyStart = t.catchStart + catchSize;

@@ -59,6 +59,7 @@ Stage::Stage(const swf::Movie& movie, Options options)
       textEngine_(options.textEngine),
       screen_(options.screen),
       localTimeOffset_(std::move(options.localTimeOffset)) {
+    vm_.legacyText = movie.legacyText.get();
     vm_.host = this;
     vm_.maxSteps = options.maxSteps;
     vm_.traceOutput = [this](const std::string& line) {
@@ -75,16 +76,8 @@ Stage::Stage(const swf::Movie& movie, Options options)
         for (const swf::ControlTag& tag : frame.tags) {
             auto* raw = std::get_if<swf::RawTag>(&tag);
             if (!raw || raw->code != uint16_t(swf::TagCode::ExportAssets)) continue;
-            try {
-                swf::Reader r(raw->data, movie.header.version);
-                uint16_t count = r.u16();
-                for (uint16_t i = 0; i < count; ++i) {
-                    uint16_t id = r.u16();
-                    exports_.emplace(text::toLower(r.string()), id);
-                }
-            } catch (const swf::Error&) {
-                // A broken export list exports what it managed to say.
-            }
+            for (auto& [id, name] : swf::exportedNames(movie, *raw))
+                exports_.emplace(text::toLower(name), id);
         }
     root_ = std::make_unique<swf::TimelineInstance>(movie_, movie_.timeline, this);
     ClipObject* root = objectFor(*root_);

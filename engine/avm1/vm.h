@@ -14,6 +14,7 @@
 #include "avm1/heap.h"
 #include "avm1/object.h"
 #include "avm1/value.h"
+#include "swf/legacy_text.h"
 
 namespace avm1 {
 
@@ -72,6 +73,14 @@ public:
     Host* host = nullptr;
     // Every trace() line, as the Flash Player's debug output writes it.
     std::function<void(const std::string&)> traceOutput;
+    // The code page of an old movie's script strings (none: they are taken
+    // as UTF-8); must outlive the VM.
+    const swf::LegacyText* legacyText = nullptr;
+    // A string from the movie's action bytes as UTF-8; the view lasts until
+    // the next call.
+    std::string_view movieText(std::string_view bytes) {
+        return swf::legacyToUtf8(legacyText, bytes, movieTextScratch_);
+    }
 
     // Limits. A top-level run may take at most maxSteps actions; calls nest
     // at most kMaxCallDepth deep, as in the Flash Player.
@@ -199,6 +208,7 @@ private:
     int depth_ = 0;
     uint64_t stepsLeft_ = 0;
     uint64_t randomState_ = 0x9E3779B97F4A7C15ull;
+    std::string movieTextScratch_;
 };
 
 // What the stage offers scripts: clips by path, the clock, and roots for

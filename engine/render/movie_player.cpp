@@ -180,7 +180,8 @@ std::unique_ptr<MoviePlayer> MoviePlayer::load(std::span<const uint8_t> bytes,
                                                audio::Mp3DecoderFactory mp3,
                                                std::shared_ptr<text::FontSource> fonts,
                                                LoadOptions options) {
-    return std::make_unique<ParsedMoviePlayer>(parseMovie(bytes), mp3, std::move(fonts),
+    Movie movie = parseMovie(bytes, options.legacyText);
+    return std::make_unique<ParsedMoviePlayer>(std::move(movie), mp3, std::move(fonts),
                                                std::move(options));
 }
 

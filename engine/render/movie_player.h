@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "audio/mp3_decoder.h"
+#include "swf/legacy_text.h"
 #include "swf/stage_fit.h"
 #include "text/font_source.h"
 
@@ -64,6 +65,9 @@ struct LoadOptions {
     // (milliseconds since 1970, universal time), for Date's local fields;
     // none: local time is universal time.
     std::function<double(double utcMs)> localTimeOffset;
+    // The system's code page, for the strings of movies of version 5 and
+    // below (none: they are taken as UTF-8, or Latin-1 where they are not).
+    std::shared_ptr<const LegacyText> legacyText;
 };
 
 // Threads: a MoviePlayer is used by one thread at a time. A host that mixes

@@ -7,12 +7,19 @@ namespace swf {
 
 namespace {
 
-// DefineFont2/3 names may carry a trailing zero from some writers.
+// Font names may carry a trailing zero from some writers.
 std::string readFontName(Reader& r) {
     auto bytes = r.bytes(r.u8());
-    std::string name(bytes.begin(), bytes.end());
-    while (!name.empty() && name.back() == '\0') name.pop_back();
-    return name;
+    while (!bytes.empty() && bytes.back() == 0) bytes = bytes.first(bytes.size() - 1);
+    return r.text(bytes);
+}
+
+// A glyph code: Unicode, except in old movies, whose codes are in the
+// system's code page (or Shift-JIS, which the flag names and which stays as
+// it is).
+uint16_t readCode(Reader& r, bool wide, bool shiftJis) {
+    const uint16_t code = wide ? r.u16() : r.u8();
+    return shiftJis ? code : legacyCodeToUnicode(r.legacyText(), code);
 }
 
 }  // namespace
@@ -86,7 +93,7 @@ Font readDefineFont2(Reader& r, int fontVersion) {
     }
     r = table;
     r.skip(codeTable);
-    for (auto& g : f.glyphs) g.code = f.wideCodes || fontVersion >= 3 ? r.u16() : r.u8();
+    for (auto& g : f.glyphs) g.code = readCode(r, f.wideCodes || fontVersion >= 3, f.shiftJis);
     if (!f.hasLayout) return f;
     f.ascent = r.i16();
     f.descent = r.i16();
@@ -100,8 +107,8 @@ Font readDefineFont2(Reader& r, int fontVersion) {
     r.checkCount(kerning, 2 * codeSize + 2, "kerning pairs");
     for (size_t i = 0; i < kerning; ++i) {
         KerningPair k;
-        k.left = f.wideCodes ? r.u16() : r.u8();
-        k.right = f.wideCodes ? r.u16() : r.u8();
+        k.left = readCode(r, f.wideCodes, f.shiftJis);
+        k.right = readCode(r, f.wideCodes, f.shiftJis);
         k.adjustment = r.i16();
         f.kerning.push_back(k);
     }
@@ -112,9 +119,7 @@ FontInfo readDefineFontInfo(Reader& r, int infoVersion) {
     FontInfo info;
     info.version = static_cast<uint8_t>(infoVersion);
     info.fontId = r.u16();
-    auto name = r.bytes(r.u8());
-    info.name.assign(name.begin(), name.end());
-    while (!info.name.empty() && info.name.back() == '\0') info.name.pop_back();
+    info.name = readFontName(r);
     BitReader flags(r);
     flags.ub(2);
     info.smallText = flags.flag();
@@ -127,7 +132,7 @@ FontInfo readDefineFontInfo(Reader& r, int infoVersion) {
     // The code table fills the rest of the tag, one code per glyph.
     while (!r.atEnd()) {
         if (info.wideCodes && r.remaining() < 2) break;
-        info.codes.push_back(info.wideCodes ? r.u16() : r.u8());
+        info.codes.push_back(readCode(r, info.wideCodes, info.shiftJis));
     }
     return info;
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "swf/error.h"
 #include "swf/file_header.h"
+#include "swf/reader.h"
 #include "swf/tag_dispatch.h"
 
 namespace swf {
@@ -53,15 +55,33 @@ double Movie::frameRate() const {
     return header.frameRate == 0 ? 12.0 : header.frameRate / 256.0;
 }
 
-Movie parseMovie(std::span<const uint8_t> bytes) {
+Movie parseMovie(std::span<const uint8_t> bytes, std::shared_ptr<const LegacyText> legacy) {
     DecodedFile file = decodeFile(bytes);
     Movie movie;
     movie.header = file.header;
+    if (file.header.version <= kLastLegacyTextVersion) movie.legacyText = std::move(legacy);
     ParseState state{movie, {}, false};
     Reader r(file.bytes, file.header.version, 0, 0xFFFF);
+    r.setLegacyText(movie.legacyText.get());
     r.skip(file.tagsOffset);
     readTimeline(r, state, movie.timeline, false);
     return movie;
+}
+
+std::vector<std::pair<uint16_t, std::string>> exportedNames(const Movie& movie, const RawTag& tag) {
+    std::vector<std::pair<uint16_t, std::string>> names;
+    Reader r(tag.data, movie.header.version, 0, tag.code);
+    r.setLegacyText(movie.legacyText.get());
+    try {
+        const uint16_t count = r.u16();
+        for (uint16_t i = 0; i < count; ++i) {
+            const uint16_t id = r.u16();
+            names.emplace_back(id, r.string());
+        }
+    } catch (const Error&) {
+        // Keep what was read before the damage.
+    }
+    return names;
 }
 
 }  // namespace swf

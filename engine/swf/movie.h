@@ -3,9 +3,11 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "swf/button.h"
 #include "swf/control_tags.h"
 #include "swf/font.h"
+#include "swf/legacy_text.h"
 #include "swf/shape.h"
 #include "swf/types.h"
 
@@ -63,6 +66,9 @@ struct Movie {
     Timeline timeline;
     // Count of every tag read, by code, sprites' inner tags included.
     std::map<uint16_t, uint32_t> tagCounts;
+    // The code page its strings were read in (old movies only), for what is
+    // read from it later: tags kept raw and script strings.
+    std::shared_ptr<const LegacyText> legacyText;
 
     const Character* character(uint16_t id) const;
     // Frames per second, never 0: files that say 0 play at 12 as players do.
@@ -70,6 +76,12 @@ struct Movie {
 };
 
 // Parses a whole FWS or CWS file. Throws swf::Error on anything malformed.
-Movie parseMovie(std::span<const uint8_t> bytes);
+// legacy decodes the strings of a movie of version 5 or below (none: they
+// are kept as they are).
+Movie parseMovie(std::span<const uint8_t> bytes, std::shared_ptr<const LegacyText> legacy = {});
+
+// The names an ExportAssets or SymbolClass tag of the movie (kept raw) gives
+// characters, as id and name; a damaged list gives the names before the damage.
+std::vector<std::pair<uint16_t, std::string>> exportedNames(const Movie& movie, const RawTag& tag);
 
 }  // namespace swf

@@ -54,7 +54,7 @@ std::string Reader::string() {
     auto restBytes = data_.subspan(pos_);
     for (size_t i = 0; i < restBytes.size(); ++i) {
         if (restBytes[i] == 0) {
-            std::string s(reinterpret_cast<const char*>(restBytes.data()), i);
+            std::string s = text(restBytes.first(i));
             pos_ += i + 1;
             return s;
         }
@@ -62,9 +62,17 @@ std::string Reader::string() {
     fail("string runs past the end of its tag");
 }
 
+std::string Reader::text(std::span<const uint8_t> bytes) const {
+    std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::string scratch;
+    return std::string(legacyToUtf8(legacy_, raw, scratch));
+}
+
 Reader Reader::subReader(size_t count, uint16_t tag) {
     size_t start = fileOffset();
-    return Reader(bytes(count), version_, start, tag);
+    Reader sub(bytes(count), version_, start, tag);
+    sub.legacy_ = legacy_;
+    return sub;
 }
 
 Rgba Reader::rgb() {

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "swf/legacy_text.h"
 #include "swf/types.h"
 
 namespace swf {
@@ -36,8 +37,15 @@ public:
     std::span<const uint8_t> bytes(size_t count);
     std::span<const uint8_t> rest() { return bytes(remaining()); }
     void skip(size_t count) { bytes(count); }
-    // A zero-terminated string; the terminator is consumed, not returned.
+    // A zero-terminated string, as UTF-8; the terminator is consumed, not
+    // returned.
     std::string string();
+    // Text the movie stores with a length, as UTF-8.
+    std::string text(std::span<const uint8_t> bytes) const;
+    // Strings of an old movie are in this code page (none: taken as they
+    // are); sub-readers inherit it. Must outlive the reader.
+    void setLegacyText(const LegacyText* legacy) { legacy_ = legacy; }
+    const LegacyText* legacyText() const { return legacy_; }
     // A reader over the next count bytes, which this reader then skips.
     Reader subReader(size_t count, uint16_t tag);
 
@@ -58,6 +66,7 @@ private:
     std::span<const uint8_t> data_;
     size_t pos_ = 0;
     uint8_t version_;
+    const LegacyText* legacy_ = nullptr;
     size_t base_;
     uint16_t tag_;
 };

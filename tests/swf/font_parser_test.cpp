@@ -4,6 +4,7 @@
 #include "swf/error.h"
 #include "swf/parsers.h"
 #include "swf_bytes.h"
+#include "tiny_code_page.h"
 
 namespace swf::test {
 namespace {
@@ -102,6 +103,26 @@ TEST(FontParser, DefineFontAndFontInfo) {
     EXPECT_TRUE(second.bold);
     EXPECT_EQ(second.language, 2);
     EXPECT_EQ(second.codes, std::vector<uint16_t>{'q'});
+}
+
+TEST(FontParser, OldMoviesNameFontsAndCodeGlyphsInTheCodePage) {
+    const mivo_test::TinyCodePage gbk;
+    const std::string name = mivo_test::kGbkZhong + mivo_test::kGbkWen;
+    struct Case {
+        const char* flags;  // small text, Shift-JIS, ANSI, italic, bold, wide codes
+        std::vector<uint16_t> codes;
+    };
+    for (const Case& c : {Case{"00'0'0'1'0'0'1", {'x', 0x4E2D, 0x6587, 0xD6FF}},
+                          // Shift-JIS codes are not the system's code page's.
+                          Case{"00'0'1'0'0'0'1", {'x', 0xD6D0, 0xCEC4, 0xD6FF}}}) {
+        Bytes data = cat({u16(1), u8(uint8_t(name.size())), Bytes(name.begin(), name.end()),
+                          bits(c.flags), u16('x'), u16(0xD6D0), u16(0xCEC4), u16(0xD6FF)});
+        Reader r = reader(data);
+        r.setLegacyText(&gbk);
+        FontInfo info = readDefineFontInfo(r, 1);
+        EXPECT_EQ(info.name, "中文");
+        EXPECT_EQ(info.codes, c.codes) << c.flags;
+    }
 }
 
 }  // namespace

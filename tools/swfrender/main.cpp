@@ -16,6 +16,7 @@
 
 #include "audio/movie/sound_summary.h"
 #include "audio/mpg123_decoder.h"
+#include "iconv_text.h"
 #include "options.h"
 #include "playthrough.h"
 #include "png_output.h"
@@ -104,16 +105,21 @@ std::shared_ptr<text::FontSource> deviceFonts() {
     return fonts;
 }
 
-std::unique_ptr<swf::MoviePlayer> load(const std::vector<uint8_t>& bytes,
-                                       swf::LoadOptions options = {}) {
-    return swf::MoviePlayer::load(bytes, audio::makeMpg123Decoder, deviceFonts(),
+// The movie's bytes and how its old strings are read.
+struct MovieInput {
+    std::vector<uint8_t> bytes;
+    std::shared_ptr<const swf::LegacyText> legacyText;
+};
+
+std::unique_ptr<swf::MoviePlayer> load(const MovieInput& input, swf::LoadOptions options = {}) {
+    options.legacyText = input.legacyText;
+    return swf::MoviePlayer::load(input.bytes, audio::makeMpg123Decoder, deviceFonts(),
                                   std::move(options));
 }
 
 // Plays the movie into a WAV file; reports the frames shown and the length.
-bool writeAudio(const std::vector<uint8_t>& bytes, double seconds, const std::string& path,
-                bool report) {
-    auto player = load(bytes);
+bool writeAudio(const MovieInput& input, double seconds, const std::string& path, bool report) {
+    auto player = load(input);
     swfrender::WavWriter wav(path, swf::MoviePlayer::kAudioRate, swf::MoviePlayer::kAudioChannels);
     if (!wav.ok()) {
         std::fprintf(stderr, "swfrender: cannot write '%s'\n", path.c_str());
@@ -138,7 +144,7 @@ bool writeAudio(const std::vector<uint8_t>& bytes, double seconds, const std::st
 // Sound first, into a temporary WAV file that ffmpeg reads beside the
 // pictures; then the same playthrough again for the pictures, at the
 // movie's frame rate.
-int writeVideo(const swfrender::Options& options, const std::vector<uint8_t>& bytes) {
+int writeVideo(const swfrender::Options& options, const MovieInput& input) {
     char wavPath[] = "/tmp/swfrender-XXXXXX.wav";
     const int fd = mkstemps(wavPath, 4);
     if (fd < 0) {
@@ -150,9 +156,9 @@ int writeVideo(const swfrender::Options& options, const std::vector<uint8_t>& by
         const char* path;
         ~Remove() { std::remove(path); }
     } removeWav{wavPath};
-    if (!writeAudio(bytes, options.seconds, wavPath, false)) return 1;
+    if (!writeAudio(input, options.seconds, wavPath, false)) return 1;
 
-    auto player = load(bytes);
+    auto player = load(input);
     // H.264 in yuv420p wants even sizes.
     const int width =
         std::max(2, (options.width ? options.width : stagePixels(player->stageWidthTwips())) & ~1);
@@ -198,14 +204,14 @@ int writeVideo(const swfrender::Options& options, const std::vector<uint8_t>& by
 }
 
 // Plays the movie as the player would, then draws the frame it shows.
-int advanceAndRender(const swfrender::Options& options, const std::vector<uint8_t>& bytes) {
+int advanceAndRender(const swfrender::Options& options, const MovieInput& input) {
     swf::LoadOptions loadOptions;
     if (options.trace)
         loadOptions.traceOutput = [](const std::string& line) {
             std::fwrite(line.data(), 1, line.size(), stdout);
             std::fputc('\n', stdout);
         };
-    auto player = load(bytes, std::move(loadOptions));
+    auto player = load(input, std::move(loadOptions));
     for (unsigned i = 0; i < *options.advance; ++i) player->nextFrame(true);
     for (const std::string& message : player->scriptMessages())
         std::fprintf(stderr, "swfrender: a script was stopped: %s\n", message.c_str());
@@ -222,27 +228,32 @@ int advanceAndRender(const swfrender::Options& options, const std::vector<uint8_
 }
 
 int run(const swfrender::Options& options) {
-    std::vector<uint8_t> bytes;
+    MovieInput input;
     std::string error;
-    if (!readFile(options.moviePath, bytes, error)) {
+    if (!options.codePage.empty() &&
+        !(input.legacyText = swfrender::makeIconvText(options.codePage, error))) {
+        std::fprintf(stderr, "swfrender: %s\n", error.c_str());
+        return 1;
+    }
+    if (!readFile(options.moviePath, input.bytes, error)) {
         std::fprintf(stderr, "swfrender: %s\n", error.c_str());
         return 1;
     }
     if (options.info) {
-        const swf::Movie movie = swf::parseMovie(bytes);
+        const swf::Movie movie = swf::parseMovie(input.bytes, input.legacyText);
         std::fputs(swf::summarize(movie).c_str(), stdout);
         std::fputs(audio::summarizeSounds(movie).c_str(), stdout);
     }
     if (!options.audioOutput.empty() &&
-        !writeAudio(bytes, options.seconds, options.audioOutput, true))
+        !writeAudio(input, options.seconds, options.audioOutput, true))
         return 1;
-    if (!options.videoOutput.empty() && writeVideo(options, bytes) != 0) return 1;
-    if (options.advance) return advanceAndRender(options, bytes);
+    if (!options.videoOutput.empty() && writeVideo(options, input) != 0) return 1;
+    if (options.advance) return advanceAndRender(options, input);
     if (options.output.empty()) return 0;
     // The timeline's own frames: scripts would stop or divert it.
     swf::LoadOptions timelineOnly;
     timelineOnly.runScripts = false;
-    auto player = load(bytes, std::move(timelineOnly));
+    auto player = load(input, std::move(timelineOnly));
     return renderFrames(options, *player);
 }
 

@@ -10,7 +10,7 @@ const char* const kUsage =
     "                 [--scale showall|noborder|exactfit|noscale] [--align TL|T|TR|...]\n"
     "                 [--quality low|high]\n"
     "                 [-o OUT.png] [--audio OUT.wav] [--video OUT.mp4] [--seconds S]\n"
-    "                 [--advance N [--trace]]\n"
+    "                 [--advance N [--trace]] [--codepage NAME]\n"
     "  --info          print the header, frame count, rate, tags and characters\n"
     "  --frame N       draw frame N (numbered from 1; default 1) into OUT.png\n"
     "  --frames A-B    draw frames A to B, one file each, named from OUT:\n"
@@ -30,6 +30,9 @@ const char* const kUsage =
     "  --advance N     play the movie from frame 1 as the player would (scripts, stops,\n"
     "                  jumps, events) for N frames, then draw the frame shown\n"
     "  --trace         with --advance: print each trace() line to standard output\n"
+    "  --codepage NAME the code page of a movie of version 5 or below, as a Windows\n"
+    "                  system has it (GBK, SHIFT_JIS, CP1252, ...; default: its text\n"
+    "                  is taken as UTF-8)\n"
     "  --frame and --frames draw the timeline's own frames, without scripts\n";
 
 namespace {
@@ -175,6 +178,10 @@ std::optional<Options> parseOptions(const std::vector<std::string_view>& args, s
             options.advance = n;
         } else if (arg == "--trace") {
             options.trace = true;
+        } else if (arg == "--codepage") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            options.codePage = std::string(*v);
         } else if (arg == "-o" || arg == "--output") {
             auto v = value();
             if (!v) return std::nullopt;

@@ -31,6 +31,9 @@ struct Options {
     // --advance N: play N frames from the first, scripts and all, then draw.
     std::optional<unsigned> advance;
     bool trace = false;  // print trace() output while playing
+    // --codepage: the code page (an iconv name such as GBK or SHIFT_JIS) the
+    // strings of movies of version 5 and below are in; empty: taken as UTF-8.
+    std::string codePage;
 };
 
 // Parses argv (without the program name). Returns the options, or sets error

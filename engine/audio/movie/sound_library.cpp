@@ -36,20 +36,6 @@ void decodeMp3(const swf::DefineSound& sound, Mp3DecoderFactory mp3, size_t maxF
     pcm.rate = decoder->sampleRate();
 }
 
-// Names by which characters are exported: a count, then id and name pairs.
-void readNames(const swf::RawTag& tag, std::map<std::string, uint16_t>& names) {
-    swf::Reader r(tag.data, 0, 0, tag.code);
-    try {
-        const uint16_t count = r.u16();
-        for (uint16_t i = 0; i < count; ++i) {
-            const uint16_t id = r.u16();
-            names.try_emplace(r.string(), id);
-        }
-    } catch (const swf::Error&) {
-        // A damaged list keeps the names read before the damage.
-    }
-}
-
 }  // namespace
 
 std::shared_ptr<const Pcm> decodeEventSound(const swf::DefineSound& sound, Mp3DecoderFactory mp3) {
@@ -86,7 +72,8 @@ SoundLibrary::SoundLibrary(const swf::Movie& movie, Mp3DecoderFactory mp3) : mp3
             if (!raw) continue;
             const auto code = static_cast<swf::TagCode>(raw->code);
             if (code == swf::TagCode::ExportAssets || code == swf::TagCode::SymbolClass) {
-                readNames(*raw, names_);
+                for (auto& [id, name] : swf::exportedNames(movie, *raw))
+                    names_.try_emplace(std::move(name), id);
             } else if (code == swf::TagCode::DefineSound) {
                 swf::Reader r(raw->data, movie.header.version, 0, raw->code);
                 try {
