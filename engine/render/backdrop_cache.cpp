@@ -1,6 +1,7 @@
 #include "render/backdrop_cache.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 #include <variant>
@@ -44,16 +45,60 @@ std::vector<raster::IntRect> disjoint(const std::vector<raster::IntRect>& rects)
 }
 
 // The values of mask (within `reach`, rows packed) on row y from x0 to x1,
-// 0 outside reach, into out.
-void maskRow(const ObjectExtent& extent, int y, int x0, int x1, std::vector<uint8_t>& out) {
-    out.assign(size_t(x1 - x0), 0);
+// 0 outside reach: straight from the mask when its row spans x0..x1, which
+// is the case whenever a clip changed shape within the same bounds, else
+// copied into `spare`.
+const uint8_t* maskRow(const ObjectExtent& extent, int y, int x0, int x1,
+                       std::vector<uint8_t>& spare) {
     const raster::IntRect& r = extent.reach;
-    if (y < r.y0 || y >= r.y1 || !extent.mask) return;
+    const bool inRows = y >= r.y0 && y < r.y1 && extent.mask;
+    const uint8_t* row =
+        inRows ? extent.mask->data() + size_t(y - r.y0) * size_t(r.x1 - r.x0) : nullptr;
+    if (inRows && r.x0 == x0 && r.x1 == x1) return row;
+    spare.assign(size_t(x1 - x0), 0);
     const int from = std::max(x0, r.x0), to = std::min(x1, r.x1);
-    if (to <= from) return;
-    std::memcpy(out.data() + (from - x0),
-                extent.mask->data() + size_t(y - r.y0) * size_t(r.x1 - r.x0) + size_t(from - r.x0),
-                size_t(to - from));
+    if (inRows && to > from)
+        std::memcpy(spare.data() + (from - x0), row + (from - r.x0), size_t(to - from));
+    return spare.data();
+}
+
+// Eight bytes of each row at a time, as one word; which byte of a word comes
+// first in memory depends on the byte order.
+uint64_t wordAt(const uint8_t* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+int firstByteOf(uint64_t differing) {
+    return std::endian::native == std::endian::little ? std::countr_zero(differing) / 8
+                                                      : std::countl_zero(differing) / 8;
+}
+int lastByteOf(uint64_t differing) {
+    return std::endian::native == std::endian::little ? 7 - std::countl_zero(differing) / 8
+                                                      : 7 - std::countr_zero(differing) / 8;
+}
+
+// The first n bytes where a and b differ: [first, last), empty when none do.
+std::pair<size_t, size_t> differingBytes(const uint8_t* a, const uint8_t* b, size_t n) {
+    size_t first = 0;
+    for (; first + 8 <= n; first += 8) {
+        const uint64_t d = wordAt(a + first) ^ wordAt(b + first);
+        if (d != 0) {
+            first += size_t(firstByteOf(d));
+            break;
+        }
+    }
+    if (first + 8 > n) {
+        while (first < n && a[first] == b[first]) ++first;
+    }
+    if (first == n) return {n, n};
+    size_t last = n;  // one past the last differing byte
+    for (; last >= first + 8; last -= 8) {
+        const uint64_t d = wordAt(a + last - 8) ^ wordAt(b + last - 8);
+        if (d != 0) return {first, last - 8 + size_t(lastByteOf(d)) + 1};
+    }
+    while (a[last - 1] == b[last - 1]) --last;
+    return {first, last};
 }
 
 }  // namespace
@@ -61,16 +106,15 @@ void maskRow(const ObjectExtent& extent, int y, int x0, int x1, std::vector<uint
 raster::IntRect maskChange(const ObjectExtent& before, const ObjectExtent& after) {
     const raster::IntRect all = raster::unite(before.reach, after.reach);
     raster::IntRect changed;
-    std::vector<uint8_t> a, b;
+    std::vector<uint8_t> spareA, spareB;
+    const size_t width = size_t(all.x1 - all.x0);
     for (int y = all.y0; y < all.y1; ++y) {
-        maskRow(before, y, all.x0, all.x1, a);
-        maskRow(after, y, all.x0, all.x1, b);
-        const auto first = std::mismatch(a.begin(), a.end(), b.begin());
-        if (first.first == a.end()) continue;
-        const auto last = std::mismatch(a.rbegin(), a.rend(), b.rbegin());
-        const int x0 = all.x0 + int(first.first - a.begin());
-        const int x1 = all.x1 - int(last.first - a.rbegin());
-        changed = raster::unite(changed, raster::IntRect{x0, y, x1, y + 1});
+        const uint8_t* a = maskRow(before, y, all.x0, all.x1, spareA);
+        const uint8_t* b = maskRow(after, y, all.x0, all.x1, spareB);
+        const auto [first, last] = differingBytes(a, b, width);
+        if (first == last) continue;
+        changed = raster::unite(changed,
+                                raster::IntRect{all.x0 + int(first), y, all.x0 + int(last), y + 1});
     }
     return changed;
 }
