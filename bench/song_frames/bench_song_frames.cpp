@@ -3,8 +3,9 @@
 // each frame whole with render(), "changes" keeps the frame in its buffer and
 // draws only what changed with renderChanges(), as a host that keeps its
 // frame does. The figure to watch is frame_time: CPU time per frame drawn
-// (goal: under 2 ms at full HD on one core); slowest_frame is the wall time
-// of the slowest frame of the last pass.
+// (goal: under 2 ms at full HD on one core); slowest_frame is the CPU time
+// of the slowest frame of the last pass (CPU time, as the machine may be
+// shared: waiting for a core would count as drawing).
 //
 //   bench_song_frames [--songs=DIR] [benchmark flags]
 //
@@ -12,9 +13,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -37,6 +38,13 @@ std::vector<uint8_t> readFile(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// This thread's CPU time in seconds.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 void renderAllFrames(benchmark::State& state, const std::vector<uint8_t>& bytes, Size size,
                      bool changesOnly) {
     auto player = swf::MoviePlayer::load(bytes);
@@ -48,7 +56,7 @@ void renderAllFrames(benchmark::State& state, const std::vector<uint8_t>& bytes,
         // One pass over the song as it plays: every frame drawn once.
         slowest = 0;
         for (uint32_t f = 0; f < frames; ++f) {
-            const auto start = std::chrono::steady_clock::now();
+            const double start = threadSeconds();
             if (changesOnly) {
                 benchmark::DoNotOptimize(
                     player->renderChanges(target, swf::ScaleMode::ShowAll, swf::Quality::High));
@@ -56,8 +64,7 @@ void renderAllFrames(benchmark::State& state, const std::vector<uint8_t>& bytes,
                 player->render(target, swf::ScaleMode::ShowAll, swf::Quality::High);
             }
             benchmark::DoNotOptimize(pixels.data());
-            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-            slowest = std::max(slowest, took.count());
+            slowest = std::max(slowest, threadSeconds() - start);
             player->nextFrame(true);
         }
     }
