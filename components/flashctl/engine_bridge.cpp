@@ -3,16 +3,14 @@
 #include <windows.h>
 
 #include <exception>
-#include <memory>
 #include <new>
-#include <utility>
 #include <vector>
 
 #include "acm_mp3_decoder.h"
-#include "ansi_code_page_text.h"
 #include "win/system_message.h"
 #include "win/unique_handle.h"
 #include "windows_fonts.h"
+#include "windows_machine.h"
 
 namespace flashctl {
 namespace {
@@ -82,10 +80,8 @@ LoadedMovie loadMovieFile(const std::wstring& path) noexcept {
     try {
         std::vector<uint8_t> bytes = readFile(path, out.error);
         if (bytes.empty()) return out;
-        swf::LoadOptions options;
-        options.legacyText = std::make_shared<AnsiCodePageText>();
         out.player = swf::MoviePlayer::load(bytes, &makeAcmMp3Decoder, windowsFontSource(),
-                                            std::move(options));
+                                            windowsLoadOptions());
     } catch (...) {
         out.player.reset();
         describeFailure(path, out.error);
