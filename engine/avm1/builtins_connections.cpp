@@ -2,6 +2,8 @@
 // movie reaches no network, no other movie and no file. Each object exists
 // and answers as the reference says for a connection refused or a load
 // that failed, so that movies take their offline paths.
+#include <utility>
+
 #include "avm1/builtins.h"
 
 namespace avm1 {
@@ -125,8 +127,9 @@ Value loadClip(Vm& vm, const Value& self, Args args) {
 Value getProgress(Vm& vm, const Value&, Args args) {
     const Value target = arg(args, 0);
     Object* progress = vm.newObject();
-    for (const char* member : {"bytesLoaded", "bytesTotal"}) {
-        const std::string method = std::string("getB") + (member + 1);
+    const std::pair<const char*, const char*> sizes[] = {{"bytesLoaded", "getBytesLoaded"},
+                                                         {"bytesTotal", "getBytesTotal"}};
+    for (const auto& [member, method] : sizes) {
         const Value size =
             target.isObject() ? vm.callMethod(target, vm.heap.intern(method), {}) : Value();
         vm.set(progress, member, size.isUndefined() ? Value(0.0) : size);

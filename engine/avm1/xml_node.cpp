@@ -224,8 +224,13 @@ bool xmlPrefixFor(Vm& vm, XmlNode* node, const std::string& uri, std::string& pr
 bool XmlNode::getSpecial(Vm& vm, String* key, Value& out) {
     Member member;
     if (!memberNamed(vm, key, member)) return false;
-    const auto [prefix, local] = splitName(nameText(vm, this));
     const bool element = type == kElement;
+    // Only the namespace members need the name split; traversals read the
+    // family members many times.
+    const auto namePart = [&](bool wantPrefix) {
+        auto [prefix, local] = splitName(nameText(vm, this));
+        return wantPrefix ? prefix : local;
+    };
     switch (member) {
         case Member::NodeType:
             out = double(type);
@@ -262,13 +267,14 @@ bool XmlNode::getSpecial(Vm& vm, String* key, Value& out) {
             out = attributes;
             break;
         case Member::LocalName:
-            out = element ? Value(vm.str(local)) : Value::null();
+            out = element ? Value(vm.str(namePart(false))) : Value::null();
             break;
         case Member::Prefix:
-            out = element ? Value(vm.str(prefix)) : Value::null();
+            out = element ? Value(vm.str(namePart(true))) : Value::null();
             break;
         case Member::NamespaceUri:
-            out = element ? Value(vm.str(xmlNamespaceFor(vm, this, prefix))) : Value::null();
+            out =
+                element ? Value(vm.str(xmlNamespaceFor(vm, this, namePart(true)))) : Value::null();
             break;
     }
     return true;
@@ -277,7 +283,6 @@ bool XmlNode::getSpecial(Vm& vm, String* key, Value& out) {
 // nodeName, nodeValue and attributes take assignments; the family members
 // are read-only, as the tree changes only through the methods.
 bool XmlNode::setSpecial(Vm& vm, String* key, const Value& v) {
-    (void)vm;
     Member member;
     if (!memberNamed(vm, key, member)) return false;
     if (member == Member::NodeName) name = v;
