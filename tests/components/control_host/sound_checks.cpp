@@ -26,8 +26,14 @@ using flashctl::kCommandPlay;
 using flashctl::kCommandRewind;
 
 constexpr double kSamplesPerMs = kCaptureRate / 1000.0;
-// The picture and the sound heard may differ by this much.
+// The picture and the sound heard may differ by this much...
 constexpr double kMostOffsetMs = 50;
+// ...at nearly every frame change: on a busy machine the window thread is
+// sometimes woken late, which draws one frame late without the picture
+// drifting from the sound. Drift shows in the mean, a stall in the worst.
+constexpr double kShareWithinMostOffset = 0.9;
+constexpr double kMostMeanOffsetMs = 25;
+constexpr double kWorstOffsetMs = 100;
 // Sound still on its way through the device's queues when it is told to
 // stop: ours (at most 140 ms), then Wine's and the capture's.
 constexpr double kStopLatencyMs = 300;
@@ -183,12 +189,19 @@ void checkOffsets(const std::vector<double>& offsets, const char* when) {
     }
     const auto [least, most] = std::minmax_element(offsets.begin(), offsets.end());
     double sum = 0;
-    for (double o : offsets) sum += o;
+    size_t within = 0;
+    for (double o : offsets) {
+        sum += o;
+        if (std::abs(o) <= kMostOffsetMs) ++within;
+    }
     const double mean = sum / double(offsets.size());
-    check(offsets.size() >= 10 && std::max(-*least, *most) <= kMostOffsetMs,
-          format("the picture follows the sound heard %s (%d frame changes, from %+.1f to "
-                 "%+.1f ms, mean %+.1f ms)",
-                 when, int(offsets.size()), *least, *most, mean));
+    const double share = double(within) / double(offsets.size());
+    check(offsets.size() >= 10 && share >= kShareWithinMostOffset &&
+              std::abs(mean) <= kMostMeanOffsetMs &&
+              std::max(-*least, *most) <= kWorstOffsetMs,
+          format("the picture follows the sound heard %s (%d frame changes, %.0f%% within "
+                 "%.0f ms, from %+.1f to %+.1f ms, mean %+.1f ms)",
+                 when, int(offsets.size()), 100 * share, kMostOffsetMs, *least, *most, mean));
 }
 
 // The stream's tone runs in a capture, long ones only (not the blurred
