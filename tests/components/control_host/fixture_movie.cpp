@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace host {
 namespace {
 
@@ -23,9 +25,16 @@ public:
         u8(uint8_t(v >> 8));
     }
     void tag(int code, int length) { u16(uint16_t(code << 6 | length)); }
-    // A tag whose body another writer holds (short form: under 63 bytes).
+    // A tag whose body another writer holds.
     void tag(int code, const BitWriter& body) {
-        tag(code, int(body.bytes.size()));
+        const size_t length = body.bytes.size();
+        if (length < 0x3F) {
+            tag(code, int(length));
+        } else {
+            tag(code, 0x3F);  // the long form: the length follows in 32 bits
+            u16(uint16_t(length));
+            u16(uint16_t(length >> 16));
+        }
         bytes.insert(bytes.end(), body.bytes.begin(), body.bytes.end());
     }
     std::vector<uint8_t> bytes;
@@ -136,6 +145,33 @@ std::vector<uint8_t> fieldMovie() {
     field.u8(0x08);  // a border
     for (uint8_t b : {0, 0, 0, 255}) field.u8(b);
     field.u8(0);  // no variable
+    tags.tag(37, field);
+    tags.tag(26, 5);  // PlaceObject2: the field at depth 1
+    tags.u8(0x02);
+    tags.u16(1);
+    tags.u16(20);
+    for (int i = 0; i < 10; ++i) tags.tag(1, 0);  // ShowFrame
+    tags.tag(0, 0);
+    return movieFile(200, 100, 10, 12, tags);
+}
+
+std::vector<uint8_t> scrollFieldMovie() {
+    BitWriter tags;
+    tags.tag(9, 3);  // SetBackgroundColor: white
+    for (int i = 0; i < 3; ++i) tags.u8(0xFF);
+    BitWriter field;  // DefineEditText
+    field.u16(20);
+    field.bits(16, 5);
+    for (int v : {0, 100 * 20, 0, 50 * 20}) field.bits(uint32_t(v), 16);
+    field.u8(0x80 | 0x20 | 0x08 | 0x04);  // initial text, multiline, read-only, a colour
+    field.u8(0);
+    for (uint8_t b : {0, 0, 0, 255}) field.u8(b);
+    field.u8(0);  // no variable
+    // Three lines full of ink, then many nearly empty ones to scroll to.
+    std::string text = "WWWWWWWWWWWW\rWWWWWWWWWWWW\rWWWWWWWWWWWW";
+    for (int i = 0; i < 12; ++i) text += "\r.";
+    for (char c : text) field.u8(uint8_t(c));
+    field.u8(0);
     tags.tag(37, field);
     tags.tag(26, 5);  // PlaceObject2: the field at depth 1
     tags.u8(0x02);

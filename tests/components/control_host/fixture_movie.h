@@ -23,6 +23,11 @@ std::vector<uint8_t> buttonMovie();
 // the top).
 std::vector<uint8_t> fieldMovie();
 
+// The same stage with a read-only multiline field in the same place, whose
+// first three lines are full of ink and whose many lines after them hold a
+// dot each: more than the field shows, so the wheel can scroll it.
+std::vector<uint8_t> scrollFieldMovie();
+
 bool writeFile(const std::wstring& path, const std::vector<uint8_t>& bytes);
 // A file of that name in the temporary folder.
 std::wstring tempPath(const wchar_t* name);

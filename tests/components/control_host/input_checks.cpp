@@ -19,6 +19,7 @@ using Microsoft::WRL::ComPtr;
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kGreen = RGB(0, 255, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kYellow = RGB(255, 255, 0);
 
 // The 200 x 100 stage in a 400 x 300 window is drawn twice as large, from
 // y = 50: the button covers x 0..199, y 50..249 of the window.
@@ -58,6 +59,51 @@ void press(HWND hwnd, WPARAM key, wchar_t character) {
     PostMessageW(hwnd, WM_KEYDOWN, key, 1);
     PostMessageW(hwnd, WM_CHAR, character, 1);
     PostMessageW(hwnd, WM_KEYUP, key, 0xC0000001);
+}
+
+void key(HWND hwnd, WPARAM key) {
+    PostMessageW(hwnd, WM_KEYDOWN, key, 1);
+    PostMessageW(hwnd, WM_KEYUP, key, 0xC0000001);
+}
+
+// The button movie, playing, with nothing focused by the keyboard yet.
+void checkKeyboardFocus(const Control& control, HWND child) {
+    // The button's right edge, where its focus frame lies half outside.
+    constexpr POINT kOnRightEdge{200, 150};
+    check(SendMessageW(child, WM_GETDLGCODE, 0, 0) & DLGC_WANTTAB,
+          "the control asks a dialog for the Tab key");
+    check(shown(child, kOnRightEdge) != kYellow, "before Tab, no focus frame");
+    key(child, VK_TAB);
+    check(shown(child, kOnRightEdge) == kYellow, "Tab focuses the button: the yellow frame");
+    PostMessageW(child, WM_KEYDOWN, VK_RETURN, 1);
+    check(shown(child, kOnButton) == kBlue, "Enter on the focused button holds it down");
+    PostMessageW(child, WM_KEYUP, VK_RETURN, 0xC0000001);
+    pumpMessages(150);
+    check(control.number(L"IsPlaying") == 0,
+          "letting Enter go releases it: its action stopped the movie");
+}
+
+// Pixels inked in the field's first three lines (the field covers x 0..199,
+// y 50..149 of the window).
+int inkedTopLines(HWND hwnd) {
+    return inked(hwnd, RECT{3, 53, 197, 90});
+}
+
+void checkWheel(const Control& control, HWND child) {
+    const std::wstring movie = tempPath(L"mivo-scroll.swf");
+    writeFile(movie, scrollFieldMovie());
+    check(SUCCEEDED(control.putText(L"Movie", movie)),
+          "the scrolling field movie plays in the control");
+    mouse(child, WM_MOUSEMOVE, POINT{100, 100});
+    const int top = inkedTopLines(child);
+    // One notch down (the pointer's place is the last move's).
+    SendMessageW(child, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), MAKELPARAM(100, 100));
+    const int scrolled = inkedTopLines(child);
+    SendMessageW(child, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(WHEEL_DELTA)), MAKELPARAM(100, 100));
+    const int back = inkedTopLines(child);
+    check(top > 0 && scrolled * 4 < top && back == top,
+          "the wheel under the pointer scrolls the field down past its full lines, and back up");
+    DeleteFileW(movie.c_str());
 }
 
 // The field movie: its field covers x 0..199, y 50..149 of the window.
@@ -138,7 +184,9 @@ void checkInput() {
     SendMessageW(child, WM_MOUSELEAVE, 0, 0);
     check(shown(child, kOnButton) == kRed, "the pointer leaving the control rolls off the button");
 
+    checkKeyboardFocus(control, child);
     checkTyping(control, child);
+    checkWheel(control, child);
 
     object->Close(OLECLOSE_NOSAVE);
     object->SetClientSite(nullptr);
