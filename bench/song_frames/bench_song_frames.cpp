@@ -5,7 +5,8 @@
 // frame does. The figure to watch is frame_time: CPU time per frame drawn
 // (goal: under 2 ms at full HD on one core); slowest_frame is the CPU time
 // of the slowest frame of the last pass (CPU time, as the machine may be
-// shared: waiting for a core would count as drawing).
+// shared: waiting for a core would count as drawing); drawn_pixels, of
+// "changes", the pixels drawn again a frame on average.
 //
 //   bench_song_frames [--songs=DIR] [benchmark flags]
 //
@@ -52,14 +53,17 @@ void renderAllFrames(benchmark::State& state, const std::vector<uint8_t>& bytes,
     const swf::PixelTarget target{pixels.data(), size.width, size.height, size.width * 4};
     const uint32_t frames = player->frameCount();
     double slowest = 0;
+    double drawnPixels = 0;
     for (auto _ : state) {
         // One pass over the song as it plays: every frame drawn once.
         slowest = 0;
+        drawnPixels = 0;
         for (uint32_t f = 0; f < frames; ++f) {
             const double start = threadSeconds();
             if (changesOnly) {
-                benchmark::DoNotOptimize(
-                    player->renderChanges(target, swf::ScaleMode::ShowAll, swf::Quality::High));
+                for (const swf::PixelBounds& r :
+                     player->renderChanges(target, swf::ScaleMode::ShowAll, swf::Quality::High))
+                    drawnPixels += double(r.right - r.left) * double(r.bottom - r.top);
             } else {
                 player->render(target, swf::ScaleMode::ShowAll, swf::Quality::High);
             }
@@ -70,6 +74,9 @@ void renderAllFrames(benchmark::State& state, const std::vector<uint8_t>& bytes,
     }
     state.counters["frames"] = frames;
     state.counters["slowest_frame"] = slowest;
+    // Pixels drawn again a frame, on average: what a host repaints, and
+    // what the frame time follows.
+    if (changesOnly) state.counters["drawn_pixels"] = drawnPixels / std::max(frames, 1u);
     state.counters["frame_time"] = benchmark::Counter(
         frames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

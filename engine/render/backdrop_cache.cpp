@@ -6,6 +6,8 @@
 #include <utility>
 #include <variant>
 
+#include "render/draw_areas.h"
+
 namespace render {
 
 namespace {
@@ -17,32 +19,6 @@ constexpr size_t kMaxAreas = 32;
 // A sprite's content is compared this many levels deep, past where drawing
 // stops.
 constexpr int kMaxContentLevels = 40;
-
-// Joins the rectangles that overlap until none do, so that no pixel is drawn
-// twice (a second coat of a translucent fill would show).
-std::vector<raster::IntRect> disjoint(const std::vector<raster::IntRect>& rects) {
-    std::vector<raster::IntRect> out;
-    for (raster::IntRect r : rects) {
-        if (r.empty()) continue;
-        // A union can reach rectangles that r alone missed: look again.
-        for (size_t i = 0; i < out.size();) {
-            if (raster::intersection(out[i], r).empty()) {
-                ++i;
-                continue;
-            }
-            r = raster::unite(r, out[i]);
-            out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
-            i = 0;
-        }
-        out.push_back(r);
-    }
-    if (out.size() > kMaxAreas) {
-        raster::IntRect all;
-        for (const raster::IntRect& r : out) all = raster::unite(all, r);
-        out = {all};
-    }
-    return out;
-}
 
 // The values of mask (within `reach`, rows packed) on row y from x0 to x1,
 // 0 outside reach: straight from the mask when its row spans x0..x1, which
@@ -199,6 +175,12 @@ std::vector<raster::IntRect> BackdropCache::changedAreas(std::vector<BackdropKey
                 // only where its mask did.
                 reshaped.push_back({keys[j].object.depth, clipOf(keys[j]),
                                     maskChange(extents_[i], nextExtents_[j])});
+            } else if (keys_[i].object == keys[j].object && !keys_[i].animated &&
+                       !keys[j].animated && extents_[i].drawn && nextExtents_[j].drawn) {
+                // An open sprite that stayed where it was: only what
+                // changed inside it.
+                nestedChanges(*extents_[i].drawn, *nextExtents_[j].drawn, extents_[i].reach,
+                              nextExtents_[j].reach, changed);
             } else {
                 changed.push_back(extents_[i].reach);
                 changed.push_back(nextExtents_[j].reach);
@@ -224,7 +206,12 @@ std::vector<raster::IntRect> BackdropCache::changedAreas(std::vector<BackdropKey
             if (keys[k].object.depth > clip && keys[k].object.depth <= last)
                 changed.push_back(nextExtents_[k].reach);
     }
-    return disjoint(changed);
+    size_t drawsBefore = 0, drawsNow = 0;
+    for (const ObjectExtent& e : extents_) drawsBefore += e.draws;
+    for (const ObjectExtent& e : nextExtents_) drawsNow += e.draws;
+    if (std::max(drawsBefore, drawsNow) >= setup.drawBudget)
+        return {raster::IntRect{0, 0, setup.width, setup.height}};
+    return drawAreasFor(changed, kMaxAreas);
 }
 
 bool BackdropCache::holds(const BackdropSetup& setup) const {

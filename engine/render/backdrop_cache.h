@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "raster/int_rect.h"
+#include "render/drawn_objects.h"
 #include "render/layer_cache.h"
 #include "render/movie_player.h"
 #include "swf/display_list.h"
@@ -46,6 +47,9 @@ struct BackdropSetup {
     int height = 0;
     swf::StageFit fit;
     swf::Quality quality = swf::Quality::High;
+    // Characters a frame may draw: past them what is drawn depends on what
+    // came before, which the objects' own keys cannot tell.
+    size_t drawBudget = SIZE_MAX;
     bool operator==(const BackdropSetup&) const = default;
 };
 
@@ -58,6 +62,9 @@ struct ObjectExtent {
     // moves or changes shape changes only where its mask does; null for
     // other objects.
     std::shared_ptr<const std::vector<uint8_t>> mask;
+    // What an open sprite of the root list drew inside it (see
+    // DrawnObject); null for other objects.
+    std::shared_ptr<const DrawnObjects> drawn;
 };
 
 // The pixels where two masks of a clip layer differ (each within its

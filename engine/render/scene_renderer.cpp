@@ -76,7 +76,7 @@ std::vector<raster::IntRect> SceneRenderer::render(const swf::DisplayList& root,
     layers_.beginFrame();
     // Draw again only where the frame differs from the cached last one,
     // over a copy of it unless target still holds it.
-    const BackdropSetup setup{target.width, target.height, fit, quality};
+    const BackdropSetup setup{target.width, target.height, fit, quality, kMaxDrawsPerFrame};
     // The focus frame lies over everything: where it comes, goes or moves
     // the frame is drawn whole.
     std::optional<raster::IntRect> focusReach;
@@ -147,8 +147,14 @@ ObjectExtent SceneRenderer::extentOf(const swf::DisplayObject& object, const Con
     const size_t drawsLeft = drawsLeft_;
     const Effects effects{swf::blendModeOf(object.blendMode), &object.filters, object.cacheAsBitmap,
                           &object};
+    // An open sprite notes what it draws, object by object.
+    std::shared_ptr<DrawnObjects> drawn;
+    if (object.sprite && object.clipDepth == 0 && !effects.any())
+        drawn = std::make_shared<DrawnObjects>();
+    drawnLog_ = drawn.get();
     drawPlaced(object.characterId, object.ratio, object.sprite.get(), effects, child);
-    ObjectExtent extent{reach_, drawsLeft - drawsLeft_, nullptr};
+    drawnLog_ = nullptr;
+    ObjectExtent extent{reach_, drawsLeft - drawsLeft_, nullptr, std::move(drawn)};
     drawsLeft_ = drawsLeft;
     measuring_ = false;
     if (object.clipDepth != 0) extent.mask = clipCoverage(object, child, extent.reach);
@@ -187,6 +193,23 @@ bool SceneRenderer::skipsRootObject(size_t index, const swf::DisplayObject& obje
     return true;
 }
 
+SceneRenderer::DrawnNote::DrawnNote(SceneRenderer& renderer, swf::Depth depth,
+                                    const swf::DisplayObject& object, int level, bool open)
+    : renderer_(renderer) {
+    DrawnObjects* log = renderer.measuring_ ? renderer.drawnLog_ : nullptr;
+    if (!log) return;
+    index_ = log->size();
+    log->push_back({contentEntryOf(depth, object, level), {}, open});
+    reachBefore_ = renderer.reach_;
+    renderer.reach_ = {};
+}
+
+SceneRenderer::DrawnNote::~DrawnNote() {
+    if (index_ == SIZE_MAX) return;
+    (*renderer_.drawnLog_)[index_].reach = renderer_.reach_;
+    renderer_.reach_ = raster::unite(reachBefore_, renderer_.reach_);
+}
+
 SceneRenderer::Context SceneRenderer::childContext(const Context& ctx, const swf::Matrix& m,
                                                    const swf::ColorTransform& cx) const {
     Context child = ctx;
@@ -223,6 +246,12 @@ void SceneRenderer::drawList(const swf::DisplayList& list, const Context& ctx, s
         child.field = object.field.get();
         // The newest clip already holds the intersection with the ones before.
         child.clip = clips.empty() ? ctx.clip : clips.back().mask;
+        const Effects effects{swf::blendModeOf(object.blendMode), &object.filters,
+                              object.cacheAsBitmap, &object};
+        // Masks and objects without a layer draw their sprites' objects
+        // straight onto the canvas.
+        const bool open = object.sprite && (ctx.maskOut || object.clipDepth != 0 || !effects.any());
+        const DrawnNote note(*this, depth, object, ctx.nesting, open);
         if (object.clipDepth != 0) {
             // Clip layers inside a mask being built do not clip the mask.
             if (ctx.maskOut) continue;
@@ -239,8 +268,6 @@ void SceneRenderer::drawList(const swf::DisplayList& list, const Context& ctx, s
             clips.push_back({object.clipDepth, mask});
             continue;
         }
-        const Effects effects{swf::blendModeOf(object.blendMode), &object.filters,
-                              object.cacheAsBitmap, &object};
         const size_t masksBeforeObject = masksInUse_;
         // Measuring takes the whole clip, as the mask may move anywhere;
         // inside a mask being built only shapes count.

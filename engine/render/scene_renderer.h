@@ -125,6 +125,21 @@ private:
                   const Context& ctx);
     // Where an object of the root list may draw, and how many draws it takes.
     ObjectExtent extentOf(const swf::DisplayObject& object, const Context& ctx);
+    // Notes an object drawn while an open sprite of the root list is
+    // measured, and what it reached, from construction to destruction.
+    class DrawnNote {
+    public:
+        DrawnNote(SceneRenderer& renderer, swf::Depth depth, const swf::DisplayObject& object,
+                  int level, bool open);
+        ~DrawnNote();
+        DrawnNote(const DrawnNote&) = delete;
+        DrawnNote& operator=(const DrawnNote&) = delete;
+
+    private:
+        SceneRenderer& renderer_;
+        size_t index_ = SIZE_MAX;
+        raster::IntRect reachBefore_;
+    };
     // The mask of a clip layer of the root list within its reach; ctx is
     // the one it is measured in.
     std::shared_ptr<const std::vector<uint8_t>> clipCoverage(const swf::DisplayObject& object,
@@ -215,6 +230,7 @@ private:
     // unusedMask_ stands for the mask of a clip layer being measured).
     bool measuring_ = false;
     raster::IntRect reach_;
+    DrawnObjects* drawnLog_ = nullptr;  // where DrawnNote notes, while measuring
     raster::Mask unusedMask_;
     raster::Mask clipScratch_;  // where clipCoverage fills a clip layer's mask
     // What this frame draws again, and where the root objects reach.

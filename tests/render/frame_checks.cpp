@@ -9,11 +9,10 @@
 namespace render::test {
 
 void expectChangesGiveTheWholeFrames(const std::vector<uint8_t>& bytes, uint32_t frames,
-                                     std::vector<std::vector<uint8_t>>* shown) {
+                                     std::vector<std::vector<uint8_t>>* shown, int kW, int kH) {
     auto host = swf::MoviePlayer::load(bytes);
     auto whole = swf::MoviePlayer::load(bytes, nullptr, nullptr, {.reuseDrawings = false});
-    constexpr int kW = 80, kH = 60;
-    std::vector<uint8_t> held(kW * kH * 4), expected(held.size());
+    std::vector<uint8_t> held(size_t(kW) * size_t(kH) * 4), expected(held.size());
     const swf::PixelTarget target{held.data(), kW, kH, kW * 4};
     for (uint32_t frame = 0; frame < frames; ++frame) {
         SCOPED_TRACE(frame);
