@@ -371,6 +371,14 @@ Value describeMembers(Vm& vm, const Value& self,
     return vm.str(out + ")");
 }
 
+swf::Matrix matrixOf(Vm& vm, const Value& matrix) {
+    return swfMatrixOf(affineOf(vm, matrix));
+}
+
+swf::ColorTransform colorTransformOf(Vm& vm, const Value& transform) {
+    return swfTintOf(tintOf(vm, transform));
+}
+
 Value newGeom(Vm& vm, const char* name, std::initializer_list<Value> args) {
     const Value flash = vm.get(vm.global, "flash");
     std::vector<Value> list(args);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "avm1/activation.h"
+#include "avm1/bitmap_data.h"
 #include "avm1/builtins.h"
 #include "avm1/clip_geometry.h"
 #include "avm1/geom_members.h"
@@ -121,6 +122,18 @@ Value duplicate(Vm& vm, const Value& self, Args args) {
         c->duplicate(vm, vm.toStdString(arg(args, 0)), int32_t(depth) + swf::kScriptDepths);
     if (copy) initialize(vm, copy, arg(args, 2));
     return copy ? Value(copy) : Value();
+}
+
+// attachBitmap(bitmap, depth[, pixelSnapping, smoothing]); pixels are not
+// snapped.
+Value attachBitmap(Vm& vm, const Value& self, Args args) {
+    ClipObject* c = thisClip(self);
+    auto* source = dynamic_cast<BitmapDataObject*>(arg(args, 0).asObject());
+    const double depth = vm.toNumber(arg(args, 1));
+    if (!c || !source || !source->bitmap || !validScriptDepth(depth)) return Value();
+    c->instance->attachBitmap(swf::Depth(depth) + swf::kScriptDepths, source->bitmap,
+                              vm.toBoolean(arg(args, 3)));
+    return Value();
 }
 
 Value removeClip(Vm&, const Value& self, Args) {
@@ -278,6 +291,8 @@ void restyle(ClipObject* c) {
 }
 
 constexpr size_t kMaxDrawingRecords = 1 << 20;
+// Bitmap fills name their bitmap by a 16-bit index.
+constexpr size_t kMaxDrawingBitmaps = 1 << 15;
 
 void edgeTo(ClipObject* c, double x, double y) {
     swf::Drawing& d = drawingOf(c);
@@ -390,6 +405,32 @@ Value beginGradientFill(Vm& vm, const Value& self, Args args) {
         fill.gradient.stops.push_back(stop);
     }
     fill.gradient.matrix = gradientMatrix(vm, matrix);
+    openFill(c, fill);
+    restyle(c);
+    return Value();
+}
+
+// beginBitmapFill(bitmap[, matrix, repeat, smoothing]): the matrix maps
+// the bitmap's pixels to the clip's.
+Value beginBitmapFill(Vm& vm, const Value& self, Args args) {
+    ClipObject* c = thisClip(self);
+    auto* source = dynamic_cast<BitmapDataObject*>(arg(args, 0).asObject());
+    if (!c || !source || !source->bitmap) return Value();
+    closeFill(c);
+    swf::Drawing& d = drawingOf(c);
+    auto known = std::find(d.bitmaps.begin(), d.bitmaps.end(), source->bitmap);
+    if (known == d.bitmaps.end()) {
+        if (d.bitmaps.size() >= kMaxDrawingBitmaps)
+            throw ScriptAbort{"a drawing used too many bitmaps"};
+        known = d.bitmaps.insert(d.bitmaps.end(), source->bitmap);
+    }
+    swf::FillStyle fill;
+    fill.kind = swf::FillKind::Bitmap;
+    fill.bitmapId = uint16_t(known - d.bitmaps.begin());
+    swf::Matrix m = arg(args, 1).isObject() ? matrixOf(vm, args[1]) : swf::Matrix{};
+    fill.bitmapMatrix = {m.a * 20, m.b * 20, m.c * 20, m.d * 20, m.tx, m.ty};
+    fill.bitmapRepeat = arg(args, 2).isUndefined() || vm.toBoolean(args[2]);
+    fill.bitmapSmooth = vm.toBoolean(arg(args, 3));
     openFill(c, fill);
     restyle(c);
     return Value();
@@ -561,6 +602,8 @@ void installMovieClip(Stage& stage) {
     vm.defineMethod(p, "hitTest", hitTest);
     vm.defineMethod(p, "lineStyle", lineStyle);
     vm.defineMethod(p, "beginFill", beginFill);
+    vm.defineMethod(p, "beginBitmapFill", beginBitmapFill);
+    vm.defineMethod(p, "attachBitmap", attachBitmap);
     vm.defineMethod(p, "beginGradientFill", beginGradientFill);
     vm.defineMethod(p, "endFill", endFill);
     vm.defineMethod(p, "moveTo", moveTo);

@@ -144,6 +144,7 @@ void installStageBuiltins(Stage& stage) {
     installSelection(stage);
     installGeom(stage);
     installClipEffects(stage);
+    installBitmapData(stage);
     installSystem(stage);
 
     stage.buttonProto = vm.newObject();

@@ -73,6 +73,11 @@ void addInstance(Box& box, const swf::Movie& movie, const swf::TimelineInstance&
             addInstance(box, movie, *object.sprite, child, depth + 1);
         } else if (object.field) {
             box.addRect(object.field->field().bounds, child);
+        } else if (object.bitmap) {
+            const swf::Bitmap& image = object.bitmap->image;
+            if (image.width > 0)
+                box.addRect({0, swf::Twips(image.width * 20), 0, swf::Twips(image.height * 20)},
+                            child);
         } else if (auto r = characterBounds(movie, object.characterId, depth)) {
             box.addRect(*r, child);
         }

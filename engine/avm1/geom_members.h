@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "avm1/builtins.h"
+#include "swf/types.h"
 
 namespace avm1 {
 
@@ -38,6 +39,12 @@ struct GeomClass {
     Object* prototype;
 };
 GeomClass addGeomClass(Vm& vm, Object* package, const char* name, NativeFunction construct);
+
+// A flash.geom.Matrix's members as a matrix of twips (tx and ty scaled),
+// and a ColorTransform's, with what is not a finite number left as the
+// identity's.
+swf::Matrix matrixOf(Vm& vm, const Value& matrix);
+swf::ColorTransform colorTransformOf(Vm& vm, const Value& transform);
 
 void installPoint(Vm& vm, Object* package);
 void installRectangle(Vm& vm, Object* package);

@@ -31,6 +31,18 @@ void Heap::link(Cell* cell, size_t size, String* string) {
     ++cells_;
 }
 
+void Heap::charge(Cell* cell, size_t bytes) {
+    reserve(bytes);
+    cell->cost_ += bytes;
+    bytes_ += bytes;
+}
+
+void Heap::refund(Cell* cell, size_t bytes) {
+    bytes = std::min(bytes, cell->cost_);
+    cell->cost_ -= bytes;
+    bytes_ -= bytes;
+}
+
 String* Heap::string(std::string text) {
     reserve(sizeof(String) + text.size());
     String* s = new String(std::move(text));

@@ -93,6 +93,10 @@ public:
         markRoots(tracer);
         finishCollection(tracer);
     }
+    // Memory a cell holds beyond itself (a bitmap's pixels) counts against
+    // the limit while the cell lives, or until given back.
+    void charge(Cell* cell, size_t bytes);
+    void refund(Cell* cell, size_t bytes);
     size_t bytes() const { return bytes_; }
     size_t cells() const { return cells_; }
     bool wantsCollection() const { return bytes_ > nextCollection_; }

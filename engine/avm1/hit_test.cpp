@@ -53,6 +53,11 @@ bool listContains(const swf::Movie& movie, const swf::DisplayList& list, double 
             if (depth < kMaxDepth && listContains(movie, object.sprite->displayList(), local->first,
                                                   local->second, depth + 1))
                 return true;
+        } else if (object.bitmap) {
+            const swf::Bitmap& image = object.bitmap->image;
+            if (local->first >= 0 && local->second >= 0 && local->first < image.width * 20.0 &&
+                local->second < image.height * 20.0)
+                return true;
         } else if (containsAtDepth(movie, object.characterId, local->first, local->second,
                                    depth + 1)) {
             return true;

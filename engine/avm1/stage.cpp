@@ -57,6 +57,7 @@ Stage::Stage(const swf::Movie& movie, Options options)
       buttonSound_(std::move(options.buttonSound)),
       sounds_(options.sounds),
       textEngine_(options.textEngine),
+      painter_(options.painter),
       screen_(options.screen),
       localTimeOffset_(std::move(options.localTimeOffset)) {
     vm_.legacyText = movie.legacyText.get();

@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "avm1/bitmap_data.h"
 #include "avm1/clip_object.h"
 #include "avm1/sound_object.h"
 #include "avm1/text_field_object.h"
@@ -53,6 +54,9 @@ public:
         swf::ScreenSize screen;
         // Minutes local time is ahead of universal time then (none: 0).
         std::function<double(double utcMs)> localTimeOffset;
+        // Draws clips into bitmaps for BitmapData.draw (none: it draws
+        // nothing); must outlive the stage.
+        BitmapPainter* painter = nullptr;
     };
     // movie must outlive the stage. Runs the first frame's scripts.
     Stage(const swf::Movie& movie, Options options);
@@ -175,6 +179,7 @@ public:
     uint16_t exportedId(const std::string& name) const;
     swf::ScriptSounds* sounds() const { return sounds_; }
     TextEngine* textEngine() const { return textEngine_; }
+    BitmapPainter* painter() const { return painter_; }
     swf::ScreenSize screen() const { return screen_; }
     // The script object of a text field (made on first use).
     TextFieldObject* objectForField(swf::FieldInstance& field);
@@ -277,6 +282,7 @@ private:
     std::function<void(uint16_t, swf::ButtonSoundEvent)> buttonSound_;
     swf::ScriptSounds* sounds_ = nullptr;
     TextEngine* textEngine_ = nullptr;
+    BitmapPainter* painter_ = nullptr;
     swf::ScreenSize screen_;
     std::function<double(double utcMs)> localTimeOffset_;
     int viewWidth_ = 0, viewHeight_ = 0;

@@ -49,7 +49,14 @@ LayerContentEntry contentEntryOf(swf::Depth depth, const swf::DisplayObject& obj
     }
     if (object.sprite) {
         entry.masksByScript = object.sprite->maskedClip() != nullptr;
-        if (object.sprite->drawing) entry.drawingSerial = object.sprite->drawing->serial;
+        if (const swf::Drawing* drawing = object.sprite->drawing.get()) {
+            entry.drawingSerial = drawing->serial;
+            entry.bitmapVersion = drawing->bitmapsVersion();
+        }
+    }
+    if (object.bitmap) {
+        entry.bitmapVersion = object.bitmap->version;
+        entry.bitmapSmoothing = object.bitmapSmoothing;
     }
     return entry;
 }

@@ -39,6 +39,9 @@ struct LayerContentEntry {
     bool cacheAsBitmap = false;
     std::vector<swf::Filter> filters;
     uint64_t drawingSerial = 0;  // of the drawing API's shape, 0 without one
+    // The latest version of the script bitmaps it or its drawing shows.
+    uint64_t bitmapVersion = 0;
+    bool bitmapSmoothing = false;
     uint64_t fieldVersion = 0;   // a text field's, as scripts left it; 0 for others
     bool masksByScript = false;  // shows only as another clip's mask
     swf::ButtonState buttonState = swf::ButtonState::Up;

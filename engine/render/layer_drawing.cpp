@@ -207,6 +207,13 @@ DeviceRect SceneRenderer::deviceBounds(uint16_t id, uint16_t ratio,
                 out = deviceRectOf(*r, toDevice);
         for (const auto& [depth, object] : sprite->displayList()) {
             if (!object.visible) continue;
+            if (object.bitmap) {
+                const swf::Bitmap& image = object.bitmap->image;
+                const swf::Rect r{0, image.width * 20, 0, image.height * 20};
+                out.unite(
+                    deviceRectOf(r, raster::Affine::multiply(toDevice, toAffine(object.matrix))));
+                continue;
+            }
             out.unite(placed(object.characterId, object.ratio, object.sprite.get(),
                              object.field.get(), object.matrix, object.filters));
         }

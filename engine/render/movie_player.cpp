@@ -5,6 +5,7 @@
 #include "audio/movie/movie_sound.h"
 #include "avm1/stage.h"
 #include "render/scene_renderer.h"
+#include "render/script_bitmap_painter.h"
 #include "render/script_text_engine.h"
 #include "render/stage_transform.h"
 #include "swf/display_list.h"
@@ -27,11 +28,13 @@ public:
         : movie_(std::move(movie)),
           sound_(movie_, mp3),
           textEngine_(movie_, fonts),
+          painter_(movie_, fonts),
           stage_(
               movie_,
               {options.runScripts, std::move(options.traceOutput), options.maxScriptSteps, &sound_,
                [this](uint16_t button, SoundEvent event) { sound_.buttonSound(button, event); },
-               &sound_, &textEngine_, options.screen, std::move(options.localTimeOffset)}),
+               &sound_, &textEngine_, options.screen, std::move(options.localTimeOffset),
+               &painter_}),
           root_(stage_.root()),
           renderer_(movie_, std::move(fonts)) {
         renderer_.setReuse(options.reuseDrawings);
@@ -161,6 +164,7 @@ private:
     // their construction to their destruction.
     audio::MovieSound sound_;
     render::ScriptTextEngine textEngine_;
+    render::ScriptBitmapPainter painter_;
     avm1::Stage stage_;
     // Where the focus rectangle is, as the last change of the stage left it
     // (asking runs scripts' property getters: not for a const render).

@@ -113,6 +113,36 @@ std::vector<raster::IntRect> SceneRenderer::render(const swf::DisplayList& root,
     return areas;
 }
 
+void SceneRenderer::drawOffscreen(const swf::TimelineInstance* sprite, const swf::Bitmap* bitmap,
+                                  bool smoothing, const raster::Affine& toDevice,
+                                  const swf::ColorTransform& cx, const swf::PixelTarget& target,
+                                  const raster::IntRect& area) {
+    if (target.width <= 0 || target.height <= 0 || !target.pixels || area.empty()) return;
+    raster::Canvas canvas(target.pixels, target.width, target.height, target.stride);
+    canvas.setAntiAlias(raster::AntiAlias::Exact);
+    canvas.setDrawAreas({&area, 1});
+    canvas_ = &canvas;
+    image_ = {target.pixels, target.width, target.height, target.stride, 0, 0};
+    smoothBitmaps_ = smoothing;
+    masksInUse_ = 0;
+    drawsLeft_ = kMaxDrawsPerFrame;
+    buttonsOpen_.clear();
+    Context ctx;
+    ctx.toDevice = toDevice;
+    ctx.stageToDevice = toDevice;
+    ctx.cx = toRasterTransform(cx);
+    ctx.filterScale = {std::hypot(toDevice.a, toDevice.b) * swf::kTwipsPerPixel,
+                       std::hypot(toDevice.c, toDevice.d) * swf::kTwipsPerPixel};
+    try {
+        if (sprite)
+            drawCharacter(0, 0, sprite, ctx);
+        else if (bitmap)
+            drawScriptBitmap(*bitmap, smoothing, ctx);
+    } catch (const std::bad_alloc&) {
+    }
+    canvas_ = nullptr;
+}
+
 raster::Canvas& SceneRenderer::canvasFor(const swf::PixelTarget& target) {
     const bool same = targetCanvas_ && target.pixels == canvasTarget_.pixels &&
                       target.width == canvasTarget_.width &&
@@ -141,6 +171,7 @@ ObjectExtent SceneRenderer::extentOf(const swf::DisplayObject& object, const Con
     Context child = childContext(ctx, object.matrix, object.colorTransform);
     child.buttonState = object.buttonState;
     child.field = object.field.get();
+    child.bitmapObject = object.bitmap ? &object : nullptr;
     if (object.clipDepth != 0) child.maskOut = &unusedMask_;
     measuring_ = true;
     reach_ = {};
@@ -244,6 +275,7 @@ void SceneRenderer::drawList(const swf::DisplayList& list, const Context& ctx, s
         Context child = childContext(ctx, object.matrix, object.colorTransform);
         child.buttonState = object.buttonState;
         child.field = object.field.get();
+        child.bitmapObject = object.bitmap ? &object : nullptr;
         // The newest clip already holds the intersection with the ones before.
         child.clip = clips.empty() ? ctx.clip : clips.back().mask;
         const Effects effects{swf::blendModeOf(object.blendMode), &object.filters,
@@ -291,8 +323,14 @@ void SceneRenderer::drawCharacter(uint16_t id, uint16_t ratio, const swf::Timeli
         // A sprite instance draws its own content, whatever made it (scripts
         // make clips of no character).
         if (sprite) {
-            if (sprite->drawing) drawOutline(drawingOutline(*sprite->drawing), ctx);
+            if (sprite->drawing)
+                drawOutline(drawingOutline(*sprite->drawing), ctx, sprite->drawing.get());
             drawList(sprite->displayList(), ctx);
+            return;
+        }
+        if (ctx.bitmapObject) {
+            drawScriptBitmap(ctx.bitmapObject->bitmap->image, ctx.bitmapObject->bitmapSmoothing,
+                             ctx);
             return;
         }
         if (ctx.field && !ctx.field->asDefined()) {
@@ -337,10 +375,12 @@ void SceneRenderer::fillPath(const raster::Path& path, raster::FillRule rule,
         canvas_->fill(path, rule, paint, ctx.clip);
 }
 
-void SceneRenderer::drawOutline(const ShapeOutline& outline, const Context& ctx) {
+void SceneRenderer::drawOutline(const ShapeOutline& outline, const Context& ctx,
+                                const swf::Drawing* drawing) {
     const raster::FillRule rule =
         outline.nonzero ? raster::FillRule::NonZero : raster::FillRule::EvenOdd;
-    const BitmapLookup bitmaps = [this](uint16_t id) -> const swf::Bitmap* {
+    const BitmapLookup bitmaps = [this, drawing](uint16_t id) -> const swf::Bitmap* {
+        if (drawing) return id < drawing->bitmaps.size() ? &drawing->bitmaps[id]->image : nullptr;
         const swf::Character* c = movie_.character(id);
         return c ? std::get_if<swf::Bitmap>(c) : nullptr;
     };

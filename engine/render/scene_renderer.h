@@ -49,6 +49,14 @@ public:
     std::vector<raster::IntRect> render(const swf::DisplayList& root,
                                         const swf::PixelTarget& target, swf::StageFit fit,
                                         swf::Quality quality, bool targetHoldsLastFrame = false);
+    // Draws a sprite instance's content (as at its own origin), or else a
+    // bitmap, through toDevice over what target holds, only within area;
+    // for scripts' bitmaps, on a renderer of their own.
+    void drawOffscreen(const swf::TimelineInstance* sprite, const swf::Bitmap* bitmap,
+                       bool smoothing, const raster::Affine& toDevice,
+                       const swf::ColorTransform& cx, const swf::PixelTarget& target,
+                       const raster::IntRect& area);
+
     // The focus frame to draw over the frames from now on, around a stage
     // rectangle (twips); none when not set.
     void setFocusRect(std::optional<swf::Rect> stageRect) { focusRect_ = stageRect; }
@@ -64,6 +72,8 @@ private:
         raster::Affine stageToDevice;
         // The text field being drawn, as scripts left it.
         const swf::FieldInstance* field = nullptr;
+        // The placed object being drawn when it shows a script's bitmap.
+        const swf::DisplayObject* bitmapObject = nullptr;
         raster::ColorTransform cx;
         const raster::Mask* clip = nullptr;
         raster::Mask* maskOut = nullptr;
@@ -110,7 +120,13 @@ private:
     DeviceRect deviceBounds(uint16_t id, uint16_t ratio, const swf::TimelineInstance* sprite,
                             const swf::FieldInstance* field, const raster::Affine& toDevice,
                             const FilterScale& scale, int nesting);
-    void drawOutline(const ShapeOutline& outline, const Context& ctx);
+    // drawing: the drawing API's shape the outline is of, whose bitmap
+    // fills name its bitmaps; null for the movie's shapes.
+    void drawOutline(const ShapeOutline& outline, const Context& ctx,
+                     const swf::Drawing* drawing = nullptr);
+    // A script's bitmap (attachBitmap), from its top left corner a pixel to
+    // a pixel (script_display.cpp).
+    void drawScriptBitmap(const swf::Bitmap& image, bool smoothing, const Context& ctx);
     // The area a line style covers along lines under toDevice, kept while
     // the transform stays (unless reuse_ is off).
     const raster::Path& strokedArea(const std::vector<StrokeSubpath>& lines,

@@ -1,6 +1,7 @@
 // Bitmaps from every DefineBits* tag, decoded once at load time.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,23 @@ struct Bitmap {
     int height = 0;
     std::vector<uint8_t> pixels;
     bool operator==(const Bitmap&) const = default;
+};
+
+// A bitmap scripts make and change (BitmapData), shared by every clip that
+// shows it: each draw shows it as it is then.
+struct ScriptBitmap {
+    Bitmap image;  // empty once disposed
+    bool transparent = true;
+    // Unique to each state of every script bitmap, so that a drawing's key
+    // changes whenever any bitmap it shows does.
+    uint64_t version = nextVersion();
+    void changed() { version = nextVersion(); }
+
+private:
+    static uint64_t nextVersion() {
+        static std::atomic<uint64_t> last{0};
+        return ++last;
+    }
 };
 
 }  // namespace swf

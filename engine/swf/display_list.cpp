@@ -280,6 +280,23 @@ DisplayObject* TimelineInstance::attach(Depth depth, const Sprite* sprite,
     return &placed;
 }
 
+DisplayObject* TimelineInstance::attachBitmap(Depth depth, std::shared_ptr<ScriptBitmap> bitmap,
+                                              bool smoothing) {
+    objects_.erase(depth);
+    DisplayObject object;
+    object.depth = depth;
+    object.placedFrame = DisplayObject::kPlacedByScript;
+    object.bitmap = std::move(bitmap);
+    object.bitmapSmoothing = smoothing;
+    return &objects_.emplace(depth, std::move(object)).first->second;
+}
+
+uint64_t Drawing::bitmapsVersion() const {
+    uint64_t latest = 0;
+    for (const auto& b : bitmaps) latest = std::max(latest, b->version);
+    return latest;
+}
+
 DisplayObject* TimelineInstance::duplicate(Depth from, Depth to, const std::string& name) {
     auto source = objects_.find(from);
     if (source == objects_.end() || !source->second.sprite || from == to) return nullptr;

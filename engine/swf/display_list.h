@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "swf/bitmap.h"
 #include "swf/movie.h"
 #include "swf/script_sound.h"
 #include "swf/shape.h"
@@ -82,6 +83,10 @@ struct DisplayObject {
     std::unique_ptr<TimelineInstance> sprite;
     // Set for a text field (DefineEditText, or made by a script).
     std::unique_ptr<FieldInstance> field;
+    // Set for a script's bitmap (attachBitmap): drawn from its top left
+    // corner, a pixel to a pixel.
+    std::shared_ptr<ScriptBitmap> bitmap;
+    bool bitmapSmoothing = false;
 };
 
 // A text field on a display list, as scripts change it: what the renderer
@@ -131,6 +136,10 @@ using DisplayList = std::map<Depth, DisplayObject>;
 struct Drawing {
     Shape shape;
     uint64_t serial = 0;
+    // The bitmaps its bitmap fills show, by the fills' bitmapId.
+    std::vector<std::shared_ptr<ScriptBitmap>> bitmaps;
+    // The latest version among them, 0 without any.
+    uint64_t bitmapsVersion() const;
 };
 
 class TimelineInstance {
@@ -186,6 +195,8 @@ public:
     // A script's new text field at depth (replacing what is there) with
     // the given bounds and the player's default format.
     DisplayObject* attachField(Depth depth, const std::string& name, const Rect& bounds);
+    // A script's bitmap at depth (replacing what is there).
+    DisplayObject* attachBitmap(Depth depth, std::shared_ptr<ScriptBitmap> bitmap, bool smoothing);
     // A copy of the sprite instance at `from` (its placement, not its state).
     DisplayObject* duplicate(Depth from, Depth to, const std::string& name);
     bool remove(Depth depth);

@@ -1,22 +1,43 @@
 // Feeds arbitrary action bytes to the VM: the first byte picks the SWF
-// version, the rest is one block of actions, run with a small step budget,
-// then the timers it set and a collection. Anything the interpreter lets
-// through must end in a message, never a crash, a hang or a leak.
+// version, and with its top bit set, a stage of an empty movie to run on
+// (so that the clip and display classes are reached: movie clips, bitmaps,
+// the drawing API); the rest is one block of actions, run with a small step
+// budget, then the timers it set and a collection. Anything the interpreter
+// lets through must end in a message, never a crash, a hang or a leak.
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
+#include "avm1/stage.h"
 #include "avm1/vm.h"
+
+namespace {
+
+void runTwice(avm1::Vm& vm, std::span<const uint8_t> code, avm1::Object* clip) {
+    vm.maxSteps = 20000;
+    vm.run(code, clip);
+    // Functions the block defined may be called again later, as events do.
+    vm.run(code, clip);
+    vm.runTimers(1e9);
+    vm.collect();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    avm1::Vm vm(static_cast<uint8_t>(4 + data[0] % 7));
-    vm.maxSteps = 20000;
+    const auto version = static_cast<uint8_t>(4 + (data[0] & 0x7F) % 7);
     std::span<const uint8_t> code(data + 1, size - 1);
-    vm.run(code, nullptr);
-    // Functions the block defined may be called again later, as events do.
-    vm.run(code, nullptr);
-    vm.runTimers(1e9);
-    vm.collect();
+    if (data[0] & 0x80) {
+        swf::Movie movie;
+        movie.header.version = version;
+        movie.header.stage = {0, 2000, 0, 2000};
+        avm1::Stage stage(movie, {});
+        runTwice(stage.vm(), code, stage.rootClip());
+        stage.advance(true);
+        return 0;
+    }
+    avm1::Vm vm(version);
+    runTwice(vm, code, nullptr);
     return 0;
 }
