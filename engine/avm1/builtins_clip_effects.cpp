@@ -1,10 +1,13 @@
 // What Flash 8 lets scripts put on a movie clip's drawing: filters, blend
-// mode and bitmap caching, kept where a PlaceObject3 puts them so that the
-// renderer draws a script's choice as it draws the file's.
+// mode, bitmap caching, an opaque background and a scroll rectangle, kept where a PlaceObject3 puts
+// them so that the renderer draws a script's choice as it draws the file's.
+#include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "avm1/builtins.h"
 #include "avm1/clip_object.h"
+#include "avm1/geom_members.h"
 #include "avm1/script_filters.h"
 #include "avm1/stage.h"
 
@@ -76,6 +79,56 @@ Value setCacheAsBitmap(Vm& vm, const Value& self, Args args) {
     return Value();
 }
 
+// A colour 0xRRGGBB, or undefined for none.
+Value getOpaqueBackground(Vm&, const Value& self, Args) {
+    swf::DisplayObject* d = placedOf(self);
+    if (!d || !d->opaqueBackground) return Value();
+    const swf::Rgba c = *d->opaqueBackground;
+    return double(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
+}
+
+// undefined or null takes the background away.
+Value setOpaqueBackground(Vm& vm, const Value& self, Args args) {
+    swf::DisplayObject* d = placedOf(self);
+    if (!d) return Value();
+    const Value color = arg(args, 0);
+    if (color.isUndefined() || color.isNull()) {
+        d->opaqueBackground.reset();
+        return Value();
+    }
+    const uint32_t rgb = vm.toUint32(color);
+    d->opaqueBackground = swf::Rgba{uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 255};
+    return Value();
+}
+
+// A new Rectangle each time, in pixels; undefined when none is set.
+Value getScrollRect(Vm& vm, const Value& self, Args) {
+    swf::DisplayObject* d = placedOf(self);
+    if (!d || !d->scrollRect) return Value();
+    const swf::Rect& r = *d->scrollRect;
+    return newGeom(vm, "Rectangle",
+                   {r.xMin / 20.0, r.yMin / 20.0, r.width() / 20.0, r.height() / 20.0});
+}
+
+// Anything but an object takes the rectangle away; a side of no length, or
+// one that is not a number, shows nothing.
+Value setScrollRect(Vm& vm, const Value& self, Args args) {
+    swf::DisplayObject* d = placedOf(self);
+    if (!d) return Value();
+    const Value rect = arg(args, 0);
+    if (!rect.isObject()) {
+        d->scrollRect.reset();
+        return Value();
+    }
+    auto twips = [&](const char* name, double least) {
+        const double v = numberMember(vm, rect, name) * 20;
+        return swf::Twips(std::isfinite(v) ? std::clamp(std::round(v), least, 1e8) : 0);
+    };
+    const swf::Twips x = twips("x", -1e8), y = twips("y", -1e8);
+    d->scrollRect = swf::Rect{x, x + twips("width", 0), y, y + twips("height", 0)};
+    return Value();
+}
+
 }  // namespace
 
 void installClipEffects(Stage& stage) {
@@ -85,6 +138,9 @@ void installClipEffects(Stage& stage) {
     defineAccessor(vm, vm.movieClipProto, "filters", getFilters, setFilters);
     defineAccessor(vm, vm.movieClipProto, "blendMode", getBlendMode, setBlendMode);
     defineAccessor(vm, vm.movieClipProto, "cacheAsBitmap", getCacheAsBitmap, setCacheAsBitmap);
+    defineAccessor(vm, vm.movieClipProto, "opaqueBackground", getOpaqueBackground,
+                   setOpaqueBackground);
+    defineAccessor(vm, vm.movieClipProto, "scrollRect", getScrollRect, setScrollRect);
 }
 
 }  // namespace avm1

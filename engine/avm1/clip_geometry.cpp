@@ -65,6 +65,12 @@ std::optional<swf::Rect> drawingBounds(const swf::Shape& shape) {
 void addInstance(Box& box, const swf::Movie& movie, const swf::TimelineInstance& instance,
                  const swf::Matrix& m, int depth) {
     if (depth > 32) return;
+    // A scroll rectangle shows that much of the clip, wherever its content is.
+    if (const swf::DisplayObject* owner = instance.owner(); owner && owner->scrollRect) {
+        const swf::Rect& r = *owner->scrollRect;
+        box.addRect({0, r.width(), 0, r.height()}, m);
+        return;
+    }
     if (instance.drawing)
         if (auto r = drawingBounds(instance.drawing->shape)) box.addRect(*r, m);
     for (const auto& [d, object] : instance.displayList()) {

@@ -40,6 +40,16 @@ struct Crossings {
 bool containsAtDepth(const swf::Movie& movie, uint16_t id, double x, double y, int depth);
 bool shapeHit(const swf::Shape& shape, double x, double y);
 
+// A point of a clip's space in the space its content is drawn in, through
+// its scroll rectangle; none when the rectangle leaves it out.
+std::optional<std::pair<double, double>> throughScroll(const swf::DisplayObject* owner, double x,
+                                                       double y) {
+    if (!owner || !owner->scrollRect) return std::pair{x, y};
+    const swf::Rect& r = *owner->scrollRect;
+    if (x < 0 || y < 0 || x >= r.width() || y >= r.height()) return std::nullopt;
+    return std::pair{x + r.xMin, y + r.yMin};
+}
+
 bool listContains(const swf::Movie& movie, const swf::DisplayList& list, double x, double y,
                   int depth) {
     for (const auto& [d, object] : list) {
@@ -47,6 +57,8 @@ bool listContains(const swf::Movie& movie, const swf::DisplayList& list, double 
         auto local = inverse(object.matrix, x, y);
         if (!local) continue;
         if (object.sprite) {
+            local = throughScroll(&object, local->first, local->second);
+            if (!local) continue;
             if (object.sprite->drawing &&
                 shapeHit(object.sprite->drawing->shape, local->first, local->second))
                 return true;
@@ -187,6 +199,10 @@ bool characterContains(const swf::Movie& movie, uint16_t id, double x, double y)
 
 bool instanceContains(const swf::Movie& movie, const swf::TimelineInstance& instance, double x,
                       double y) {
+    const auto local = throughScroll(instance.owner(), x, y);
+    if (!local) return false;
+    x = local->first;
+    y = local->second;
     if (instance.drawing && shapeHit(instance.drawing->shape, x, y)) return true;
     return listContains(movie, instance.displayList(), x, y, 0);
 }

@@ -43,6 +43,8 @@ LayerContentEntry contentEntryOf(swf::Depth depth, const swf::DisplayObject& obj
     entry.cacheAsBitmap = object.cacheAsBitmap;
     entry.filters = object.filters;
     entry.buttonState = object.buttonState;
+    entry.opaqueBackground = object.opaqueBackground;
+    entry.scrollRect = object.scrollRect;
     if (object.field) {
         entry.fieldVersion = object.field->version();
         entry.masksByScript = object.field->maskedClip() != nullptr;

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -42,6 +43,8 @@ struct LayerContentEntry {
     // The latest version of the script bitmaps it or its drawing shows.
     uint64_t bitmapVersion = 0;
     bool bitmapSmoothing = false;
+    std::optional<swf::Rgba> opaqueBackground;
+    std::optional<swf::Rect> scrollRect;
     uint64_t fieldVersion = 0;   // a text field's, as scripts left it; 0 for others
     bool masksByScript = false;  // shows only as another clip's mask
     swf::ButtonState buttonState = swf::ButtonState::Up;

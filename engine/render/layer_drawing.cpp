@@ -202,6 +202,11 @@ DeviceRect SceneRenderer::deviceBounds(uint16_t id, uint16_t ratio,
     // A sprite instance shows its own content, whatever made it (scripts
     // make clips of no character), the drawing API's shape under it.
     if (sprite) {
+        // A scroll rectangle shows that much and no more.
+        if (const swf::DisplayObject* owner = sprite->owner(); owner && owner->scrollRect) {
+            const swf::Rect& r = *owner->scrollRect;
+            return deviceRectOf({0, r.width(), 0, r.height()}, toDevice);
+        }
         if (sprite->drawing)
             if (auto r = outlineBounds(drawingOutline(*sprite->drawing)))
                 out = deviceRectOf(*r, toDevice);

@@ -78,4 +78,15 @@ raster::Stroke strokeFor(const swf::LineStyle& style, const raster::Affine& m) {
     return stroke;
 }
 
+raster::Path rectPath(const swf::Rect& rect, const raster::Affine& m) {
+    raster::Path path;
+    path.moveTo(float(rect.xMin), float(rect.yMin));
+    path.lineTo(float(rect.xMax), float(rect.yMin));
+    path.lineTo(float(rect.xMax), float(rect.yMax));
+    path.lineTo(float(rect.xMin), float(rect.yMax));
+    path.close();
+    path.transform(m);
+    return path;
+}
+
 }  // namespace render

@@ -21,6 +21,9 @@ void appendEdges(raster::Path& path, const std::vector<Edge>& edges, const raste
 void appendSubpaths(raster::Path& path, const std::vector<StrokeSubpath>& subpaths,
                     const raster::Affine& m);
 
+// A rectangle of twips through m.
+raster::Path rectPath(const swf::Rect& rect, const raster::Affine& m);
+
 // Line widths are twips scaled with the object, except along an axis whose
 // no-scale flag is set; both flags keep the width in device pixels.
 raster::Stroke strokeFor(const swf::LineStyle& style, const raster::Affine& objectToDevice);

@@ -323,9 +323,11 @@ void SceneRenderer::drawCharacter(uint16_t id, uint16_t ratio, const swf::Timeli
         // A sprite instance draws its own content, whatever made it (scripts
         // make clips of no character).
         if (sprite) {
-            if (sprite->drawing)
-                drawOutline(drawingOutline(*sprite->drawing), ctx, sprite->drawing.get());
-            drawList(sprite->displayList(), ctx);
+            const swf::DisplayObject* owner = sprite->owner();
+            if (owner && (owner->scrollRect || owner->opaqueBackground))
+                drawFramed(*sprite, *owner, ctx);
+            else
+                drawSpriteContent(*sprite, ctx);
             return;
         }
         if (ctx.bitmapObject) {
@@ -341,6 +343,11 @@ void SceneRenderer::drawCharacter(uint16_t id, uint16_t ratio, const swf::Timeli
         if (character) drawCharacterOf(id, *character, ratio, ctx);
     } catch (const std::bad_alloc&) {
     }
+}
+
+void SceneRenderer::drawSpriteContent(const swf::TimelineInstance& sprite, const Context& ctx) {
+    if (sprite.drawing) drawOutline(drawingOutline(*sprite.drawing), ctx, sprite.drawing.get());
+    drawList(sprite.displayList(), ctx);
 }
 
 void SceneRenderer::drawCharacterOf(uint16_t id, const swf::Character& c, uint16_t ratio,
@@ -502,14 +509,8 @@ void SceneRenderer::drawGlyphRun(std::span<const PlacedGlyph> run, const Context
 }
 
 void SceneRenderer::fillRect(const swf::Rect& rect, swf::Rgba color, const Context& ctx) {
-    raster::Path path;
-    path.moveTo(float(rect.xMin), float(rect.yMin));
-    path.lineTo(float(rect.xMax), float(rect.yMin));
-    path.lineTo(float(rect.xMax), float(rect.yMax));
-    path.lineTo(float(rect.xMin), float(rect.yMax));
-    path.close();
-    path.transform(ctx.toDevice);
-    fillPath(path, raster::FillRule::NonZero, raster::Paint{toRaster(color), ctx.cx}, ctx);
+    fillPath(rectPath(rect, ctx.toDevice), raster::FillRule::NonZero,
+             raster::Paint{toRaster(color), ctx.cx}, ctx);
 }
 
 void SceneRenderer::drawText(const TextDrawing& drawing, const Context& ctx) {

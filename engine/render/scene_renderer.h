@@ -124,6 +124,12 @@ private:
     // fills name its bitmaps; null for the movie's shapes.
     void drawOutline(const ShapeOutline& outline, const Context& ctx,
                      const swf::Drawing* drawing = nullptr);
+    // What a sprite instance shows: its drawing, then its list.
+    void drawSpriteContent(const swf::TimelineInstance& sprite, const Context& ctx);
+    // A clip with an opaque background or a scroll rectangle set by script
+    // (script_display.cpp).
+    void drawFramed(const swf::TimelineInstance& sprite, const swf::DisplayObject& owner,
+                    const Context& ctx);
     // A script's bitmap (attachBitmap), from its top left corner a pixel to
     // a pixel (script_display.cpp).
     void drawScriptBitmap(const swf::Bitmap& image, bool smoothing, const Context& ctx);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,11 @@ struct DisplayObject {
     // corner, a pixel to a pixel.
     std::shared_ptr<ScriptBitmap> bitmap;
     bool bitmapSmoothing = false;
+    // What scripts set on a clip: a solid fill behind its content's bounds
+    // (opaqueBackground), and the rectangle of its own space (twips) it
+    // shows, that rectangle's top left at its origin (scrollRect).
+    std::optional<Rgba> opaqueBackground;
+    std::optional<Rect> scrollRect;
 };
 
 // A text field on a display list, as scripts change it: what the renderer
