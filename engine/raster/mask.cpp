@@ -15,6 +15,21 @@ namespace {
 constexpr int kMaxSide = 1 << 15;
 }  // namespace
 
+Mask::Mask() = default;
+Mask::~Mask() = default;
+Mask::Mask(Mask&&) noexcept = default;
+Mask& Mask::operator=(Mask&&) noexcept = default;
+
+Mask::Mask(const Mask& other)
+    : width_(other.width_), height_(other.height_), values_(other.values_) {}
+
+Mask& Mask::operator=(const Mask& other) {
+    width_ = other.width_;
+    height_ = other.height_;
+    values_ = other.values_;
+    return *this;
+}
+
 Mask::Mask(int width, int height) : width_(width), height_(height) {
     if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide) {
         throw std::invalid_argument("mask: size out of range");
@@ -27,10 +42,10 @@ void Mask::clear(uint8_t value) {
 }
 
 void Mask::fill(const Path& path, FillRule rule, AntiAlias aa) {
-    Rasterizer rasterizer;
+    if (!rasterizer_) rasterizer_ = std::make_unique<Rasterizer>();
     MaskWriter writer(*this);
     const IntRect all{0, 0, width_, height_};
-    rasterizer.fill(path, rule, aa, all, all, writer);
+    rasterizer_->fill(path, rule, aa, all, all, writer);
 }
 
 void Mask::intersect(const Mask& other) {

@@ -4,17 +4,26 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "raster/path.h"
 
 namespace raster {
 
+class Rasterizer;
+
 class Mask {
 public:
-    Mask() = default;
+    Mask();
     // Throws std::invalid_argument for negative or absurd sizes.
     Mask(int width, int height);
+    // Copies the values; scratch memory is each mask's own.
+    Mask(const Mask& other);
+    Mask& operator=(const Mask& other);
+    Mask(Mask&&) noexcept;
+    Mask& operator=(Mask&&) noexcept;
+    ~Mask();
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -35,6 +44,9 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::vector<uint8_t> values_;
+    // Kept from fill to fill: a clip layer's mask is filled every frame, and
+    // a fresh rasterizer clears its cell rows again each time.
+    std::unique_ptr<Rasterizer> rasterizer_;
 };
 
 }  // namespace raster

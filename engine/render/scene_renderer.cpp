@@ -392,7 +392,7 @@ void SceneRenderer::drawOutline(const ShapeOutline& outline, const Context& ctx,
         return c ? std::get_if<swf::Bitmap>(c) : nullptr;
     };
     const PaintOptions options{smoothBitmaps_};
-    raster::Path path;
+    raster::Path& path = outlinePath_;
     for (const StyleGroup& group : outline.groups) {
         for (size_t i = 0; i < group.fills.size(); ++i) {
             if (group.fills[i].empty()) continue;
@@ -482,7 +482,7 @@ void SceneRenderer::drawGlyphRun(std::span<const PlacedGlyph> run, const Context
     // Pieces that no draw area reaches are not built (they would draw
     // nothing), unless their reach is what is asked for.
     const bool onCanvas = !measuring_ && !ctx.maskOut;
-    raster::Path path;
+    raster::Path& path = glyphPath_;
     for (uint32_t piece = 0; piece < glyphPieces_.reaches.size(); ++piece) {
         const raster::IntRect& reach = glyphPieces_.reaches[piece];
         if (reach.empty()) continue;

@@ -217,6 +217,10 @@ private:
         raster::Affine toDevice;
     };
     std::vector<RunGlyph> glyphRun_;
+    // The paths of an outline's fills and of a run's glyphs, built one at a
+    // time; kept, so that their memory is not asked for again every fill.
+    raster::Path outlinePath_;
+    raster::Path glyphPath_;
     std::vector<raster::IntRect> glyphReaches_;
     GlyphPieces glyphPieces_;
     std::unordered_map<uint16_t, TextDrawing> texts_;
