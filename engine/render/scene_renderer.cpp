@@ -241,6 +241,24 @@ SceneRenderer::DrawnNote::~DrawnNote() {
     renderer_.reach_ = raster::unite(reachBefore_, renderer_.reach_);
 }
 
+bool SceneRenderer::copyRootMask(size_t index, raster::Mask& mask) {
+    // Only whole: a mask cut short by the frame's budget is not the one
+    // measured.
+    if (!rootExtents_ || measuring_) return false;
+    const ObjectExtent& extent = (*rootExtents_)[index];
+    if (!extent.mask || drawsLeft_ < extent.draws) return false;
+    drawsLeft_ -= extent.draws;
+    const raster::IntRect& r = extent.reach;
+    const size_t width = size_t(r.x1 - r.x0);
+    for (const raster::IntRect& area : canvas_->drawAreas()) {
+        const raster::IntRect part = raster::intersection(area, r);
+        for (int y = part.y0; y < part.y1; ++y)
+            std::copy_n(extent.mask->data() + size_t(y - r.y0) * width + size_t(part.x0 - r.x0),
+                        part.x1 - part.x0, mask.row(y) + part.x0);
+    }
+    return true;
+}
+
 SceneRenderer::Context SceneRenderer::childContext(const Context& ctx, const swf::Matrix& m,
                                                    const swf::ColorTransform& cx) const {
     Context child = ctx;
@@ -292,10 +310,12 @@ void SceneRenderer::drawList(const swf::DisplayList& list, const Context& ctx, s
                 clips.push_back({object.clipDepth, nullptr});
                 continue;
             }
-            Context maskCtx = child;
-            maskCtx.maskOut = mask;
-            maskCtx.clip = nullptr;
-            drawCharacter(object.characterId, object.ratio, object.sprite.get(), maskCtx);
+            if (ctx.nesting != 0 || !copyRootMask(index - 1, *mask)) {
+                Context maskCtx = child;
+                maskCtx.maskOut = mask;
+                maskCtx.clip = nullptr;
+                drawCharacter(object.characterId, object.ratio, object.sprite.get(), maskCtx);
+            }
             if (child.clip) mask->intersect(*child.clip);
             clips.push_back({object.clipDepth, mask});
             continue;

@@ -167,6 +167,10 @@ private:
     std::shared_ptr<const std::vector<uint8_t>> clipCoverage(const swf::DisplayObject& object,
                                                              Context ctx,
                                                              const raster::IntRect& reach);
+    // Fills mask (cleared where the canvas draws) as the index-th object of
+    // root, a clip layer, fills it, from the coverage measured for this
+    // frame; false, leaving mask alone, when there is none to copy.
+    bool copyRootMask(size_t index, raster::Mask& mask);
     // Whether the index-th object of root can be left out: it reaches no
     // draw area (its draws still count against the budget).
     bool skipsRootObject(size_t index, const swf::DisplayObject& object);
