@@ -96,6 +96,16 @@ uint64_t MovieSession::audioPosition() noexcept {
     return playback_.audioPosition();
 }
 
+std::optional<uint32_t> MovieSession::streamFramesDue(uint64_t heardPosition) noexcept {
+    EngineGuard guard(lock_);
+    try {
+        return playback_.streamFramesDue(heardPosition);
+    } catch (...) {
+        dropMovie(L"the movie failed while playing its sound");
+        return std::nullopt;
+    }
+}
+
 bool MovieSession::hasStreamSound() noexcept {
     EngineGuard guard(lock_);
     return playback_.hasStreamSound();

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "control_settings.h"
@@ -77,14 +76,7 @@ public:
     uint64_t audioPosition() noexcept;
     // Frames to advance so that the picture follows the stream sound heard
     // at heardPosition; nullopt when the frame timer drives the movie.
-    std::optional<uint32_t> streamFramesDue(uint64_t heardPosition) noexcept {
-        return askSoundClock([&](const Playback& p) { return p.streamFramesDue(heardPosition); });
-    }
-    // See Playback::nextStreamFrameAt.
-    std::optional<uint64_t> nextStreamFrameAt(uint64_t heardPosition, uint64_t within) noexcept {
-        return askSoundClock(
-            [&](const Playback& p) { return p.nextStreamFrameAt(heardPosition, within); });
-    }
+    std::optional<uint32_t> streamFramesDue(uint64_t heardPosition) noexcept;
     bool hasStreamSound() noexcept;
 
     // The timeline's state, read on the window's thread, the only one that
@@ -97,18 +89,6 @@ public:
 
 private:
     void dropMovie(const wchar_t* why) noexcept;
-    // Runs a question to the stream sound's clock under the engine lock; a
-    // failure drops the movie and answers nullopt.
-    template <class F>
-    auto askSoundClock(F&& ask) noexcept -> decltype(ask(std::declval<const Playback&>())) {
-        EngineGuard guard(lock_);
-        try {
-            return ask(playback_);
-        } catch (...) {
-            dropMovie(L"the movie failed while playing its sound");
-            return std::nullopt;
-        }
-    }
 
     EngineLock lock_;
     Playback playback_;

@@ -4,7 +4,6 @@
 #include <wrl/client.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "context_menu.h"
 #include "module.h"
@@ -22,17 +21,11 @@ using KeepAlive = Microsoft::WRL::ComPtr<IUnknown>;
 
 constexpr wchar_t kClassName[] = L"MivoMovieControl";
 constexpr UINT_PTR kFrameTimer = 1;
-// The timer ticks once a frame: each tick wakes the program and costs the
-// window system (Wine's server most of all) several requests. While the
-// stream sound drives the picture, the ticks keep just after the moments its
-// frames' sound is heard (the sound's clock runs evenly, so they stay there):
-// a tick that finds its frame not yet due, or comes more than
-// kStreamTickLateSeconds after it, sets the next for kStreamTickAfterSeconds
-// after the next frame's sound, and the one after that restores the period.
-constexpr double kStreamTickAfterSeconds = 0.003;
-constexpr double kStreamTickLateSeconds = 0.015;
-// The system's timers tick no more often than this.
-constexpr UINT kShortestTimerMs = 10;
+// While the stream sound drives the picture the timer samples the sound's
+// position twice a frame, so that a frame shows at most half a frame after
+// its sound: more often costs a tick and a question to the sound device each
+// time (under Wine a message to its device thread), for a lag no one hears.
+constexpr UINT kStreamTicksPerFrame = 2;
 // Frames advanced in one tick at most, drawn once: a stream that ran far
 // ahead of a stalled window is caught up over several ticks.
 constexpr uint32_t kMostFramesPerTick = 64;
@@ -126,8 +119,10 @@ void MovieWindow::updateTimer() {
     if (wanted) {
         // Frames are counted from the moment playing (re)starts.
         clock_.start(session_.frameRate(), nowSeconds());
-        timerPeriodMs_ = clock_.timerMilliseconds();
-        timerRunning_ = SetTimer(hwnd_, kFrameTimer, timerPeriodMs_, nullptr) != 0;
+        const UINT period = sound_.running() && session_.hasStreamSound()
+                                ? std::max(10u, clock_.timerMilliseconds() / kStreamTicksPerFrame)
+                                : clock_.timerMilliseconds();
+        timerRunning_ = SetTimer(hwnd_, kFrameTimer, period, nullptr) != 0;
     } else {
         KillTimer(hwnd_, kFrameTimer);
         timerRunning_ = false;
@@ -244,37 +239,14 @@ void MovieWindow::showChanges() {
 
 int MovieWindow::framesDue() {
     const double now = nowSeconds();
-    streamHeard_.reset();
     if (const auto heard = sound_.heardPosition()) {
         if (const auto due = session_.streamFramesDue(*heard)) {
-            streamHeard_ = {*heard, now};
             // The clock starts over from here when the sound stops driving.
             clock_.start(session_.frameRate(), now);
             return int(std::min(*due, kMostFramesPerTick));
         }
     }
     return clock_.framesDue(now);
-}
-
-void MovieWindow::alignTimer(int framesShown) {
-    UINT periodMs = clock_.timerMilliseconds();
-    if (streamHeard_) {
-        // Where the next frame's sound begins, looked for up to two frames on.
-        const double samplesPerFrame = swf::MoviePlayer::kAudioRate / session_.frameRate();
-        if (const auto next =
-                session_.nextStreamFrameAt(streamHeard_->position, uint64_t(2 * samplesPerFrame))) {
-            const double untilNext =
-                double(*next - streamHeard_->position) / swf::MoviePlayer::kAudioRate -
-                (nowSeconds() - streamHeard_->at);
-            const double sinceFrame = samplesPerFrame / swf::MoviePlayer::kAudioRate - untilNext;
-            if (framesShown == 0 || sinceFrame > kStreamTickLateSeconds) {
-                const double ms = std::ceil((untilNext + kStreamTickAfterSeconds) * 1000);
-                periodMs = UINT(std::clamp(ms, double(kShortestTimerMs), 2.0 * periodMs));
-            }
-        }
-    }
-    if (periodMs == timerPeriodMs_) return;
-    if (SetTimer(hwnd_, kFrameTimer, periodMs, nullptr)) timerPeriodMs_ = periodMs;
 }
 
 void MovieWindow::onTimer() {
@@ -289,7 +261,6 @@ void MovieWindow::onTimer() {
         surface_.invalidate();
     }
     updateTimer();
-    if (timerRunning_) alignTimer(due);
 }
 
 void MovieWindow::inputDone(bool changed) {

@@ -7,9 +7,6 @@
 #include <unknwn.h>
 #include <windows.h>
 
-#include <cstdint>
-#include <optional>
-
 #include "frame_clock.h"
 #include "frame_surface.h"
 
@@ -55,9 +52,6 @@ private:
     void showContextMenu(LPARAM lparam);
     void onCommand(UINT command);
     void updateTimer();
-    // Keeps the timer a frame's period, and while the stream sound drives,
-    // in step with its frames (framesShown: what the tick just advanced).
-    void alignTimer(int framesShown);
     // Input: the left button is the movie's mouse button (the window keeps
     // the pointer while it is down, so that a release outside reaches the
     // movie); keys go to the movie while the window has the focus.
@@ -81,14 +75,6 @@ private:
     FrameClock clock_;
     HWND hwnd_ = nullptr;
     bool timerRunning_ = false;
-    UINT timerPeriodMs_ = 0;
-    // The stream sound's position the last tick followed, and when (seconds):
-    // none when the frame clock drove it.
-    struct HeardAt {
-        uint64_t position = 0;
-        double at = 0;
-    };
-    std::optional<HeardAt> streamHeard_;
     bool leaveTracked_ = false;     // TrackMouseEvent asked for WM_MOUSELEAVE
     bool buttonDown_ = false;       // the left button went down in this window
     bool releasing_ = false;        // the window lets the capture go itself

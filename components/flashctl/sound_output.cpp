@@ -9,20 +9,19 @@
 namespace flashctl {
 namespace {
 
-constexpr int kRate = swf::MoviePlayer::kAudioRate;
+constexpr int kRate = 44100;
 constexpr int kChannels = 2;
 constexpr int kBytesPerFrame = kChannels * 2;
-// The thread also wakes by itself now and then, so that a lost device
-// notification does not end the sound.
-constexpr DWORD kLongestWaitMs = 200;
+// The thread also wakes by itself, so that a lost device notification only
+// delays the next buffer.
+constexpr DWORD kLongestWaitMs = 50;
 // Buffers handed back longer ago than this no longer bound the position: the
 // device has stalled or stopped telling.
 constexpr double kPlayedNewsLifetime = 0.5;
 // A buffer comes back once the system's mixer has copied it, not once it is
 // heard: what was copied still waits in the mixer's own periods (on Windows
-// a few of 10 ms; under Wine, measured against a paced capture with the
-// readings smoothed, about 35 ms).
-constexpr uint64_t kMixerLatencyFrames = kRate * 35 / 1000;
+// a few of 10 ms; under Wine, measured against a paced capture, about 25 ms).
+constexpr uint64_t kMixerLatencyFrames = kRate * 25 / 1000;
 
 WAVEFORMATEX outputFormat() {
     WAVEFORMATEX f{};
@@ -91,13 +90,7 @@ void SoundOutput::run() {
             const uint32_t movie = session_.movieId();
             if (movie != movie_) restartFor(movie);
             collectPlayedBuffers();
-            if (movie_) {
-                fillFreeBuffers();
-                // Read just after the device's own thread moved on: the
-                // readings lag what is heard by about as much each time.
-                const double now = nowSeconds();
-                heard_.follow(readHeard(now), now);
-            }
+            if (movie_) fillFreeBuffers();
         }
         WaitForMultipleObjects(2, events, FALSE, kLongestWaitMs);
     }
@@ -116,7 +109,7 @@ void SoundOutput::restartFor(uint32_t movie) {
     positionWraps_ = 0;
     playedEnd_ = 0;
     playedAt_ = -1;
-    heard_.reset();
+    lastHeard_ = 0;
 }
 
 void SoundOutput::collectPlayedBuffers() {
@@ -165,9 +158,12 @@ uint64_t SoundOutput::devicePosition() {
     return std::min(positionWraps_ * span + raw, queuedFrames_);
 }
 
-uint64_t SoundOutput::readHeard(double now) {
+std::optional<uint64_t> SoundOutput::heardPosition() {
+    if (!thread_) return std::nullopt;
+    EngineGuard guard(session_.engineLock());
+    if (!movie_ || movie_ != session_.movieId()) return std::nullopt;
     uint64_t heard = devicePosition();
-    const double sinceBufferBack = now - playedAt_;
+    const double sinceBufferBack = nowSeconds() - playedAt_;
     if (playedAt_ >= 0 && sinceBufferBack < kPlayedNewsLifetime) {
         // Since the last buffer came back the device has played on at its
         // rate, but not beyond the buffer after it.
@@ -175,14 +171,9 @@ uint64_t SoundOutput::readHeard(double now) {
             std::min<uint64_t>(uint64_t(sinceBufferBack * kRate), kFramesPerBuffer);
         heard = std::min(heard, playedEnd_ + playedOn);
     }
-    return heard - std::min(heard, kMixerLatencyFrames);
-}
-
-std::optional<uint64_t> SoundOutput::heardPosition() {
-    if (!thread_) return std::nullopt;
-    EngineGuard guard(session_.engineLock());
-    if (!movie_ || movie_ != session_.movieId()) return std::nullopt;
-    return clockBase_ + heard_.at(nowSeconds());
+    heard -= std::min(heard, kMixerLatencyFrames);
+    lastHeard_ = std::max(lastHeard_, heard);
+    return clockBase_ + lastHeard_;
 }
 
 }  // namespace flashctl

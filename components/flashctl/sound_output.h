@@ -1,8 +1,6 @@
 // The control's sound: a waveOut device fed with the movie's mix on a thread
-// of the control's own, a few buffers ahead of what is heard. The thread
-// wakes as the device hands a buffer back, and then also reads where the
-// device is, for the clock the picture follows. Without a device the movie
-// simply plays silently.
+// of the control's own, a few short buffers ahead of what is heard. Without
+// a device the movie simply plays silently.
 #pragma once
 
 #include <windows.h>
@@ -14,8 +12,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "heard_clock.h"
-#include "render/movie_player.h"
 #include "wave_out.h"
 #include "win/unique_handle.h"
 
@@ -47,13 +43,9 @@ public:
     // session's current movie.
     std::optional<uint64_t> heardPosition();
 
-    // Sound queued in the device ahead of what is heard, at most: 139 ms,
-    // which an event sound waits at worst behind what is already queued.
-    // Each buffer handed back wakes the thread (and under Wine costs the
-    // system's own device thread a request to signal it): few, long buffers
-    // wake it least, while three keep two queued as one is refilled.
-    static constexpr int kBuffers = 3;
-    static constexpr size_t kFramesPerBuffer = 2048;  // 46 ms at 44.1 kHz
+    // Sound queued in the device ahead of what is heard, at most.
+    static constexpr int kBuffers = 4;
+    static constexpr size_t kFramesPerBuffer = 1536;  // 35 ms at 44.1 kHz
 
 private:
     struct Buffer {
@@ -70,8 +62,6 @@ private:
     void collectPlayedBuffers();
     void fillFreeBuffers();
     uint64_t devicePosition();
-    // The position heard now by the device's word, since its reset.
-    uint64_t readHeard(double now);
 
     MovieSession& session_;
     WaveOut device_;
@@ -96,8 +86,7 @@ private:
     // really heard, so the position is never taken beyond that.
     uint64_t playedEnd_ = 0;
     double playedAt_ = -1;  // seconds, -1 before the first buffer came back
-    // Readings taken as buffers come back, smoothed, since the reset.
-    HeardClock heard_{swf::MoviePlayer::kAudioRate};
+    uint64_t lastHeard_ = 0;
 };
 
 }  // namespace flashctl

@@ -199,52 +199,6 @@ TEST(Playback, WithoutAMovieTheSoundIsSilenceAndTheTimerDrives) {
     EXPECT_FALSE(p.hasStreamSound());
 }
 
-// A movie whose stream sound, heard from `start` until `end`, asks for a
-// frame every kSamples, the frames the timeline stepped counted off.
-class StreamDriven : public TimelineOnly {
-public:
-    static constexpr uint64_t kSamples = 2205;  // 20 frames a second
-    StreamDriven(uint64_t start, uint64_t end) : TimelineOnly(100), start_(start), end_(end) {}
-    bool hasStreamSound() const override { return true; }
-    std::optional<uint32_t> streamFramesDue(uint64_t heard) const override {
-        if (heard >= end_) return std::nullopt;
-        if (heard < start_) return 0;
-        const uint64_t frameHeard = (heard - start_) / kSamples;
-        return uint32_t(frameHeard > currentFrame() ? frameHeard - currentFrame() : 0);
-    }
-
-private:
-    uint64_t start_, end_;
-};
-
-TEST(Playback, TheNextStreamFrameIsWhereItsSoundIsFirstHeard) {
-    constexpr uint64_t kStart = 1000, kEnd = 1000 + 50 * StreamDriven::kSamples;
-    constexpr uint64_t kFrame3 = kStart + 3 * StreamDriven::kSamples;
-    struct Case {
-        uint32_t shown;  // frames stepped
-        uint64_t heard, within;
-        std::optional<uint64_t> next;
-    } cases[] = {
-        {2, kFrame3 - 500, 1000, kFrame3},              // just before it: found exactly
-        {2, kFrame3 - 1, 1, kFrame3},                   // a sample away, at the span's end
-        {2, kFrame3 - 500, 499, std::nullopt},          // beyond the span
-        {2, kFrame3, 1000, kFrame3},                    // heard already: due now
-        {1, kFrame3 - 500, 1000, kFrame3 - 500},        // fell behind: due now
-        {0, 0, 5000, kStart + StreamDriven::kSamples},  // before the stream starts
-        {49, kEnd - 1000, 5000, std::nullopt},          // the stream ends first
-    };
-    for (const Case& c : cases) {
-        Playback p;
-        p.reset(std::make_unique<StreamDriven>(kStart, kEnd), true);
-        p.gotoFrame(c.shown);
-        const auto next = p.nextStreamFrameAt(c.heard, c.within);
-        EXPECT_EQ(next, c.next) << "shown " << c.shown << ", heard " << c.heard;
-    }
-    Playback stopped;
-    stopped.reset(std::make_unique<StreamDriven>(kStart, kEnd), false);
-    EXPECT_EQ(stopped.nextStreamFrameAt(kFrame3 - 500, 1000), std::nullopt);
-}
-
 // A movie with scripts: it runs every tick (events, clips, timers) whatever
 // its root timeline does, and the root steps only while it plays.
 class Scripted : public TimelineOnly {

@@ -111,21 +111,4 @@ std::optional<uint32_t> Playback::streamFramesDue(uint64_t heardPosition) const 
     return movie_->streamFramesDue(heardPosition);
 }
 
-std::optional<uint64_t> Playback::nextStreamFrameAt(uint64_t heardPosition, uint64_t within) const {
-    const auto asksForFrame = [this](uint64_t position) {
-        const auto due = streamFramesDue(position);
-        return due && *due > 0;
-    };
-    // Frames due never fall as the position grows while the stream lasts, so
-    // halving the span finds the first position that asks for one.
-    uint64_t notYet = heardPosition, due = heardPosition + within;
-    if (asksForFrame(notYet)) return notYet;
-    if (!asksForFrame(due)) return std::nullopt;
-    while (due - notYet > 1) {
-        const uint64_t middle = notYet + (due - notYet) / 2;
-        (asksForFrame(middle) ? due : notYet) = middle;
-    }
-    return due;
-}
-
 }  // namespace flashctl

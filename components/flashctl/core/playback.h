@@ -42,10 +42,6 @@ public:
     void renderAudio(int16_t* out, size_t frames);
     uint64_t audioPosition() const { return movie_ ? movie_->audioPosition() : 0; }
     std::optional<uint32_t> streamFramesDue(uint64_t heardPosition) const;
-    // The first position after heardPosition, and at most `within` after it,
-    // whose sound asks for a frame (streamFramesDue above 0): when the next
-    // frame is due. nullopt when none in that span does, or no stream drives.
-    std::optional<uint64_t> nextStreamFrameAt(uint64_t heardPosition, uint64_t within) const;
     bool hasStreamSound() const { return movie_ && movie_->hasStreamSound(); }
 
     // Whether the root timeline plays.
