@@ -4,6 +4,7 @@
 // after dispose().
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "avm1/bitmap_data.h"
 #include "avm1/bitmap_pixels.h"
@@ -147,28 +148,41 @@ Value fillRect(Vm& vm, const Value& self, Args args) {
     return Value();
 }
 
+// The arguments copyPixels and copyChannel begin with: (source,
+// sourceRect, destPoint); nothing when one is missing or not live.
+struct CopyCall {
+    swf::ScriptBitmap& target;
+    const swf::ScriptBitmap& source;
+    pixels::Area area;
+    int x, y;
+};
+
+std::optional<CopyCall> copyCall(Vm& vm, const Value& self, Args args) {
+    swf::ScriptBitmap* b = liveBitmap(self);
+    const swf::ScriptBitmap* source = liveBitmap(arg(args, 0));
+    if (!b || !source || !arg(args, 1).isObject() || !arg(args, 2).isObject()) return {};
+    return CopyCall{*b, *source, areaOf(vm, args[1]), coord(vm, vm.get(args[2], "x")),
+                    coord(vm, vm.get(args[2], "y"))};
+}
+
 // copyPixels(source, sourceRect, destPoint[, alphaBitmap, alphaPoint,
 // mergeAlpha]); alphaBitmap is not taken into account.
 Value copyPixels(Vm& vm, const Value& self, Args args) {
-    swf::ScriptBitmap* b = liveBitmap(self);
-    const swf::ScriptBitmap* source = liveBitmap(arg(args, 0));
-    if (!b || !source || !arg(args, 1).isObject() || !arg(args, 2).isObject()) return Value();
-    const int x = coord(vm, vm.get(args[2], "x")), y = coord(vm, vm.get(args[2], "y"));
-    pixels::copy(source->image, areaOf(vm, args[1]), b->image, b->transparent, x, y,
+    const std::optional<CopyCall> c = copyCall(vm, self, args);
+    if (!c) return Value();
+    pixels::copy(c->source.image, c->area, c->target.image, c->target.transparent, c->x, c->y,
                  vm.toBoolean(arg(args, 5)));
-    b->changed();
+    c->target.changed();
     return Value();
 }
 
 // copyChannel(source, sourceRect, destPoint, sourceChannel, destChannel)
 Value copyChannel(Vm& vm, const Value& self, Args args) {
-    swf::ScriptBitmap* b = liveBitmap(self);
-    const swf::ScriptBitmap* source = liveBitmap(arg(args, 0));
-    if (!b || !source || !arg(args, 1).isObject() || !arg(args, 2).isObject()) return Value();
-    const int x = coord(vm, vm.get(args[2], "x")), y = coord(vm, vm.get(args[2], "y"));
-    pixels::copyChannel(source->image, areaOf(vm, args[1]), b->image, b->transparent, x, y,
-                        vm.toUint32(arg(args, 3)), vm.toUint32(arg(args, 4)));
-    b->changed();
+    const std::optional<CopyCall> c = copyCall(vm, self, args);
+    if (!c) return Value();
+    pixels::copyChannel(c->source.image, c->area, c->target.image, c->target.transparent, c->x,
+                        c->y, vm.toUint32(arg(args, 3)), vm.toUint32(arg(args, 4)));
+    c->target.changed();
     return Value();
 }
 

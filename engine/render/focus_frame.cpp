@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/outline_paths.h"
+
 namespace render {
 
 namespace {
@@ -37,13 +39,9 @@ void drawFocusFrame(raster::Canvas& canvas, const raster::IntRect& o) {
     };
     for (const raster::IntRect& bar : bars) {
         if (bar.empty()) continue;
-        raster::Path path;
-        path.moveTo(float(bar.x0), float(bar.y0));
-        path.lineTo(float(bar.x1), float(bar.y0));
-        path.lineTo(float(bar.x1), float(bar.y1));
-        path.lineTo(float(bar.x0), float(bar.y1));
-        path.close();
-        canvas.fill(path, raster::FillRule::NonZero, raster::Paint::solid(kYellow));
+        // Already in device pixels: no transform.
+        canvas.fill(rectPath(swf::Rect{bar.x0, bar.x1, bar.y0, bar.y1}, raster::Affine{}),
+                    raster::FillRule::NonZero, raster::Paint::solid(kYellow));
     }
 }
 

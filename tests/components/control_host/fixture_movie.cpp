@@ -97,12 +97,50 @@ BitWriter rectangleShape(uint16_t id, int widthPx, int heightPx, uint32_t rgb) {
     return s;
 }
 
-}  // namespace
-
-std::vector<uint8_t> buttonMovie() {
+// The tags of a white stage, ready for its characters.
+BitWriter whiteStageTags() {
     BitWriter tags;
     tags.tag(9, 3);  // SetBackgroundColor: white
     for (int i = 0; i < 3; ++i) tags.u8(0xFF);
+    return tags;
+}
+
+// Places the character at depth 1 and ends the 200 x 100 movie of ten
+// frames at 12 frames a second.
+std::vector<uint8_t> placedAlone(BitWriter& tags, uint16_t character) {
+    tags.tag(26, 5);  // PlaceObject2
+    tags.u8(0x02);
+    tags.u16(1);
+    tags.u16(character);
+    for (int i = 0; i < 10; ++i) tags.tag(1, 0);  // ShowFrame
+    tags.tag(0, 0);
+    return movieFile(200, 100, 10, 12, tags);
+}
+
+// A field of 100 x 50 at the origin with black text, its flags and its
+// initial text (only read when the flags say it has one).
+std::vector<uint8_t> fieldAlone(uint8_t flags, uint8_t moreFlags, const std::string& text) {
+    BitWriter tags = whiteStageTags();
+    BitWriter field;  // DefineEditText
+    field.u16(20);
+    field.bits(16, 5);
+    for (int v : {0, 100 * 20, 0, 50 * 20}) field.bits(uint32_t(v), 16);
+    field.u8(flags);
+    field.u8(moreFlags);
+    for (uint8_t b : {0, 0, 0, 255}) field.u8(b);
+    field.u8(0);  // no variable
+    if (flags & 0x80) {
+        for (char c : text) field.u8(uint8_t(c));
+        field.u8(0);
+    }
+    tags.tag(37, field);
+    return placedAlone(tags, 20);
+}
+
+}  // namespace
+
+std::vector<uint8_t> buttonMovie() {
+    BitWriter tags = whiteStageTags();
     tags.tag(2, rectangleShape(1, 100, 100, 0xFF0000));
     tags.tag(2, rectangleShape(2, 100, 100, 0x00FF00));
     tags.tag(2, rectangleShape(3, 100, 100, 0x0000FF));
@@ -124,62 +162,20 @@ std::vector<uint8_t> buttonMovie() {
     for (uint8_t b : {6, 0, 0x08, 0x00, 0x07, 0x00}) button.u8(b);
     for (int b : {0, 0, 0x00, 'p' << 1, 0x06, 0x00}) button.u8(uint8_t(b));
     tags.tag(34, button);
-    tags.tag(26, 5);  // PlaceObject2: the button at depth 1
-    tags.u8(0x02);
-    tags.u16(1);
-    tags.u16(10);
-    for (int i = 0; i < 10; ++i) tags.tag(1, 0);  // ShowFrame
-    tags.tag(0, 0);
-    return movieFile(200, 100, 10, 12, tags);
+    return placedAlone(tags, 10);
 }
 
 std::vector<uint8_t> fieldMovie() {
-    BitWriter tags;
-    tags.tag(9, 3);  // SetBackgroundColor: white
-    for (int i = 0; i < 3; ++i) tags.u8(0xFF);
-    BitWriter field;  // DefineEditText
-    field.u16(20);
-    field.bits(16, 5);
-    for (int v : {0, 100 * 20, 0, 50 * 20}) field.bits(uint32_t(v), 16);
-    field.u8(0x04);  // a text colour; not read-only: an input field
-    field.u8(0x08);  // a border
-    for (uint8_t b : {0, 0, 0, 255}) field.u8(b);
-    field.u8(0);  // no variable
-    tags.tag(37, field);
-    tags.tag(26, 5);  // PlaceObject2: the field at depth 1
-    tags.u8(0x02);
-    tags.u16(1);
-    tags.u16(20);
-    for (int i = 0; i < 10; ++i) tags.tag(1, 0);  // ShowFrame
-    tags.tag(0, 0);
-    return movieFile(200, 100, 10, 12, tags);
+    // A text colour and a border; not read-only: an input field.
+    return fieldAlone(0x04, 0x08, "");
 }
 
 std::vector<uint8_t> scrollFieldMovie() {
-    BitWriter tags;
-    tags.tag(9, 3);  // SetBackgroundColor: white
-    for (int i = 0; i < 3; ++i) tags.u8(0xFF);
-    BitWriter field;  // DefineEditText
-    field.u16(20);
-    field.bits(16, 5);
-    for (int v : {0, 100 * 20, 0, 50 * 20}) field.bits(uint32_t(v), 16);
-    field.u8(0x80 | 0x20 | 0x08 | 0x04);  // initial text, multiline, read-only, a colour
-    field.u8(0);
-    for (uint8_t b : {0, 0, 0, 255}) field.u8(b);
-    field.u8(0);  // no variable
-    // Three lines full of ink, then many nearly empty ones to scroll to.
+    // Initial text, multiline, read-only, a text colour. Three lines full
+    // of ink, then many nearly empty ones to scroll to.
     std::string text = "WWWWWWWWWWWW\rWWWWWWWWWWWW\rWWWWWWWWWWWW";
     for (int i = 0; i < 12; ++i) text += "\r.";
-    for (char c : text) field.u8(uint8_t(c));
-    field.u8(0);
-    tags.tag(37, field);
-    tags.tag(26, 5);  // PlaceObject2: the field at depth 1
-    tags.u8(0x02);
-    tags.u16(1);
-    tags.u16(20);
-    for (int i = 0; i < 10; ++i) tags.tag(1, 0);  // ShowFrame
-    tags.tag(0, 0);
-    return movieFile(200, 100, 10, 12, tags);
+    return fieldAlone(0x80 | 0x20 | 0x08 | 0x04, 0, text);
 }
 
 std::vector<uint8_t> backgroundMovie(int widthPx, int heightPx, int frames, uint32_t rgb,
