@@ -1,6 +1,8 @@
 // What Flash 8 lets scripts put on a movie clip's drawing: filters, blend
-// mode, bitmap caching, an opaque background and a scroll rectangle, kept where a PlaceObject3 puts
-// them so that the renderer draws a script's choice as it draws the file's.
+// mode and bitmap caching, kept where a PlaceObject3 puts them so that the
+// renderer draws a script's choice as it draws the file's; an opaque
+// background and a scroll rectangle, kept by the clip itself, as the root
+// has them too.
 #include <algorithm>
 #include <cmath>
 #include <string_view>
@@ -18,6 +20,11 @@ namespace {
 swf::DisplayObject* placedOf(const Value& self) {
     auto* c = dynamic_cast<ClipObject*>(self.asObject());
     return c && c->instance ? c->instance->owner() : nullptr;
+}
+
+swf::TimelineInstance* clipOf(const Value& self) {
+    auto* c = dynamic_cast<ClipObject*>(self.asObject());
+    return c ? c->instance : nullptr;
 }
 
 // Copies: changing what the getter gave changes nothing until it is set.
@@ -81,7 +88,7 @@ Value setCacheAsBitmap(Vm& vm, const Value& self, Args args) {
 
 // A colour 0xRRGGBB, or undefined for none.
 Value getOpaqueBackground(Vm&, const Value& self, Args) {
-    swf::DisplayObject* d = placedOf(self);
+    swf::TimelineInstance* d = clipOf(self);
     if (!d || !d->opaqueBackground) return Value();
     const swf::Rgba c = *d->opaqueBackground;
     return double(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
@@ -89,7 +96,7 @@ Value getOpaqueBackground(Vm&, const Value& self, Args) {
 
 // undefined or null takes the background away.
 Value setOpaqueBackground(Vm& vm, const Value& self, Args args) {
-    swf::DisplayObject* d = placedOf(self);
+    swf::TimelineInstance* d = clipOf(self);
     if (!d) return Value();
     const Value color = arg(args, 0);
     if (color.isUndefined() || color.isNull()) {
@@ -103,7 +110,7 @@ Value setOpaqueBackground(Vm& vm, const Value& self, Args args) {
 
 // A new Rectangle each time, in pixels; undefined when none is set.
 Value getScrollRect(Vm& vm, const Value& self, Args) {
-    swf::DisplayObject* d = placedOf(self);
+    swf::TimelineInstance* d = clipOf(self);
     if (!d || !d->scrollRect) return Value();
     const swf::Rect& r = *d->scrollRect;
     return newGeom(vm, "Rectangle",
@@ -113,7 +120,7 @@ Value getScrollRect(Vm& vm, const Value& self, Args) {
 // Anything but an object takes the rectangle away; a side of no length, or
 // one that is not a number, shows nothing.
 Value setScrollRect(Vm& vm, const Value& self, Args args) {
-    swf::DisplayObject* d = placedOf(self);
+    swf::TimelineInstance* d = clipOf(self);
     if (!d) return Value();
     const Value rect = arg(args, 0);
     if (!rect.isObject()) {

@@ -258,7 +258,11 @@ uint64_t nextDrawingSerial() {
 }
 
 swf::Drawing& drawingOf(ClipObject* c) {
-    if (!c->instance->drawing) c->instance->drawing = std::make_unique<swf::Drawing>();
+    std::shared_ptr<swf::Drawing>& drawing = c->instance->drawing;
+    if (!drawing)
+        drawing = std::make_shared<swf::Drawing>();
+    else if (drawing.use_count() > 1)
+        drawing = std::make_shared<swf::Drawing>(*drawing);
     c->instance->drawing->serial = nextDrawingSerial();
     return *c->instance->drawing;
 }

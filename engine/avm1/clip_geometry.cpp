@@ -66,8 +66,8 @@ void addInstance(Box& box, const swf::Movie& movie, const swf::TimelineInstance&
                  const swf::Matrix& m, int depth) {
     if (depth > 32) return;
     // A scroll rectangle shows that much of the clip, wherever its content is.
-    if (const swf::DisplayObject* owner = instance.owner(); owner && owner->scrollRect) {
-        const swf::Rect& r = *owner->scrollRect;
+    if (instance.scrollRect) {
+        const swf::Rect& r = *instance.scrollRect;
         box.addRect({0, r.width(), 0, r.height()}, m);
         return;
     }

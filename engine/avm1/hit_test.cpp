@@ -42,10 +42,10 @@ bool shapeHit(const swf::Shape& shape, double x, double y);
 
 // A point of a clip's space in the space its content is drawn in, through
 // its scroll rectangle; none when the rectangle leaves it out.
-std::optional<std::pair<double, double>> throughScroll(const swf::DisplayObject* owner, double x,
+std::optional<std::pair<double, double>> throughScroll(const swf::TimelineInstance& clip, double x,
                                                        double y) {
-    if (!owner || !owner->scrollRect) return std::pair{x, y};
-    const swf::Rect& r = *owner->scrollRect;
+    if (!clip.scrollRect) return std::pair{x, y};
+    const swf::Rect& r = *clip.scrollRect;
     if (x < 0 || y < 0 || x >= r.width() || y >= r.height()) return std::nullopt;
     return std::pair{x + r.xMin, y + r.yMin};
 }
@@ -57,7 +57,7 @@ bool listContains(const swf::Movie& movie, const swf::DisplayList& list, double 
         auto local = inverse(object.matrix, x, y);
         if (!local) continue;
         if (object.sprite) {
-            local = throughScroll(&object, local->first, local->second);
+            local = throughScroll(*object.sprite, local->first, local->second);
             if (!local) continue;
             if (object.sprite->drawing &&
                 shapeHit(object.sprite->drawing->shape, local->first, local->second))
@@ -199,7 +199,7 @@ bool characterContains(const swf::Movie& movie, uint16_t id, double x, double y)
 
 bool instanceContains(const swf::Movie& movie, const swf::TimelineInstance& instance, double x,
                       double y) {
-    const auto local = throughScroll(instance.owner(), x, y);
+    const auto local = throughScroll(instance, x, y);
     if (!local) return false;
     x = local->first;
     y = local->second;

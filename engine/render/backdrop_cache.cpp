@@ -118,9 +118,9 @@ std::vector<BackdropKey> backdropKeys(const swf::DisplayList& list, const swf::M
     return keys;
 }
 
-std::vector<raster::IntRect> BackdropCache::changedAreas(std::vector<BackdropKey> newKeys,
-                                                         const BackdropSetup& setup,
-                                                         const Measure& measure) {
+std::vector<raster::IntRect> BackdropCache::changedAreas(
+    std::vector<BackdropKey> newKeys, const BackdropSetup& setup, const Measure& measure,
+    std::span<const raster::IntRect> alsoChanged) {
     // Kept, not copied: a sprite's key holds all it shows.
     nextKeys_ = std::move(newKeys);
     const std::vector<BackdropKey>& keys = nextKeys_;
@@ -133,7 +133,7 @@ std::vector<raster::IntRect> BackdropCache::changedAreas(std::vector<BackdropKey
     }
     // Walk both lists by depth: an object that went away changes what it
     // covered, one that came or changed what it covers now as well.
-    std::vector<raster::IntRect> changed;
+    std::vector<raster::IntRect> changed(alsoChanged.begin(), alsoChanged.end());
     // Clip layers that came, went or now cover other depths: the objects
     // they cover (covered) show or hide outside the masks as well.
     std::vector<std::pair<swf::Depth, swf::Depth>> covered;

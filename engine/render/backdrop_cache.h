@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "raster/int_rect.h"
@@ -76,12 +77,14 @@ public:
     // Measures keys[index] as it is now.
     using Measure = std::function<ObjectExtent(size_t index)>;
 
-    // The areas of the frame of `keys` that differ from the cached frame:
+    // The areas of the frame of `keys` that differ from the cached frame,
+    // and alsoChanged (what changed beside the objects):
     // non-overlapping rectangles, bottom to top. Everything when the cache
     // holds no frame drawn for setup. Measures what it needs to; store()
     // keeps the measures.
     std::vector<raster::IntRect> changedAreas(std::vector<BackdropKey> keys,
-                                              const BackdropSetup& setup, const Measure& measure);
+                                              const BackdropSetup& setup, const Measure& measure,
+                                              std::span<const raster::IntRect> alsoChanged = {});
     // Drops the cached frame: the next is drawn whole.
     void forget() { holdsFrame_ = false; }
     // Whether the cache holds a frame drawn for setup.

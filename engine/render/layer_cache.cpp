@@ -43,14 +43,14 @@ LayerContentEntry contentEntryOf(swf::Depth depth, const swf::DisplayObject& obj
     entry.cacheAsBitmap = object.cacheAsBitmap;
     entry.filters = object.filters;
     entry.buttonState = object.buttonState;
-    entry.opaqueBackground = object.opaqueBackground;
-    entry.scrollRect = object.scrollRect;
     if (object.field) {
         entry.fieldVersion = object.field->version();
         entry.masksByScript = object.field->maskedClip() != nullptr;
     }
     if (object.sprite) {
         entry.masksByScript = object.sprite->maskedClip() != nullptr;
+        entry.opaqueBackground = object.sprite->opaqueBackground;
+        entry.scrollRect = object.sprite->scrollRect;
         if (const swf::Drawing* drawing = object.sprite->drawing.get()) {
             entry.drawingSerial = drawing->serial;
             entry.bitmapVersion = drawing->bitmapsVersion();

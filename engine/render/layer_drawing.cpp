@@ -203,8 +203,8 @@ DeviceRect SceneRenderer::deviceBounds(uint16_t id, uint16_t ratio,
     // make clips of no character), the drawing API's shape under it.
     if (sprite) {
         // A scroll rectangle shows that much and no more.
-        if (const swf::DisplayObject* owner = sprite->owner(); owner && owner->scrollRect) {
-            const swf::Rect& r = *owner->scrollRect;
+        if (sprite->scrollRect) {
+            const swf::Rect& r = *sprite->scrollRect;
             return deviceRectOf({0, r.width(), 0, r.height()}, toDevice);
         }
         if (sprite->drawing)

@@ -116,7 +116,7 @@ public:
     void render(const PixelTarget& target, StageFit fit, Quality quality) const override {
         noteView(target, fit);
         renderer_.setFocusRect(focusRect_);
-        renderer_.render(root_.displayList(), target, stage_.fitOver(fit), quality);
+        renderer_.render(root_, target, stage_.fitOver(fit), quality);
     }
     PixelBounds stageBounds(int width, int height, StageFit fit) const override {
         return render::stagePixelBounds(movie_.header.stage, width, height, stage_.fitOver(fit));
@@ -136,7 +136,7 @@ public:
         renderer_.setFocusRect(focusRect_);
         std::vector<PixelBounds> changed;
         for (const raster::IntRect& r :
-             renderer_.render(root_.displayList(), target, stage_.fitOver(fit), quality,
+             renderer_.render(root_, target, stage_.fitOver(fit), quality,
                               /*targetHoldsLastFrame=*/true))
             changed.push_back({r.x0, r.y0, r.x1, r.y1});
         return changed;

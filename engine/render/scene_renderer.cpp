@@ -42,7 +42,7 @@ SceneRenderer::SceneRenderer(const swf::Movie& movie, std::shared_ptr<text::Font
 
 SceneRenderer::~SceneRenderer() = default;
 
-std::vector<raster::IntRect> SceneRenderer::render(const swf::DisplayList& root,
+std::vector<raster::IntRect> SceneRenderer::render(const swf::TimelineInstance& root,
                                                    const swf::PixelTarget& target,
                                                    swf::StageFit fit, swf::Quality quality,
                                                    bool targetHoldsLastFrame) {
@@ -68,7 +68,7 @@ std::vector<raster::IntRect> SceneRenderer::render(const swf::DisplayList& root,
     if (!reuse_) {
         const swf::Rgba bg = movie_.background;
         canvas.clear({bg.r, bg.g, bg.b, 255});
-        drawList(root, ctx);
+        drawRoot(root, ctx);
         if (focusRect_) drawFocusFrame(canvas, focusFrameReach(*focusRect_, ctx.stageToDevice));
         canvas_ = nullptr;
         return {raster::IntRect{0, 0, target.width, target.height}};
@@ -83,6 +83,10 @@ std::vector<raster::IntRect> SceneRenderer::render(const swf::DisplayList& root,
     if (focusRect_) focusReach = focusFrameReach(*focusRect_, ctx.stageToDevice);
     if (focusReach != focusDrawn_) backdrop_.forget();
     focusDrawn_ = focusReach;
+    // Root objects are measured where the root draws its content.
+    const Context content = scrolledContext(root, ctx);
+    const std::vector<raster::IntRect> rootChanged =
+        rootChanges(root, content, backdrop_.holds(setup));
     bool cached = backdrop_.holds(setup);
     const bool inPlace = cached && targetHoldsLastFrame && backdrop_.lastDrawnInto(target);
     // The last frame stayed only where it was drawn: elsewhere it is drawn whole.
@@ -90,11 +94,13 @@ std::vector<raster::IntRect> SceneRenderer::render(const swf::DisplayList& root,
         backdrop_.forget();
         cached = false;
     }
+    const swf::DisplayList& list = root.displayList();
     std::vector<const swf::DisplayObject*> objects;
-    objects.reserve(root.size());
-    for (const auto& [depth, object] : root) objects.push_back(&object);
+    objects.reserve(list.size());
+    for (const auto& [depth, object] : list) objects.push_back(&object);
     const std::vector<raster::IntRect> areas = backdrop_.changedAreas(
-        backdropKeys(root, movie_), setup, [&](size_t i) { return extentOf(*objects[i], ctx); });
+        backdropKeys(list, movie_), setup, [&](size_t i) { return extentOf(*objects[i], content); },
+        rootChanged);
     if (cached && !inPlace) backdrop_.copyTo(target);
     if (!areas.empty()) {
         canvas.setDrawAreas(areas);
@@ -102,7 +108,7 @@ std::vector<raster::IntRect> SceneRenderer::render(const swf::DisplayList& root,
         canvas.clear({bg.r, bg.g, bg.b, 255});
         areas_ = &areas;
         rootExtents_ = &backdrop_.extents();
-        drawList(root, ctx);
+        drawRoot(root, ctx);
         if (focusReach) drawFocusFrame(canvas, *focusReach);
         areas_ = nullptr;
         rootExtents_ = nullptr;
@@ -343,9 +349,8 @@ void SceneRenderer::drawCharacter(uint16_t id, uint16_t ratio, const swf::Timeli
         // A sprite instance draws its own content, whatever made it (scripts
         // make clips of no character).
         if (sprite) {
-            const swf::DisplayObject* owner = sprite->owner();
-            if (owner && (owner->scrollRect || owner->opaqueBackground))
-                drawFramed(*sprite, *owner, ctx);
+            if (sprite->scrollRect || sprite->opaqueBackground)
+                drawFramed(*sprite, ctx);
             else
                 drawSpriteContent(*sprite, ctx);
             return;

@@ -42,11 +42,12 @@ public:
     // (no last frame, no kept layers), to check what they give against.
     void setReuse(bool reuse);
 
-    // Draws root over the background colour into target. When
+    // Draws the root clip over the background colour into target: what
+    // scripts drew into it and set on it, under its objects. When
     // targetHoldsLastFrame, target may be where the last frame was drawn, as
     // it was left, and the host keeps it for the next frame; then only what
     // changed is drawn. Returns the rectangles of target that changed.
-    std::vector<raster::IntRect> render(const swf::DisplayList& root,
+    std::vector<raster::IntRect> render(const swf::TimelineInstance& root,
                                         const swf::PixelTarget& target, swf::StageFit fit,
                                         swf::Quality quality, bool targetHoldsLastFrame = false);
     // Draws a sprite instance's content (as at its own origin), or else a
@@ -128,8 +129,20 @@ private:
     void drawSpriteContent(const swf::TimelineInstance& sprite, const Context& ctx);
     // A clip with an opaque background or a scroll rectangle set by script
     // (script_display.cpp).
-    void drawFramed(const swf::TimelineInstance& sprite, const swf::DisplayObject& owner,
-                    const Context& ctx);
+    void drawFramed(const swf::TimelineInstance& sprite, const Context& ctx);
+    // Where a clip's content is drawn: shifted by its scroll rectangle.
+    Context scrolledContext(const swf::TimelineInstance& sprite, const Context& ctx) const;
+    // What an opaque background fills, in the clip's space: its scroll
+    // rectangle, else its content's bounds; none with nothing to fill.
+    std::optional<swf::Rect> backgroundRect(const swf::TimelineInstance& sprite, int nesting);
+    // The root clip as drawList draws a sprite's content (script_display.cpp).
+    void drawRoot(const swf::TimelineInstance& root, const Context& ctx);
+    // What changed of the root's own look since the frame kept: forgets
+    // that frame when its background or scroll rectangle did; returns where
+    // its drawing was and is when only that changed. content is the
+    // context its content is measured in.
+    std::vector<raster::IntRect> rootChanges(const swf::TimelineInstance& root,
+                                             const Context& content, bool frameKept);
     // A script's bitmap (attachBitmap), from its top left corner a pixel to
     // a pixel (script_display.cpp).
     void drawScriptBitmap(const swf::Bitmap& image, bool smoothing, const Context& ctx);
@@ -256,6 +269,17 @@ private:
     raster::Surface recoloured_;  // a kept layer with its colour transform applied
     std::optional<swf::Rect> focusRect_;
     std::optional<raster::IntRect> focusDrawn_;  // the focus frame's reach in it
+    // The root's own look in the frame kept, and where its drawing reached.
+    struct RootLook {
+        uint64_t drawingSerial = 0;
+        uint64_t bitmapsVersion = 0;
+        std::optional<swf::Rgba> background;
+        std::optional<swf::Rect> backgroundRect;
+        std::optional<swf::Rect> scrollRect;
+        bool operator==(const RootLook&) const = default;
+    };
+    RootLook rootLook_;
+    raster::IntRect rootDrawingReach_;
     // While measuring, fills only add their bounds to reach_ (masks too:
     // unusedMask_ stands for the mask of a clip layer being measured).
     bool measuring_ = false;

@@ -1,7 +1,10 @@
 // What scripts add to a clip's look beyond the timeline's characters: the
-// bitmaps they attach, opaque backgrounds and scroll rectangles.
+// bitmaps they attach, opaque backgrounds and scroll rectangles, and the
+// root clip's own drawing.
 #include <cmath>
+#include <new>
 #include <optional>
+#include <utility>
 
 #include "render/outline_paths.h"
 #include "render/paint_builder.h"
@@ -27,37 +30,43 @@ void SceneRenderer::drawScriptBitmap(const swf::Bitmap& image, bool smoothing, c
              paint ? *paint : raster::Paint{}, ctx);
 }
 
-void SceneRenderer::drawFramed(const swf::TimelineInstance& sprite, const swf::DisplayObject& owner,
-                               const Context& ctx) {
+SceneRenderer::Context SceneRenderer::scrolledContext(const swf::TimelineInstance& sprite,
+                                                      const Context& ctx) const {
+    if (!sprite.scrollRect) return ctx;
     Context inner = ctx;
-    std::optional<swf::Rect> frame;  // in the clip's own twips
-    if (owner.scrollRect) {
-        const swf::Rect& r = *owner.scrollRect;
-        frame = swf::Rect{0, r.width(), 0, r.height()};
-        inner.toDevice = raster::Affine::multiply(
-            ctx.toDevice, raster::Affine::translation(-double(r.xMin), -double(r.yMin)));
-    }
+    inner.toDevice = raster::Affine::multiply(
+        ctx.toDevice, raster::Affine::translation(-double(sprite.scrollRect->xMin),
+                                                  -double(sprite.scrollRect->yMin)));
+    return inner;
+}
+
+std::optional<swf::Rect> SceneRenderer::backgroundRect(const swf::TimelineInstance& sprite,
+                                                       int nesting) {
+    if (!sprite.opaqueBackground) return std::nullopt;
+    if (const auto& r = sprite.scrollRect) return swf::Rect{0, r->width(), 0, r->height()};
+    const size_t drawsLeft = drawsLeft_;
+    const DeviceRect r = deviceBounds(0, 0, &sprite, nullptr, raster::Affine{}, {}, nesting);
+    drawsLeft_ = drawsLeft;
+    if (r.empty()) return std::nullopt;
+    return swf::Rect{swf::Twips(std::floor(r.x0)), swf::Twips(std::ceil(r.x1)),
+                     swf::Twips(std::floor(r.y0)), swf::Twips(std::ceil(r.y1))};
+}
+
+void SceneRenderer::drawFramed(const swf::TimelineInstance& sprite, const Context& ctx) {
+    Context inner = scrolledContext(sprite, ctx);
     // Strokes and backgrounds take no part in masks.
-    if (owner.opaqueBackground && !ctx.maskOut) {
-        swf::Rgba color = *owner.opaqueBackground;
+    if (sprite.opaqueBackground && !ctx.maskOut) {
+        swf::Rgba color = *sprite.opaqueBackground;
         color.a = 255;
-        std::optional<swf::Rect> back = frame;
-        if (!back) {
-            const size_t drawsLeft = drawsLeft_;
-            const DeviceRect r =
-                deviceBounds(0, 0, &sprite, nullptr, raster::Affine{}, {}, ctx.nesting);
-            drawsLeft_ = drawsLeft;
-            if (!r.empty())
-                back = swf::Rect{swf::Twips(std::floor(r.x0)), swf::Twips(std::ceil(r.x1)),
-                                 swf::Twips(std::floor(r.y0)), swf::Twips(std::ceil(r.y1))};
-        }
-        if (back) fillRect(*back, color, ctx);
+        if (const std::optional<swf::Rect> back = backgroundRect(sprite, ctx.nesting))
+            fillRect(*back, color, ctx);
     }
-    if (!frame || ctx.maskOut) {
+    if (!sprite.scrollRect || ctx.maskOut) {
         drawSpriteContent(sprite, inner);
         return;
     }
-    const raster::Path path = rectPath(*frame, ctx.toDevice);
+    const swf::Rect& r = *sprite.scrollRect;
+    const raster::Path path = rectPath({0, r.width(), 0, r.height()}, ctx.toDevice);
     if (measuring_) {
         // What the content reaches, within the frame.
         const raster::IntRect before = reach_;
@@ -74,6 +83,55 @@ void SceneRenderer::drawFramed(const swf::TimelineInstance& sprite, const swf::D
     inner.clip = mask;
     drawSpriteContent(sprite, inner);
     masksInUse_ = masksBefore;
+}
+
+void SceneRenderer::drawRoot(const swf::TimelineInstance& root, const Context& ctx) {
+    // A drawing too large to draw leaves out the root's content alone.
+    try {
+        if (root.scrollRect || root.opaqueBackground)
+            drawFramed(root, ctx);
+        else
+            drawSpriteContent(root, ctx);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+std::vector<raster::IntRect> SceneRenderer::rootChanges(const swf::TimelineInstance& root,
+                                                        const Context& content, bool frameKept) {
+    RootLook look;
+    if (const swf::Drawing* drawing = root.drawing.get()) {
+        look.drawingSerial = drawing->serial;
+        look.bitmapsVersion = drawing->bitmapsVersion();
+    }
+    look.background = root.opaqueBackground;
+    look.scrollRect = root.scrollRect;
+    // The background follows the bounds of all the root shows.
+    look.backgroundRect = backgroundRect(root, 0);
+    const RootLook before = std::exchange(rootLook_, look);
+    const bool drawingSame =
+        look.drawingSerial == before.drawingSerial && look.bitmapsVersion == before.bitmapsVersion;
+    if (frameKept && drawingSame) {
+        if (look == before) return {};
+        backdrop_.forget();
+        return {};
+    }
+    // A new drawing, or one measured for another frame's size.
+    const raster::IntRect was = rootDrawingReach_;
+    rootDrawingReach_ = {};
+    if (root.drawing) {
+        measuring_ = true;
+        reach_ = {};
+        try {
+            drawOutline(drawingOutline(*root.drawing), content, root.drawing.get());
+            rootDrawingReach_ = reach_;
+        } catch (const std::bad_alloc&) {
+        }
+        measuring_ = false;
+    }
+    if (look.background != before.background || look.backgroundRect != before.backgroundRect ||
+        look.scrollRect != before.scrollRect)
+        backdrop_.forget();
+    return {was, rootDrawingReach_};
 }
 
 }  // namespace render

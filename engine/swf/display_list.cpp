@@ -309,8 +309,19 @@ DisplayObject* TimelineInstance::duplicate(Depth from, Depth to, const std::stri
     const uint8_t blendMode = sourceObject.blendMode;
     const std::vector<Filter> filters = sourceObject.filters;
     const bool cacheAsBitmap = sourceObject.cacheAsBitmap;
+    // The copy shows what the drawing API drew into the original, and what
+    // scripts set on it beside its placement: all of it is the clip's look.
+    const TimelineInstance& sourceClip = *sourceObject.sprite;
+    std::shared_ptr<Drawing> drawing = sourceClip.drawing;
+    const std::optional<Rgba> opaqueBackground = sourceClip.opaqueBackground;
+    const std::optional<Rect> scrollRect = sourceClip.scrollRect;
     DisplayObject* made = attach(to, sprite, name);
     if (!made) return nullptr;
+    if (made->sprite) {
+        made->sprite->drawing = std::move(drawing);
+        made->sprite->opaqueBackground = opaqueBackground;
+        made->sprite->scrollRect = scrollRect;
+    }
     made->matrix = matrix;
     made->colorTransform = colorTransform;
     made->visible = visible;

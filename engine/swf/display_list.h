@@ -88,11 +88,6 @@ struct DisplayObject {
     // corner, a pixel to a pixel.
     std::shared_ptr<ScriptBitmap> bitmap;
     bool bitmapSmoothing = false;
-    // What scripts set on a clip: a solid fill behind its content's bounds
-    // (opaqueBackground), and the rectangle of its own space (twips) it
-    // shows, that rectangle's top left at its origin (scrollRect).
-    std::optional<Rgba> opaqueBackground;
-    std::optional<Rect> scrollRect;
 };
 
 // A text field on a display list, as scripts change it: what the renderer
@@ -175,7 +170,16 @@ public:
     // every sprite instance of the tree.
     void* scriptObject = nullptr;  // the script layer's object for this clip
     bool playing = true;
-    std::unique_ptr<Drawing> drawing;  // made by the drawing API
+    // Made by the drawing API; shared with the clip's duplicates until
+    // either draws more (copied then, so that a file duplicating a big
+    // drawing many times does not hold as many copies).
+    std::shared_ptr<Drawing> drawing;
+    // What scripts set on a clip (the root too): a solid fill behind its
+    // content's bounds (opaqueBackground), and the rectangle of its own
+    // space (twips) it shows, that rectangle's top left at its origin
+    // (scrollRect).
+    std::optional<Rgba> opaqueBackground;
+    std::optional<Rect> scrollRect;
     // setMask: the clip or text field whose shapes or text reveal this
     // clip, and the clip this one reveals (a mask masks at most one clip;
     // giving it to a second takes it from the first). The renderer draws a
