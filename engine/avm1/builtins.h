@@ -67,6 +67,8 @@ void installGeom(Stage& stage);
 Object* flashPackage(Vm& vm);
 // flash.filters, and MovieClip's filters, blendMode and cacheAsBitmap.
 void installClipEffects(Stage& stage);
+// MovieClip.getTextSnapshot and the TextSnapshot class.
+void installTextSnapshot(Stage& stage);
 // flash.display.BitmapData (builtins_bitmap_data.cpp).
 void installBitmapData(Stage& stage);
 // TextField.StyleSheet, on the TextField class.

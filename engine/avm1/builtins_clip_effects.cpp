@@ -1,5 +1,6 @@
 // What Flash 8 lets scripts put on a movie clip's drawing: filters, blend
-// mode and bitmap caching, kept where a PlaceObject3 puts them so that the
+// mode and bitmap caching (on buttons and text fields too), kept where a
+// PlaceObject3 puts them so that the
 // renderer draws a script's choice as it draws the file's; an opaque
 // background and a scroll rectangle, kept by the clip itself, as the root
 // has them too.
@@ -8,18 +9,25 @@
 #include <string_view>
 
 #include "avm1/builtins.h"
+#include "avm1/button_object.h"
 #include "avm1/clip_object.h"
 #include "avm1/geom_members.h"
 #include "avm1/script_filters.h"
 #include "avm1/stage.h"
+#include "avm1/text_field_object.h"
 
 namespace avm1 {
 
 namespace {
 
+// The clip, button or text field as placed.
 swf::DisplayObject* placedOf(const Value& self) {
-    auto* c = dynamic_cast<ClipObject*>(self.asObject());
-    return c && c->instance ? c->instance->owner() : nullptr;
+    Object* o = self.asObject();
+    if (auto* c = dynamic_cast<ClipObject*>(o)) return c->instance ? c->instance->owner() : nullptr;
+    if (auto* b = dynamic_cast<ButtonObject*>(o)) return b->placed();
+    if (auto* f = dynamic_cast<TextFieldObject*>(o))
+        return f->instance ? f->instance->owner() : nullptr;
+    return nullptr;
 }
 
 swf::TimelineInstance* clipOf(const Value& self) {
@@ -142,9 +150,11 @@ void installClipEffects(Stage& stage) {
     Vm& vm = stage.vm();
     Object* flash = flashPackage(vm);
     installFilters(vm, flash);
-    defineAccessor(vm, vm.movieClipProto, "filters", getFilters, setFilters);
-    defineAccessor(vm, vm.movieClipProto, "blendMode", getBlendMode, setBlendMode);
-    defineAccessor(vm, vm.movieClipProto, "cacheAsBitmap", getCacheAsBitmap, setCacheAsBitmap);
+    for (Object* proto : {vm.movieClipProto, stage.buttonProto, stage.textFieldProto}) {
+        defineAccessor(vm, proto, "filters", getFilters, setFilters);
+        defineAccessor(vm, proto, "blendMode", getBlendMode, setBlendMode);
+        defineAccessor(vm, proto, "cacheAsBitmap", getCacheAsBitmap, setCacheAsBitmap);
+    }
     defineAccessor(vm, vm.movieClipProto, "opaqueBackground", getOpaqueBackground,
                    setOpaqueBackground);
     defineAccessor(vm, vm.movieClipProto, "scrollRect", getScrollRect, setScrollRect);

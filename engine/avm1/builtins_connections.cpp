@@ -2,6 +2,8 @@
 // movie reaches no network, no other movie and no file. Each object exists
 // and answers as the reference says for a connection refused or a load
 // that failed, so that movies take their offline paths.
+#include <cmath>
+#include <string>
 #include <utility>
 
 #include "avm1/builtins.h"
@@ -114,12 +116,44 @@ Value loaderConstruct(Vm& vm, const Value& self, Args) {
     return Value();
 }
 
+// The clip a load names as its target: the clip itself, a level number,
+// or a path from the root ("_root.a.b", "_level0/a", "a.b"); null when
+// nothing is there.
+Object* loadTarget(Vm& vm, const Value& target) {
+    if (target.isObject()) return target.asObject();
+    if (!vm.host) return nullptr;
+    if (target.isNumber()) {
+        const double n = target.asNumber();
+        return n >= 0 && n < 65536 && n == std::floor(n) ? vm.host->level(int(n)) : nullptr;
+    }
+    const std::string path = vm.toStdString(target);
+    Object* at = vm.host->rootClip();
+    for (size_t i = 0; at && i <= path.size();) {
+        size_t end = path.find_first_of("./:", i);
+        if (end == std::string::npos) end = path.size();
+        const std::string part = path.substr(i, end - i);
+        i = end + 1;
+        if (part.empty() || part == "this") continue;
+        if (part == "_root")
+            at = vm.host->rootClip();
+        else if (part.starts_with("_level") && part.size() > 6 && part.size() < 12 &&
+                 part.find_first_not_of("0123456789", 6) == std::string::npos)
+            at = vm.host->level(std::stoi(part.substr(6)));
+        else
+            at = vm.get(at, part).asObject();
+    }
+    return at;
+}
+
 // The request is made and fails: listeners hear onLoadError with the
-// target and "URLNotFound", as for a file that is not there.
+// target clip and "URLNotFound", as for a file that is not there (the
+// Flash Player sends no onLoadStart then). A target that names no clip
+// makes no request.
 Value loadClip(Vm& vm, const Value& self, Args args) {
-    if (arg(args, 0).isNullish() || arg(args, 1).isUndefined()) return Value::boolean(false);
+    Object* target = loadTarget(vm, arg(args, 1));
+    if (arg(args, 0).isNullish() || !target) return Value::boolean(false);
     callSoon(vm, self, "broadcastMessage",
-             {vm.str("onLoadError"), arg(args, 1), vm.str("URLNotFound"), 0.0});
+             {vm.str("onLoadError"), target, vm.str("URLNotFound"), 0.0});
     return Value::boolean(true);
 }
 

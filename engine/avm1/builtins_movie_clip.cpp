@@ -322,6 +322,8 @@ void openFill(ClipObject* c, const swf::FillStyle& fill) {
     c->pen.fillStartY = c->pen.y;
 }
 
+// lineStyle(thickness, rgb, alpha, pixelHinting, noScale, capsStyle,
+// jointStyle, miterLimit): names it does not know leave the default.
 Value lineStyle(Vm& vm, const Value& self, Args args) {
     ClipObject* c = thisClip(self);
     if (!c) return Value();
@@ -332,6 +334,19 @@ Value lineStyle(Vm& vm, const Value& self, Args args) {
         double width = vm.toNumber(args[0]);
         line.width = uint16_t(std::clamp(std::isnan(width) ? 0.0 : width, 0.0, 255.0) * 20);
         line.color = colorOf(vm, arg(args, 1), arg(args, 2));
+        line.pixelHinting = vm.toBoolean(arg(args, 3));
+        const std::string noScale = vm.toStdString(arg(args, 4));
+        line.noHscale = noScale == "none" || noScale == "horizontal";
+        line.noVscale = noScale == "none" || noScale == "vertical";
+        const std::string caps = vm.toStdString(arg(args, 5));
+        if (caps == "none") line.startCap = line.endCap = swf::CapStyle::None;
+        if (caps == "square") line.startCap = line.endCap = swf::CapStyle::Square;
+        const std::string joint = vm.toStdString(arg(args, 6));
+        if (joint == "miter") line.join = swf::JoinStyle::Miter;
+        if (joint == "bevel") line.join = swf::JoinStyle::Bevel;
+        const double miter = vm.toNumber(arg(args, 7));
+        if (std::isfinite(miter))
+            line.miterLimit = swf::Fixed8(std::clamp(miter, 1.0, 255.0) * 256);
         c->pen.line = line;
     }
     restyle(c);
@@ -387,16 +402,15 @@ swf::Matrix gradientMatrix(Vm& vm, Object* matrix) {
     return m;
 }
 
-// beginGradientFill(type, colors, alphas, ratios, matrix)
-Value beginGradientFill(Vm& vm, const Value& self, Args args) {
-    ClipObject* c = thisClip(self);
-    if (!c) return Value();
-    closeFill(c);
+// (type, colors, alphas, ratios, matrix[, spreadMethod, interpolationMethod,
+// focalPointRatio]) as beginGradientFill and lineGradientStyle take them;
+// none without the arrays and the matrix.
+std::optional<swf::FillStyle> gradientFill(Vm& vm, Args args) {
     auto* colors = dynamic_cast<ArrayObject*>(arg(args, 1).asObject());
     auto* alphas = dynamic_cast<ArrayObject*>(arg(args, 2).asObject());
     auto* ratios = dynamic_cast<ArrayObject*>(arg(args, 3).asObject());
     Object* matrix = arg(args, 4).asObject();
-    if (!colors || !alphas || !ratios || !matrix) return Value();
+    if (!colors || !alphas || !ratios || !matrix) return std::nullopt;
     swf::FillStyle fill;
     std::string type = vm.toStdString(arg(args, 0));
     fill.kind = type == "radial" ? swf::FillKind::RadialGradient : swf::FillKind::LinearGradient;
@@ -409,7 +423,38 @@ Value beginGradientFill(Vm& vm, const Value& self, Args args) {
         fill.gradient.stops.push_back(stop);
     }
     fill.gradient.matrix = gradientMatrix(vm, matrix);
-    openFill(c, fill);
+    const std::string spread = vm.toStdString(arg(args, 5));
+    if (spread == "reflect") fill.gradient.spread = swf::SpreadMode::Reflect;
+    if (spread == "repeat") fill.gradient.spread = swf::SpreadMode::Repeat;
+    if (vm.toStdString(arg(args, 6)) == "linearRGB")
+        fill.gradient.interpolation = swf::InterpolationMode::LinearRgb;
+    const double focal = vm.toNumber(arg(args, 7));
+    if (fill.kind == swf::FillKind::RadialGradient && std::isfinite(focal) && focal != 0) {
+        fill.kind = swf::FillKind::FocalGradient;
+        fill.focalPoint = swf::Fixed8(std::clamp(focal, -1.0, 1.0) * 256);
+    }
+    return fill;
+}
+
+Value beginGradientFill(Vm& vm, const Value& self, Args args) {
+    ClipObject* c = thisClip(self);
+    if (!c) return Value();
+    closeFill(c);
+    const std::optional<swf::FillStyle> fill = gradientFill(vm, args);
+    if (!fill) return Value();
+    openFill(c, *fill);
+    restyle(c);
+    return Value();
+}
+
+// Paints the lines of the line style in force with a gradient, from here
+// on; without a line style it does nothing.
+Value lineGradientStyle(Vm& vm, const Value& self, Args args) {
+    ClipObject* c = thisClip(self);
+    if (!c || !c->pen.line) return Value();
+    const std::optional<swf::FillStyle> fill = gradientFill(vm, args);
+    if (!fill) return Value();
+    c->pen.line->fill = fill;
     restyle(c);
     return Value();
 }
@@ -609,6 +654,7 @@ void installMovieClip(Stage& stage) {
     vm.defineMethod(p, "beginBitmapFill", beginBitmapFill);
     vm.defineMethod(p, "attachBitmap", attachBitmap);
     vm.defineMethod(p, "beginGradientFill", beginGradientFill);
+    vm.defineMethod(p, "lineGradientStyle", lineGradientStyle);
     vm.defineMethod(p, "endFill", endFill);
     vm.defineMethod(p, "moveTo", moveTo);
     vm.defineMethod(p, "lineTo", lineTo);

@@ -143,15 +143,15 @@ void installStageBuiltins(Stage& stage) {
     installTextInput(stage);
     installSelection(stage);
     installGeom(stage);
-    installClipEffects(stage);
-    installBitmapData(stage);
-    installSystem(stage);
-
     stage.buttonProto = vm.newObject();
     vm.define(stage.buttonProto, "enabled", Value::boolean(true));
     vm.define(stage.buttonProto, "useHandCursor", Value::boolean(true));
     vm.defineMethod(stage.buttonProto, "getDepth", buttonGetDepth);
     vm.define(vm.global, "Button", vm.newClass(movieClipConstruct, nullptr, stage.buttonProto));
+    installClipEffects(stage);
+    installTextSnapshot(stage);
+    installBitmapData(stage);
+    installSystem(stage);
 
     Object* key = vm.newObject();
     vm.defineMethod(key, "isDown", keyIsDown);

@@ -24,8 +24,8 @@ constexpr std::pair<const char*, uint32_t> kFormatMembers[] = {
     {"bold", style_bit::kBold},
     {"italic", style_bit::kItalic},
     {"underline", style_bit::kUnderline},
-    {"url", 0},
-    {"target", 0},
+    {"url", style_bit::kUrl},
+    {"target", style_bit::kTarget},
     {"align", style_bit::kAlign},
     {"leftMargin", style_bit::kLeftMargin},
     {"rightMargin", style_bit::kRightMargin},
@@ -83,8 +83,8 @@ Object* formatOf(Vm& vm, const CharStyle& s, uint32_t differing) {
     put("tabStops", style_bit::kTabStops, stops);
     put("letterSpacing", style_bit::kLetterSpacing, s.letterSpacing);
     put("kerning", style_bit::kKerning, Value::boolean(s.kerning));
-    vm.set(o, "url", vm.names.empty);
-    vm.set(o, "target", vm.names.empty);
+    put("url", style_bit::kUrl, vm.str(s.url));
+    put("target", style_bit::kTarget, vm.str(s.target));
     return o;
 }
 
@@ -93,13 +93,16 @@ CharStyle styleFrom(Vm& vm, Object* format, uint32_t& given) {
     CharStyle s;
     given = 0;
     for (const auto& [name, bit] : kFormatMembers) {
-        if (!bit) continue;
         const Value v = vm.get(format, name);
         if (v.isNullish()) continue;
         const double n = vm.toNumber(v);
         switch (bit) {
             case style_bit::kFont:
-                s.font = vm.toStdString(v);
+            case style_bit::kUrl:
+            case style_bit::kTarget:
+                (bit == style_bit::kFont  ? s.font
+                 : bit == style_bit::kUrl ? s.url
+                                          : s.target) = vm.toStdString(v);
                 break;
             case style_bit::kColor:
                 s.color = vm.toUint32(v) & 0xFFFFFF;

@@ -20,11 +20,17 @@ XmlNode* constructNode(Vm& vm, const Value& self, uint8_t type, const Value& nam
     return newXmlNode(vm, proto, type, nameOrValue);
 }
 
+// Called by `new`, or by the constructor of a class built on XMLNode
+// (super(type, value)) on the node `new` made for it.
 Value nodeConstruct(Vm& vm, const Value& self, Args args) {
-    if (!vm.constructing) return Value();
     const uint8_t type =
         vm.toNumber(arg(args, 0)) == XmlNode::kText ? XmlNode::kText : XmlNode::kElement;
-    return constructNode(vm, self, type, vm.toString(arg(args, 1)));
+    if (vm.constructing) return constructNode(vm, self, type, vm.toString(arg(args, 1)));
+    if (XmlNode* node = asXmlNode(self); node && node->children.empty()) {
+        node->type = type;
+        (type == XmlNode::kText ? node->value : node->name) = vm.toString(arg(args, 1));
+    }
+    return Value();
 }
 
 Value appendChild(Vm& vm, const Value& self, Args args) {
@@ -143,15 +149,18 @@ Value parseXmlMethod(Vm& vm, const Value& self, Args args) {
     return Value();
 }
 
+// Called by `new`, or by the constructor of a class built on XML
+// (super(text)) on the node `new` made for it.
 Value xmlConstruct(Vm& vm, const Value& self, Args args) {
-    if (!vm.constructing) return Value();
-    XmlNode* document = constructNode(vm, self, XmlNode::kElement, Value::null());
+    XmlNode* document = vm.constructing ? constructNode(vm, self, XmlNode::kElement, Value::null())
+                                        : asXmlNode(self);
+    if (!document) return Value();
     vm.set(document, "status", 0.0);
     if (!arg(args, 0).isNullish()) {
         const Value text = arg(args, 0);
         parseXmlMethod(vm, document, {&text, 1});
     }
-    return document;
+    return vm.constructing ? Value(document) : Value();
 }
 
 Value createElement(Vm& vm, const Value&, Args args) {

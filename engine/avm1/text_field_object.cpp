@@ -182,6 +182,26 @@ std::string textFormatAttributes(const CharStyle& s) {
     return out;
 }
 
+// Characters from..to as runs of B, I and U.
+void appendEmphasis(std::string& out, const std::u32string& text,
+                    const std::vector<CharStyle>& styles, size_t from, size_t to) {
+    for (size_t k = from; k < to;) {
+        size_t m = k;
+        const CharStyle& t = styles[k];
+        while (m < to && styles[m].bold == t.bold && styles[m].italic == t.italic &&
+               styles[m].underline == t.underline)
+            ++m;
+        if (t.bold) out += "<B>";
+        if (t.italic) out += "<I>";
+        if (t.underline) out += "<U>";
+        out += escapeHtml(std::u32string_view(text).substr(k, m - k));
+        if (t.underline) out += "</U>";
+        if (t.italic) out += "</I>";
+        if (t.bold) out += "</B>";
+        k = m;
+    }
+}
+
 // SWF 8 players add letter spacing and kerning to each run; before, only
 // kerning that is on is written (so that it is drawn).
 std::string toHtml(const std::u32string& text, const std::vector<CharStyle>& styles,
@@ -201,7 +221,7 @@ std::string toHtml(const std::u32string& text, const std::vector<CharStyle>& sty
             out += text::toUpper(alignName(first.align));
             out += "\">";
         }
-        // A FONT run per font, size, colour and spacing; B, I and U inside.
+        // A FONT run per font, size, colour and spacing; links inside.
         for (size_t i = start; i < end;) {
             size_t j = i;
             while (j < end && sameFont(styles[j], styles[i])) ++j;
@@ -213,20 +233,17 @@ std::string toHtml(const std::u32string& text, const std::vector<CharStyle>& sty
             if (spacing) out += " LETTERSPACING=\"" + number(s.letterSpacing) + "\"";
             if (spacing || s.kerning) out += s.kerning ? " KERNING=\"1\"" : " KERNING=\"0\"";
             out += ">";
-            for (size_t k = i; k < j;) {
-                size_t m = k;
-                const CharStyle& t = styles[k];
-                while (m < j && styles[m].bold == t.bold && styles[m].italic == t.italic &&
-                       styles[m].underline == t.underline)
-                    ++m;
-                if (t.bold) out += "<B>";
-                if (t.italic) out += "<I>";
-                if (t.underline) out += "<U>";
-                out += escapeHtml(std::u32string_view(text).substr(k, m - k));
-                if (t.underline) out += "</U>";
-                if (t.italic) out += "</I>";
-                if (t.bold) out += "</B>";
-                k = m;
+            // A link per URL and target; B, I and U inside.
+            for (size_t l = i; l < j;) {
+                size_t n = l;
+                const CharStyle& link = styles[l];
+                while (n < j && styles[n].url == link.url && styles[n].target == link.target) ++n;
+                if (!link.url.empty())
+                    out += "<A HREF=\"" + escapeHtml(text::decode(link.url)) + "\" TARGET=\"" +
+                           escapeHtml(text::decode(link.target)) + "\">";
+                appendEmphasis(out, text, styles, l, n);
+                if (!link.url.empty()) out += "</A>";
+                l = n;
             }
             out += "</FONT>";
             i = j;
@@ -401,6 +418,8 @@ CharStyle TextFieldObject::commonStyle(size_t begin, size_t end, uint32_t& diffe
         if (s.tabStops != first.tabStops) differing |= style_bit::kTabStops;
         if (s.letterSpacing != first.letterSpacing) differing |= style_bit::kLetterSpacing;
         if (s.kerning != first.kerning) differing |= style_bit::kKerning;
+        if (s.url != first.url) differing |= style_bit::kUrl;
+        if (s.target != first.target) differing |= style_bit::kTarget;
     }
     return first;
 }
@@ -418,6 +437,8 @@ void TextFieldObject::restyle(size_t begin, size_t end, const CharStyle& style, 
         if (given & style_bit::kUnderline) s.underline = style.underline;
         if (given & style_bit::kLetterSpacing) s.letterSpacing = style.letterSpacing;
         if (given & style_bit::kKerning) s.kerning = style.kerning;
+        if (given & style_bit::kUrl) s.url = style.url;
+        if (given & style_bit::kTarget) s.target = style.target;
     }
     // Paragraph formats go to whole paragraphs.
     if (given & style_bit::kParagraph) {

@@ -38,6 +38,8 @@ struct CharStyle {
     std::vector<double> tabStops;
     double letterSpacing = 0;
     bool kerning = false;  // the embedded font's kerning pairs
+    std::string url;       // the link it is part of, empty for none
+    std::string target;    // the window that link opens in
     bool operator==(const CharStyle&) const = default;
 };
 
@@ -170,7 +172,7 @@ namespace style_bit {
 constexpr uint32_t kFont = 1, kSize = 2, kColor = 4, kBold = 8, kItalic = 16, kUnderline = 32,
                    kAlign = 64, kLeftMargin = 128, kRightMargin = 256, kIndent = 512,
                    kLeading = 1024, kLetterSpacing = 2048, kBlockIndent = 4096, kBullet = 8192,
-                   kTabStops = 16384, kKerning = 32768;
+                   kTabStops = 16384, kKerning = 32768, kUrl = 65536, kTarget = 131072;
 // The members that belong to whole paragraphs.
 constexpr uint32_t kParagraph =
     kAlign | kLeftMargin | kRightMargin | kIndent | kLeading | kBlockIndent | kBullet | kTabStops;

@@ -7,6 +7,7 @@
 #include "avm1/activation.h"
 #include "avm1/interpreter.h"
 #include "avm1/text.h"
+#include "avm1/xml_node.h"
 
 namespace avm1 {
 
@@ -34,6 +35,7 @@ Vm::Vm(uint8_t swfVersion) : version(swfVersion) {
     n.trueWord = heap.intern("true");
     n.falseWord = heap.intern("false");
     n.empty = heap.intern("");
+    n.resolve = heap.intern("__resolve");
     n.onEnterFrame = heap.intern("onEnterFrame");
     installBuiltins(*this);
 }
@@ -135,6 +137,15 @@ Value Vm::get(const Value& base, String* name) {
         }
         if (o->getSpecial(*this, k, out)) return out;
     }
+    // An object answers for a name it lacks with its __resolve function,
+    // called with that name.
+    if (base.isObject() && k != key(names.resolve)) {
+        const Value resolve = get(base, names.resolve);
+        if (resolve.isObject()) {
+            const Value asked = name;
+            return call(resolve, base, Args(&asked, 1));
+        }
+    }
     return Value();
 }
 
@@ -233,7 +244,7 @@ Value Vm::construct(const Value& constructor, Args args) {
     if (!fn) return Value();
     if (fn->construct) return callNative(fn->construct, Value(), args, true);
     Object* prototype = get(fn, names.prototype).asObject();
-    Object* object = heap.make<Object>(prototype);
+    Object* object = fn->native ? heap.make<Object>(prototype) : instanceOf(prototype);
     define(object, "__constructor__", fn);
     if (version < 7) define(object, "constructor", fn);
     Value result;
@@ -256,6 +267,16 @@ Value Vm::construct(const Value& constructor, Args args) {
     // A native constructor may answer with an object of its own kind.
     if (fn->native && result.isObject()) return result;
     return object;
+}
+
+Object* Vm::instanceOf(Object* prototype) {
+    // A class built on XMLNode (or XML) makes nodes, which the constructors
+    // up its chain (super()) then give their name or tree.
+    int depth = 0;
+    for (Object* o = prototype; o && depth < kMaxProtoChain; o = o->proto(), ++depth)
+        if (o == xmlNodeProto)
+            return newXmlNode(*this, prototype, XmlNode::kElement, Value::null());
+    return heap.make<Object>(prototype);
 }
 
 Value Vm::callMethod(const Value& object, String* name, Args args) {

@@ -53,6 +53,7 @@ struct Names {
     String* trueWord;
     String* falseWord;
     String* empty;
+    String* resolve;  // __resolve
     String* onEnterFrame;
 };
 
@@ -100,6 +101,8 @@ public:
     // Calls inside script execution: throw Thrown / ScriptAbort.
     Value call(const Value& function, const Value& self, Args args, Object* superBase = nullptr);
     Value construct(const Value& constructor, Args args);
+    // What `new` makes for a script's class whose prototype is prototype.
+    Object* instanceOf(Object* prototype);
     Value callMethod(const Value& object, String* name, Args args);
 
     // Properties. Names are any strings; keys are what objects store.

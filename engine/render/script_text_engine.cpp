@@ -43,6 +43,8 @@ void ScriptTextEngine::styled(const swf::TextField& field, std::u32string& text,
         s.underline = f.underline;
         s.letterSpacing = f.letterSpacing / 20;
         s.kerning = f.kerning;
+        s.url = f.url;
+        s.target = f.target;
         const ParagraphFormat& p =
             styled.paragraphs[std::min(paragraph, styled.paragraphs.size() - 1)];
         s.align = p.align;

@@ -78,6 +78,17 @@ size_t decodeEntity(const std::u32string& text, size_t i, std::u32string& out) {
     return 1;
 }
 
+std::u32string entitiesDecoded(const std::u32string& text) {
+    std::u32string out;
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] == U'&')
+            i += decodeEntity(text, i, out);
+        else
+            out.push_back(text[i++]);
+    }
+    return out;
+}
+
 std::string lowerAscii(const std::u32string& text) {
     std::string out;
     for (char32_t c : text)
@@ -131,7 +142,8 @@ Tag parseTag(const std::u32string& body) {
                 const char32_t quote = body[i++];
                 size_t end = body.find(quote, i);
                 if (end == std::u32string::npos) end = body.size();
-                value = body.substr(i, end - i);
+                // Values are written with entities as text is.
+                value = entitiesDecoded(body.substr(i, end - i));
                 i = end + 1;
             } else {
                 value = word();
@@ -277,6 +289,11 @@ private:
                 if (parsePixels(*spacing, pixels, relative)) format.letterSpacing = pixels * 20;
             if (const std::u32string* kerning = tag.attribute("kerning"))
                 format.kerning = *kerning == U"1" || *kerning == U"true";
+        }
+        if (tag.name == "a") {
+            if (const std::u32string* href = tag.attribute("href")) format.url = utf8(*href);
+            if (const std::u32string* target = tag.attribute("target"))
+                format.target = utf8(*target);
         }
         if (tag.name == "textformat") {
             double pixels = 0;

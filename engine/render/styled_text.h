@@ -1,6 +1,6 @@
 // A field's text as characters with formats: plain text takes the field's
 // one format; HTML text (<b>, <i>, <u>, <font face size color
-// letterspacing>, <br>) changes it character by character, its white space
+// letterspacing>, <a href target>, <br>) changes it character by character, its white space
 // condensed when the field says so, and <p align>, <li> and <textformat>
 // (margins, indents, leading, tab stops) paragraph by paragraph.
 // Paragraphs end at '\n'.
@@ -24,6 +24,9 @@ struct CharFormat {
     bool underline = false;
     double letterSpacing = 0;  // twips
     bool kerning = false;      // the embedded font's kerning pairs
+    // The link (<a href target>) it is part of, UTF-8; empty outside one.
+    std::string url;
+    std::string target;
     bool operator==(const CharFormat&) const = default;
 };
 

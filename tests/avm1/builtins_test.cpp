@@ -214,6 +214,29 @@ TEST(Builtins, ObjectAndFunction) {
         {{"addProperty, call, apply, hasOwnProperty", 6, code, {"true", "7", "7", "9", "true"}}});
 }
 
+// An object's __resolve answers for the members it lacks, its own or
+// inherited, and for methods called on it (with the object as this).
+TEST(Builtins, ObjectResolveAnswersForMissingMembers) {
+    using namespace swfw;
+    Actions answer;  // function (name) { return "?" + name }
+    answer.push({S("?"), S("name")}).op(Op::GetVariable).op(Op::Add2).op(Op::Return);
+    Actions tagged;  // function () { return "g:" + this.tag }
+    tagged.push({S("g:"), S("this")}).op(Op::GetVariable).push({S("tag")}).op(Op::GetMember);
+    tagged.op(Op::Add2).op(Op::Return);
+    Actions giveG;  // function (name) { return g }
+    giveG.push({S("g")}).op(Op::GetVariable).op(Op::Return);
+    Script s;
+    s.set("o", object({{"a", 1}})).set("o.__resolve", function(answer, {"name"}));
+    s.trace(ref("o.a")).trace(ref("o.zz"));
+    s.set("c", object({})).set("c.__proto__", ref("o")).trace(ref("c.q"));
+    s.set("g", function(tagged)).set("p", object({{"tag", "P"}}));
+    s.set("p.__resolve", function(giveG, {"name"})).trace(call("p.anything"));
+    s.set("o.__resolve", Null{}).trace(ref("o.zz"));
+    const Outcome out = run(7, s);
+    EXPECT_EQ(out.error, "");
+    EXPECT_EQ(out.trace, (std::vector<S>{"1", "?zz", "?q", "g:P", "undefined"}));
+}
+
 TEST(Builtins, AsBroadcasterCallsEachListenerPresentWhenItStarts) {
     using swfw::call, swfw::function, swfw::plus, swfw::ref, swfw::Script;
     // l1 takes itself off the list when it hears the first message; l2,

@@ -7,8 +7,10 @@
 
 #include "stage_test_util.h"
 #include "swf/filter.h"
+#include "swfwriter/button.h"
 #include "swfwriter/display.h"
 #include "swfwriter/script.h"
+#include "swfwriter/text.h"
 
 namespace avm1::test {
 namespace {
@@ -136,6 +138,61 @@ TEST(ClipEffects, ScriptFiltersDrawAsPlacedOnes) {
     EXPECT_EQ(frame(squareMovie({}, std::nullopt, s)),
               frame(squareMovie({}, uint8_t(swf::BlendMode::Invert), {})));
     EXPECT_NE(frame(squareMovie({}, std::nullopt, s)), frame(squareMovie({}, std::nullopt, {})));
+}
+
+// A button "b" showing a 20 x 20 red square at (10, 10) and a bordered
+// field "t" at (50, 50), placed by PlaceObject3 with `placed` filters and
+// blend mode each, then `s` runs.
+Movie buttonAndField(const std::vector<swfw::Filter>& placed, std::optional<uint8_t> blend,
+                     const Script& s) {
+    Movie movie = small_movie(8);
+    movie.add(square(1, 0xFF0000, 20));
+    DefineButton2 b;
+    b.id = 2;
+    b.records = {{.up = true, .over = true, .down = true, .hitTest = true, .characterId = 1}};
+    movie.add(defineButton2(b));
+    DefineEditText field;
+    field.id = 3;
+    field.bounds = Rect{0, px(30), 0, px(20)};
+    field.border = true;
+    movie.add(defineEditText(field));
+    const struct {
+        uint16_t id;
+        const char* name;
+        int at;
+    } objects[] = {{2, "b", 10}, {3, "t", 50}};
+    for (const auto& o : objects) {
+        Place p = place(o.id, o.id, Matrix::translate(px(o.at), px(o.at)));
+        p.name = o.name;
+        p.filters = placed;
+        p.blendMode = blend;
+        movie.add(placeObject3(p));
+    }
+    movie.add(doAction(Script().raw(s).stop())).showFrame();
+    return movie;
+}
+
+// Buttons and text fields take filters, a blend mode and bitmap caching
+// from scripts as clips do, and draw them as placed ones.
+TEST(ClipEffects, ButtonsAndFieldsTakeThemToo) {
+    Script s;
+    for (const char* o : {"b", "t"}) {
+        const std::string name = o;
+        s.set(name + ".filters", array({make("flash.filters.GlowFilter", {0x00FF00})}));
+        s.set(name + ".blendMode", "invert").set(name + ".cacheAsBitmap", true);
+        s.trace(swfw::ref(name + ".filters.length")).trace(swfw::ref(name + ".filters.0.color"));
+        s.trace(swfw::ref(name + ".blendMode")).trace(swfw::ref(name + ".cacheAsBitmap"));
+    }
+    Played p = play(buttonAndField({}, std::nullopt, s), 0);
+    EXPECT_EQ(p.trace, (Lines{"1", "65280", "invert", "true", "1", "65280", "invert", "true"}));
+    Script glow;
+    glow.set("b.filters", array({make("flash.filters.GlowFilter", {0x00FF00})}));
+    glow.set("t.filters", ref("b.filters")).set("t.blendMode", "invert");
+    glow.set("b.blendMode", "invert");
+    const std::vector<uint8_t> placed = frame(
+        buttonAndField({GlowFilter{Rgba{0, 255, 0, 255}}}, uint8_t(swf::BlendMode::Invert), {}));
+    EXPECT_NE(placed, frame(buttonAndField({}, std::nullopt, {})));
+    EXPECT_EQ(frame(buttonAndField({}, std::nullopt, glow)), placed);
 }
 
 }  // namespace

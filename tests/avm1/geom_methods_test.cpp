@@ -264,5 +264,41 @@ TEST(GeomMethods, GradientFillsPlacedByEachFormOfMatrix) {
               box);
 }
 
+// Lines painted by lineGradientStyle take the gradient a fill of the same
+// matrix shows (reflected past its end when asked), and lineStyle's caps
+// end them or not.
+TEST(GeomMethods, GradientLinesAndLineEnds) {
+    const Expr box =
+        object({{"matrixType", "box"}, {"x", 0}, {"y", 0}, {"w", 100}, {"h", 100}, {"r", 0}});
+    const Expr half =
+        object({{"matrixType", "box"}, {"x", 0}, {"y", 0}, {"w", 50}, {"h", 100}, {"r", 0}});
+    auto gradient = [](const Expr& matrix, const char* spread) {
+        return std::vector<Expr>{
+            "linear", array({0xFF0000, 0x0000FF}), array({100, 100}), array({0, 255}), matrix,
+            spread};
+    };
+    Movie movie = small_movie(8);
+    Script s;
+    s.run(call("createEmptyMovieClip", {"g", 1}));
+    s.run(call("g.lineStyle", {10, 0, 100})).run(call("g.lineGradientStyle", gradient(box, "pad")));
+    s.run(call("g.moveTo", {0, 20})).run(call("g.lineTo", {100, 20}));
+    s.run(call("g.lineStyle", {10, 0, 100}));
+    s.run(call("g.lineGradientStyle", gradient(half, "reflect")));
+    s.run(call("g.moveTo", {0, 40})).run(call("g.lineTo", {100, 40}));
+    s.run(call("g.lineStyle", {10, 0, 100, false, "normal", "none"}));
+    s.run(call("g.moveTo", {20, 60})).run(call("g.lineTo", {80, 60}));
+    s.run(call("g.lineStyle", {10, 0, 100}));
+    s.run(call("g.moveTo", {20, 80})).run(call("g.lineTo", {80, 80}));
+    movie.add(doAction(s.stop())).showFrame();
+    Played p = play(movie, 0);
+    const std::vector<uint32_t> filled = gradientLine(box, 50, false);
+    for (int x = 5; x < 95; x += 10) EXPECT_EQ(pixel(*p.player, x, 20), filled[size_t(x)]) << x;
+    // Reflected: red again at the far end.
+    EXPECT_GT(int(pixel(*p.player, 97, 40) >> 16), 200);
+    EXPECT_GT(int(pixel(*p.player, 48, 40) & 0xFF), 200);
+    EXPECT_EQ(pixel(*p.player, 83, 60), 0xFFFFFFu);
+    EXPECT_EQ(pixel(*p.player, 83, 80), 0x000000u);
+}
+
 }  // namespace
 }  // namespace avm1::test

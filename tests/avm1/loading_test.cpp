@@ -87,21 +87,26 @@ TEST(Loading, MovieClipLoaderTellsListenersTheLoadFailed) {
     s.set("l", object({}));
     s.set("l.onLoadError",
           function(Script()
-                       .trace(plus("listener ", plus(ref("target"), plus(" ", ref("code")))))
+                       .trace(plus("listener ", plus(ref("target._name"), plus(" ", ref("code")))))
                        .actions(),
                    {"target", "code"}));
     s.trace(call("mcl.addListener", {ref("l")}));
-    s.trace(call("mcl.loadClip", {"other.swf", "holder"})).trace(call("mcl.loadClip"));
+    // The target as a path names the clip listeners are given; one that
+    // names nothing makes no request.
+    s.run(call("createEmptyMovieClip", {"holder", 1}));
+    s.trace(call("mcl.loadClip", {"other.swf", "_root.holder"})).trace(call("mcl.loadClip"));
+    s.trace(call("mcl.loadClip", {"other.swf", "nothing.here"}));
     s.trace(call("mcl.unloadClip", {"holder"}));
     s.set("p", call("mcl.getProgress", {ref("_root")}));
     s.trace(ref("p.bytesLoaded")).trace(ref("p.bytesTotal"));
     const Lines got = played(s);
-    ASSERT_EQ(got.size(), 8u);
-    EXPECT_EQ(Lines(got.begin(), got.begin() + 4), (Lines{"true", "true", "false", "false"}));
+    ASSERT_EQ(got.size(), 9u);
+    EXPECT_EQ(Lines(got.begin(), got.begin() + 5),
+              (Lines{"true", "true", "false", "false", "false"}));
     // A clip of this movie is wholly loaded.
-    EXPECT_NE(got[4], "0");
-    EXPECT_EQ(got[4], got[5]);
-    EXPECT_EQ(Lines(got.begin() + 6, got.end()),
+    EXPECT_NE(got[5], "0");
+    EXPECT_EQ(got[5], got[6]);
+    EXPECT_EQ(Lines(got.begin() + 7, got.end()),
               (Lines{"own URLNotFound", "listener holder URLNotFound"}));
 }
 

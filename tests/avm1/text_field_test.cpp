@@ -137,6 +137,33 @@ TEST(TextField, HtmlTextAndItsPlainText) {
               (Lines{"<P ALIGN=\"LEFT\"><FONT " + font + "\"#000000\">a</FONT></P>"}));
 }
 
+// A link's URL and target are formats of its characters: read by range,
+// set by setTextFormat, and written back in the player's own markup.
+TEST(TextField, LinksKeepTheirUrlAndTarget) {
+    Script s = field();
+    s.set("t.html", true);
+    s.set("t.htmlText",
+          "<p>go <a href=\"http://x.org/?a=1&amp;b\" target=\"_blank\"><b>here</b> now</a></p>");
+    s.set("g", call("t.getTextFormat", {3, 4})).trace(ref("g.url")).trace(ref("g.target"));
+    s.set("g", call("t.getTextFormat")).trace(ref("g.url"));
+    s.set("g", call("t.getTextFormat", {0, 1})).trace(ref("g.url")).trace(ref("g.target"));
+    s.set("f", make("TextFormat")).set("f.url", "u.html").set("f.target", "_self");
+    s.run(call("t.setTextFormat", {0, 2, ref("f")})).trace(ref("t.htmlText"));
+    // What it wrote reads back the same.
+    s.set("t.htmlText", ref("t.htmlText"));
+    s.set("g", call("t.getTextFormat", {0, 2})).trace(ref("g.url")).trace(ref("g.target"));
+    const std::string font =
+        "<FONT FACE=\"Times New Roman\" SIZE=\"12\" COLOR=\"#000000\" LETTERSPACING=\"0\" "
+        "KERNING=\"0\">";
+    EXPECT_EQ(traced(s),
+              (Lines{"http://x.org/?a=1&b", "_blank", "null", "", "",
+                     "<P ALIGN=\"LEFT\">" + font +
+                         "<A HREF=\"u.html\" TARGET=\"_self\">go</A> <A "
+                         "HREF=\"http://x.org/?a=1&amp;b\" TARGET=\"_blank\"><B>here</B> "
+                         "now</A></FONT></P>",
+                     "u.html", "_self"}));
+}
+
 TEST(TextField, KerningByRangeAndInHtml) {
     const std::string font = "<FONT FACE=\"Times New Roman\" SIZE=\"12\" COLOR=\"#000000\"";
     Script s = field();

@@ -175,6 +175,37 @@ TEST(Xml, ClassesFamilyAndNamespaces) {
                      "null", "r", "<root xmlns=\"urn:d\" xmlns:s=\"urn:s\"><s:x /><y /></root>"}));
 }
 
+// class Doc extends XML { function Doc(text) { super(text) } }, and the
+// same on XMLNode: their instances are nodes, given their tree or name by
+// the constructor they call, with the subclass's own methods.
+TEST(Xml, ClassesBuiltOnXmlMakeNodes) {
+    auto subclass = [](const char* name, const char* base, std::vector<std::string> params) {
+        Actions ctor;  // super(params...)
+        for (auto p = params.rbegin(); p != params.rend(); ++p) ctor.push({*p}).op(Op::GetVariable);
+        ctor.push({int32_t(params.size()), std::string("super")}).op(Op::GetVariable);
+        ctor.push({Undefined{}}).op(Op::CallMethod).op(Op::Pop);
+        Actions a;
+        a.defineFunction(name, params, ctor);
+        a.push({std::string(name)}).op(Op::GetVariable);
+        a.push({std::string(base)}).op(Op::GetVariable).op(Op::Extends);
+        return a;
+    };
+    Actions tag;  // Doc.prototype.tag = function () { return "doc:" + this.firstChild.nodeName }
+    tag.push({std::string("doc:")});
+    swfw::ref("this.firstChild.nodeName").emit(tag);
+    tag.op(Op::Add2).op(Op::Return);
+    Script s;
+    s.raw(subclass("Doc", "XML", {"text"})).raw(subclass("Item", "XMLNode", {"type", "name"}));
+    s.set("Doc.prototype.tag", function(tag));
+    s.set("d", make("Doc", {"<a><b/></a>"})).trace(ref("d.status")).trace(call("d.toString"));
+    s.trace(call("d.tag")).trace(ref("d.firstChild.firstChild.nodeName"));
+    s.set("i", make("Item", {1, "c"})).run(call("d.firstChild.appendChild", {ref("i")}));
+    s.trace(call("d.toString")).trace(ref("i.parentNode.nodeName"));
+    s.set("e", make("Doc")).run(call("e.parseXML", {"<z/>"})).trace(call("e.toString"));
+    EXPECT_EQ(runScript(s),
+              (Lines{"0", "<a><b /></a>", "doc:a", "b", "<a><b /><c /></a>", "a", "<z />"}));
+}
+
 TEST(Xml, DeepNestingCostsNoStack) {
     // 2^17 nested elements, built by doubling (a pushed string is at most
     // 64 KB): reading, copying and writing them uses no recursion.
