@@ -54,6 +54,7 @@ struct Host {
     swf::MoviePlayer& player;
     std::vector<int16_t> written;  // everything sent to the device
     uint64_t heard = 0;
+    bool loop = true;
 
     void topUp() {
         while (player.audioPosition() < heard + kQueued) {
@@ -68,7 +69,7 @@ struct Host {
         topUp();
         if (!frameTick) return;
         if (auto due = player.streamFramesDue(heard)) {
-            for (uint32_t i = 0; i < *due; ++i) player.nextFrame(true);
+            for (uint32_t i = 0; i < *due; ++i) player.nextFrame(loop);
         }
     }
 };
@@ -138,6 +139,24 @@ TEST(StreamClock, ARestartedStreamHoldsThePictureUntilItIsHeard) {
     for (int tick = 1; tick <= 12; ++tick) host.run(true);
     EXPECT_GT(host.heard, restart + kFrameSamples);
     EXPECT_EQ(player->currentFrame(), 4u);
+}
+
+TEST(StreamClock, TheLastFramesOfAStreamReadAheadAreNotPlayedTwice) {
+    // The stream is read to its end while the device still holds its last
+    // frames: the playhead reaching them must not start them again, and the
+    // picture still gets to the last frame before the clock lets go, even
+    // when the frame ticks come seldom (here every 250 ms).
+    const std::vector<size_t> blocks(12, kFrameSamples);
+    auto player = load(countingMovie(blocks));
+    Host host{*player, {}, 0, false};
+    host.topUp();
+    for (int tick = 1; tick <= 200; ++tick) host.run(tick % 25 == 0);
+    EXPECT_EQ(player->currentFrame(), 11u);
+    EXPECT_FALSE(player->streamFramesDue(host.heard));
+    const auto left = side(host.written, 0);
+    const size_t end = blocks.size() * kFrameSamples;
+    EXPECT_GT(rms(left, end - 400, end - 100), 6000);
+    EXPECT_EQ(rms(left, end + 100, left.size()), 0);
 }
 
 TEST(StreamClock, NoClockWithoutStreamSound) {

@@ -95,10 +95,19 @@ void MovieSound::enteredFrame(const swf::TimelineInstance& timeline, Entry entry
         return;
     }
     // Playing on: a running stream has read this frame's block already; a
-    // stream that ended, or never began, starts here.
+    // stream that was stopped, or never began, starts here. The stream is
+    // read ahead of the playhead by what the host's device holds queued, so
+    // one whose source has ended may still be playing the frames the
+    // playhead has yet to reach: those are not started again.
     auto it = streams_.find(&timeline);
-    const bool running = it != streams_.end() && !it->second.clock->sourceEnded &&
-                         voice(it->second.key) && !voice(it->second.key)->stopping();
+    bool running = false;
+    if (it != streams_.end()) {
+        StreamRun& run = it->second;
+        ++run.steps;
+        const Voice* v = voice(run.key);
+        running = run.clock->sourceEnded ? run.steps <= run.clock->lastStep && !(v && v->stopping())
+                                         : v && !v->stopping();
+    }
     if (hasBlock && !running) startStream(timeline, frame);
 }
 
@@ -330,14 +339,17 @@ std::optional<uint32_t> MovieSound::rootFramesDue(uint64_t heard) const {
     const auto& k = *run.kernel;
     const uint64_t source = (heard - run.outputStart) * uint64_t(k.step) / uint64_t(k.phases);
     const StreamClock& clock = *run.clock;
+    if (!clock.marks.empty()) {
+        auto after = std::upper_bound(
+            clock.marks.begin(), clock.marks.end(), source,
+            [](uint64_t pos, const StreamClock::Mark& m) { return pos < m.position; });
+        const uint64_t step = after == clock.marks.begin() ? 0 : (after - 1)->step;
+        if (step > rootSteps_) return uint32_t(std::min<uint64_t>(step - rootSteps_, UINT32_MAX));
+    }
+    // Heard to its end, and the picture shows its last frame: the frame
+    // timer takes over.
     if (clock.sourceEnded && source >= clock.delivered) return std::nullopt;
-    if (clock.marks.empty()) return 0;
-    auto after =
-        std::upper_bound(clock.marks.begin(), clock.marks.end(), source,
-                         [](uint64_t pos, const StreamClock::Mark& m) { return pos < m.position; });
-    const uint64_t step = after == clock.marks.begin() ? 0 : (after - 1)->step;
-    if (step <= rootSteps_) return 0;
-    return uint32_t(std::min<uint64_t>(step - rootSteps_, UINT32_MAX));
+    return 0;
 }
 
 }  // namespace audio

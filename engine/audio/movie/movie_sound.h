@@ -66,6 +66,7 @@ private:
         std::shared_ptr<StreamClock> clock;
         std::shared_ptr<const ResamplingKernel> kernel;
         uint64_t outputStart = 0;  // output frame of the stream's first sample
+        uint64_t steps = 0;        // frames its timeline has stepped since it started
     };
 
     // What a script's start asked for, to tell where it is and how it ended.

@@ -88,6 +88,7 @@ void StreamSource::decodeBlock(const StreamTrack::Block& block) {
     const int64_t start = int64_t(decoded_) + seek - firstSeek_;
     lastMark_ = std::max(lastMark_, uint64_t(std::max<int64_t>(start, 0)));
     clock_->marks.push_back({step_, lastMark_});
+    clock_->lastStep = step_;
 
     const size_t frames = pcm.size() / channels;
     pcm.resize(frames * channels);

@@ -27,6 +27,7 @@ struct StreamClock {
     };
     std::deque<Mark> marks;
     uint64_t delivered = 0;  // sample frames read out of the source
+    uint64_t lastStep = 0;   // the step of the last block read
     bool sourceEnded = false;
 };
 
