@@ -1,18 +1,15 @@
-// The control's sound: a waveOut device fed with the movie's mix on a thread
-// of the control's own, a few short buffers ahead of what is heard. Without
-// a device the movie simply plays silently.
+// The control's sound: the movie's mix fed to a system sound device on a
+// thread of the control's own, a little ahead of what is heard. Without a
+// device the movie simply plays silently.
 #pragma once
 
 #include <windows.h>
-// clang-format off
-#include <mmsystem.h>
-// clang-format on
 
-#include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
-#include "wave_out.h"
+#include "sound_device.h"
 #include "win/unique_handle.h"
 
 namespace flashctl {
@@ -26,7 +23,7 @@ public:
     SoundOutput& operator=(const SoundOutput&) = delete;
     ~SoundOutput() { stop(); }
 
-    // Opens the default device and starts the sound thread, unless they run
+    // Starts the sound thread, which opens the default device, unless it runs
     // already. Returns false when there is no device to play on.
     bool start();
     // Ends the sound thread and closes the device; what was queued is cut.
@@ -43,49 +40,26 @@ public:
     // session's current movie.
     std::optional<uint64_t> heardPosition();
 
-    // Sound queued in the device ahead of what is heard, at most.
-    static constexpr int kBuffers = 4;
-    static constexpr size_t kFramesPerBuffer = 1536;  // 35 ms at 44.1 kHz
-
 private:
-    struct Buffer {
-        WAVEHDR header{};
-        bool queued = false;
-        uint64_t endFrame = 0;  // the device position once it has played
-        std::array<int16_t, kFramesPerBuffer * 2> samples{};
-    };
-
     static DWORD WINAPI threadMain(void* self);
+    // The device lives on the sound thread, from open to close.
     void run();
-    // The rest run with the engine lock held.
+    std::unique_ptr<SoundDevice> openDevice();
+    // Runs with the engine lock held.
     void restartFor(uint32_t movie);
-    void collectPlayedBuffers();
-    void fillFreeBuffers();
-    uint64_t devicePosition();
 
     MovieSession& session_;
-    WaveOut device_;
+    std::unique_ptr<SoundDevice> device_;  // set while the thread runs
     win::UniqueHandle thread_;
-    win::UniqueHandle bufferDone_;  // signalled by the device as it finishes a buffer
-    win::UniqueHandle wake_;        // signalled by stop() and movieChanged()
+    win::UniqueHandle opened_;  // signalled by the thread once it has a device
+    win::UniqueHandle wake_;    // signalled by stop() and movieChanged()
     volatile LONG stopping_ = 0;
-    std::array<Buffer, kBuffers> buffers_{};
-    size_t next_ = 0;  // the buffer to fill next: buffers are queued in turn
 
-    // The device position against the movie's sound clock. The device counts
-    // the frames it played since it was last reset, and every frame the
-    // movie mixed since then was queued: the two clocks differ by clockBase_.
+    // The device counts the frames heard since it was last reset, and every
+    // frame the movie mixed since then was fed to it: the device's count and
+    // the movie's sound clock differ by clockBase_.
     uint32_t movie_ = 0;  // the session's movie whose sound is queued, 0 for none
     uint64_t clockBase_ = 0;
-    uint64_t queuedFrames_ = 0;  // since the reset
-    DWORD lastRawPosition_ = 0;  // the device's 32-bit position, for its wrap
-    uint64_t positionWraps_ = 0;
-    // When the device last handed a buffer back, and the position that marks.
-    // Some devices (Wine's) count a frame as played once it is passed on to
-    // a further queue of their own; the buffers they hand back show what is
-    // really heard, so the position is never taken beyond that.
-    uint64_t playedEnd_ = 0;
-    double playedAt_ = -1;  // seconds, -1 before the first buffer came back
     uint64_t lastHeard_ = 0;
 };
 

@@ -14,6 +14,7 @@
 #include "context_menu.h"
 #include "control_client.h"
 #include "fixture_movie.h"
+#include "paced_sink.h"
 #include "sound_movie.h"
 #include "test_container.h"
 #include "tone_analysis.h"
@@ -169,14 +170,17 @@ private:
 
 // How far the picture was from the sound each time it changed frame: the
 // sound heard then (midway between the two polls around the change) against
-// where the new frame's sound begins. Positive: the picture came late.
+// where the new frame's sound begins. Positive: the picture came late. The
+// sound "heard" is what the device was told was played: the capture plus
+// what waits in the sink's FIFO, which a real card would count as queued.
 std::vector<double> pictureOffsetsMs(const std::vector<Poll>& polls, const FrameSound& sound) {
     std::vector<double> offsets;
     for (size_t i = 1; i < polls.size(); ++i) {
         const Poll& before = polls[i - 1];
         const Poll& after = polls[i];
         if (after.frame == before.frame || !sound.covers(after.frame) || after.frame == 0) continue;
-        const double heard = (double(before.heard) + double(after.heard)) / 2;
+        const double heard = (double(before.heard) + double(after.heard)) / 2 +
+                             double(kSinkPipeBytes / kSinkBytesPerFrame);
         offsets.push_back(toMs(heard - sound.start(after.frame)));
     }
     return offsets;
@@ -197,8 +201,7 @@ void checkOffsets(const std::vector<double>& offsets, const char* when) {
     const double mean = sum / double(offsets.size());
     const double share = double(within) / double(offsets.size());
     check(offsets.size() >= 10 && share >= kShareWithinMostOffset &&
-              std::abs(mean) <= kMostMeanOffsetMs &&
-              std::max(-*least, *most) <= kWorstOffsetMs,
+              std::abs(mean) <= kMostMeanOffsetMs && std::max(-*least, *most) <= kWorstOffsetMs,
           format("the picture follows the sound heard %s (%d frame changes, %.0f%% within "
                  "%.0f ms, from %+.1f to %+.1f ms, mean %+.1f ms)",
                  when, int(offsets.size()), 100 * share, kMostOffsetMs, *least, *most, mean));

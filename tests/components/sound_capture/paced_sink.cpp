@@ -8,6 +8,8 @@
 //
 // Usage: flashctl_paced_sink FIFO CAPTURE. Runs until killed, through any
 // number of writers opening and closing the FIFO.
+#include "paced_sink.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -19,12 +21,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double kBytesPerSecond = 44100.0 * 4;
+constexpr double kBytesPerSecond = 44100.0 * soundtest::kSinkBytesPerFrame;
 // Read a few milliseconds at a time: the granularity of the heard position.
-constexpr size_t kChunkBytes = 441 * 4;  // 10 ms
-// The smallest pipe buffer Linux allows (a page); a bigger one would hold
-// sound that was written but not yet "heard".
-constexpr int kPipeBytes = 4096;
+constexpr size_t kChunkBytes = 441 * soundtest::kSinkBytesPerFrame;  // 10 ms
 
 // Copies the sound, paced, until an error.
 void copyPaced(int in, FILE* out) {
@@ -67,7 +66,7 @@ int main(int argc, char** argv) {
     // Opened for writing too, so that the FIFO never reports an end between
     // two writers, and so that its size is set before the first one writes.
     const int in = open(argv[1], O_RDWR);
-    if (in < 0 || fcntl(in, F_SETPIPE_SZ, kPipeBytes) < 0) {
+    if (in < 0 || fcntl(in, F_SETPIPE_SZ, soundtest::kSinkPipeBytes) < 0) {
         std::perror(argv[1]);
         return 1;
     }

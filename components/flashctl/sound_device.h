@@ -1,0 +1,54 @@
+// Where the control's sound goes: a system device that takes the movie's mix
+// (44.1 kHz, 16-bit stereo) a little ahead of what is heard, and tells how
+// much of it has been heard. Every call but the destructor is made with the
+// engine lock held; all but heardFrames() come from the sound thread.
+#pragma once
+
+#include <windows.h>
+// clang-format off
+#include <mmreg.h>
+// clang-format on
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace flashctl {
+
+class MovieSession;
+
+inline constexpr int kSoundRate = 44100;
+inline constexpr int kSoundChannels = 2;
+inline constexpr int kSoundBytesPerFrame = kSoundChannels * 2;
+
+inline WAVEFORMATEX soundFormat() {
+    WAVEFORMATEX f{};
+    f.wFormatTag = WAVE_FORMAT_PCM;
+    f.nChannels = kSoundChannels;
+    f.nSamplesPerSec = kSoundRate;
+    f.wBitsPerSample = 16;
+    f.nBlockAlign = kSoundBytesPerFrame;
+    f.nAvgBytesPerSec = kSoundRate * kSoundBytesPerFrame;
+    return f;
+}
+
+class SoundDevice {
+public:
+    virtual ~SoundDevice() = default;
+
+    // The longest the sound thread may wait before feeding the device again.
+    virtual DWORD feedIntervalMs() const = 0;
+    // Signalled by the device when it can take more sound; null for a device
+    // fed at its interval only.
+    virtual HANDLE readyEvent() const = 0;
+    // Cuts what is queued; frames are counted from zero again.
+    virtual void reset() = 0;
+    // Hands the device as much of the session's mix as it takes now.
+    virtual void feed(MovieSession& session) = 0;
+    // Frames heard since the last reset, at most the frames fed since then;
+    // nullopt once the device no longer plays (the picture then keeps its
+    // own time).
+    virtual std::optional<uint64_t> heardFrames() = 0;
+};
+
+}  // namespace flashctl
