@@ -12,8 +12,8 @@ namespace {
 // device has stalled or stopped telling.
 constexpr double kPlayedNewsLifetime = 0.5;
 // A buffer comes back once the system's mixer has copied it, not once it is
-// heard: what was copied still waits in the mixer's own periods (on Windows
-// a few of 10 ms; under Wine, measured against a paced capture, about 25 ms).
+// heard: what was copied still waits in the mixer's own periods, a few of
+// 10 ms.
 constexpr uint64_t kMixerLatencyFrames = kSoundRate * 25 / 1000;
 
 }  // namespace
