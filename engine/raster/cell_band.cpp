@@ -167,6 +167,12 @@ void CellBand::addExactRows(const Line& line, int bandTop, int bandBottom) {
     const int lastRow = float(int(yb)) == yb ? int(yb) - 1 : int(yb);
 #if defined(__SSE2__)
     if constexpr (FourAtATime) {
+        // Most pieces of curves stay within a row: one piece is what the
+        // rows below add for each of theirs, without their set-up.
+        if (r == lastRow) {
+            accumulate(rowCells, rowBits, xTop, xAt(yb), (yb - top) * dir);
+            return;
+        }
         // The pieces' ends first, then what they add, four rows at a time: the
         // rows do not depend on each other, and whether a piece crosses a
         // column's side, which follows the slope's fraction from row to row and
