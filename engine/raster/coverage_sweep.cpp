@@ -4,6 +4,7 @@
 #include "raster/internal/blitters.h"
 #include "raster/internal/composite.h"
 #include "raster/internal/row_sweep.h"
+#include "raster/internal/sse2_kernels.h"
 #include "raster/internal/touched_cells.h"
 
 namespace raster {
@@ -70,6 +71,39 @@ private:
     uint8_t alphas_[kMaxRun];
 };
 
+// The coverage of `count` cells (whole groups) after the running sum
+// `cover`, into alphas, noted in run; zeroes the cells and returns the sum
+// after them.
+template <FillRule Rule>
+float groupCoverage(float* cells, int count, float cover, uint8_t* alphas, CoverageRun& run) {
+#if defined(__SSE2__)
+    __m128 coverLanes = _mm_set1_ps(cover);
+    uint32_t any = 0;
+    for (int k = 0; k < count; k += 4) {
+        const uint32_t four =
+            composite::sse2::groupAlphas(cells + k, coverLanes, Rule == FillRule::EvenOdd);
+        std::memcpy(alphas + k, &four, 4);
+        any |= four;
+    }
+    run.noteAny(any != 0 ? 1 : 0);
+    return _mm_cvtss_f32(coverLanes);
+#else
+    uint8_t any = 0;
+    for (int k = 0; k < count; k += 4) {
+        float sums[4];
+        composite::groupSums(cells + k, cover, sums);
+        cover = sums[3];
+        for (int j = 0; j < 4; ++j) {
+            cells[k + j] = 0;
+            alphas[k + j] = alphaOf<Rule>(sums[j]);
+            any |= alphas[k + j];
+        }
+    }
+    run.noteAny(any);
+    return cover;
+#endif
+}
+
 }  // namespace
 
 template <FillRule Rule>
@@ -107,19 +141,8 @@ void sweepCoverageRow(const SweepRow& row, Blitter& out) {
         }
         if (run.empty()) run.begin(start);
         uint8_t* alphas = run.append(cellCount);
-        uint8_t any = 0;
         // Runs start and end on whole groups of four.
-        for (int k = 0; k < cellCount; k += 4) {
-            float sums[4];
-            composite::groupSums(cells + start + k, cover, sums);
-            cover = sums[3];
-            for (int j = 0; j < 4; ++j) {
-                cells[start + k + j] = 0;
-                alphas[k + j] = alphaOf<Rule>(sums[j]);
-                any |= alphas[k + j];
-            }
-        }
-        run.noteAny(any);
+        cover = groupCoverage<Rule>(cells + start, cellCount, cover, alphas, run);
         x = end;
     });
     if (x < width) {

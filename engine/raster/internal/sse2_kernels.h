@@ -121,40 +121,43 @@ inline void solidSpanInline(uint32_t* dst, int n, uint32_t color, uint8_t alpha)
     byFours(dst + i, nullptr, nullptr, n - i, four);
 }
 
+// The running sums of the four cells at `cells` after the sum held in every
+// lane of coverLanes, as groupSums makes them (a prefix sum in the register,
+// then the sum before the group), turned into coverage by coverageAlpha: the
+// same operations in the same order, so the same bytes, lowest cell in the
+// lowest byte. Zeroes the cells and leaves the last sum in every lane.
+inline uint32_t groupAlphas(float* cells, __m128& coverLanes, bool evenOdd) {
+    __m128 v = _mm_loadu_ps(cells);
+    v = _mm_add_ps(v, _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(v), 4)));
+    v = _mm_add_ps(v, _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(v), 8)));
+    const __m128 sums = _mm_add_ps(v, coverLanes);
+    coverLanes = _mm_shuffle_ps(sums, sums, 0xff);
+    _mm_storeu_ps(cells, _mm_setzero_ps());
+    const __m128 half = _mm_set1_ps(0.5f);
+    __m128 c = _mm_andnot_ps(_mm_set1_ps(-0.0f), sums);
+    if (evenOdd) {
+        const __m128 two = _mm_set1_ps(2.0f);
+        c = _mm_min_ps(c, _mm_set1_ps(16777216.0f));
+        const __m128 whole = _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(c, half)));
+        c = _mm_sub_ps(c, _mm_mul_ps(two, whole));
+        c = _mm_min_ps(c, _mm_sub_ps(two, c));
+    } else {
+        c = _mm_min_ps(c, _mm_set1_ps(1.0f));
+    }
+    const __m128i a32 = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(c, _mm_set1_ps(255.0f)), half));
+    const __m128i a16 = _mm_packs_epi32(a32, a32);
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(a16, a16)));
+}
+
 // composite::solidCells, inline.
 inline float solidCellsInline(uint32_t* dst, int pixels, int groups, uint32_t color, float* cells,
                               float cover, bool evenOdd) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i color16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(color)), zero);
-    const __m128 one = _mm_set1_ps(1.0f), two = _mm_set1_ps(2.0f), half = _mm_set1_ps(0.5f);
-    const __m128 scale255 = _mm_set1_ps(255.0f);
-    const __m128 sign = _mm_set1_ps(-0.0f);
-    const __m128 most = _mm_set1_ps(16777216.0f);
     __m128 coverLanes = _mm_set1_ps(cover);
     for (int g = 0; g < groups; ++g, cells += 4) {
         const int i = g * 4;
-        // The running sums as groupSums makes them: a prefix sum in the
-        // register, then the sum before the group.
-        __m128 v = _mm_loadu_ps(cells);
-        v = _mm_add_ps(v, _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(v), 4)));
-        v = _mm_add_ps(v, _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(v), 8)));
-        const __m128 sums = _mm_add_ps(v, coverLanes);
-        coverLanes = _mm_shuffle_ps(sums, sums, 0xff);
-        _mm_storeu_ps(cells, _mm_setzero_ps());
-        // coverageAlpha on four sums at once: the same operations in the
-        // same order, so the same bytes.
-        __m128 c = _mm_andnot_ps(sign, sums);
-        if (evenOdd) {
-            c = _mm_min_ps(c, most);
-            const __m128 whole = _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(c, half)));
-            c = _mm_sub_ps(c, _mm_mul_ps(two, whole));
-            c = _mm_min_ps(c, _mm_sub_ps(two, c));
-        } else {
-            c = _mm_min_ps(c, one);
-        }
-        const __m128i a32 = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(c, scale255), half));
-        const __m128i a16 = _mm_packs_epi32(a32, a32);
-        const uint32_t four = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(a16, a16)));
+        const uint32_t four = groupAlphas(cells, coverLanes, evenOdd);
         if (four == 0 || i >= pixels) continue;
         __m128i aLo, aHi;
         coverageLanes(four, aLo, aHi);
