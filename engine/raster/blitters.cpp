@@ -11,26 +11,36 @@ namespace {
 constexpr int kChunk = 256;
 
 // Shaders step along a chunk from its first pixel, so chunks start where
-// they would without a draw area; only the writing is cut to it. write gets
-// the pixels, the colours, their count and where they start in the run.
+// they would without a draw area; only the fetching and writing are cut to
+// it. write gets the pixels, the colours, their count and where they start
+// in the run. replaces: the colours replace the pixels (opaque colours at
+// full coverage), so they are fetched straight into them.
 template <class Write>
-void shadeChunks(const PixelRows& rows, const Shader& shader, int x, int y, int len, Write write) {
+void shadeChunks(const PixelRows& rows, const Shader& shader, int x, int y, int len, Write write,
+                 bool replaces = false) {
     uint32_t colors[kChunk];
     for (int done = 0; done < len; done += kChunk) {
         int from = x + done, n = std::min(kChunk, len - done);
         const int skip = rows.cut(from, n);
         if (n <= 0) continue;
-        shader.fetch(x + done, y, skip + n, colors);
-        write(rows.at(from, y), colors + skip, n, done + skip);
+        if (replaces) {
+            shader.fetch(x + done, y, skip, n, rows.at(from, y));
+            continue;
+        }
+        shader.fetch(x + done, y, skip, n, colors);
+        write(rows.at(from, y), colors, n, done + skip);
     }
 }
 
 }  // namespace
 
 void ShaderBlitter::span(int x, int y, int len, uint8_t alpha) {
-    shadeChunks(rows_, shader_, x, y, len, [alpha](uint32_t* dst, const uint32_t* src, int n, int) {
-        composite::span(dst, src, n, alpha);
-    });
+    shadeChunks(
+        rows_, shader_, x, y, len,
+        [alpha](uint32_t* dst, const uint32_t* src, int n, int) {
+            composite::span(dst, src, n, alpha);
+        },
+        alpha == 255 && shader_.opaque());
 }
 
 void ShaderBlitter::mask(int x, int y, int len, const uint8_t* alphas) {

@@ -27,7 +27,8 @@ Canvas::Canvas(uint8_t* pixels, int width, int height, int strideBytes)
       height_(height),
       stride_(strideBytes),
       areas_{IntRect{0, 0, width, height}},
-      rasterizer_(std::make_unique<Rasterizer>()) {
+      rasterizer_(std::make_unique<Rasterizer>()),
+      gradientTables_(std::make_unique<GradientTables>()) {
     if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide) {
         throw std::invalid_argument("canvas: size out of range");
     }
@@ -98,7 +99,7 @@ void Canvas::fill(const Path& path, FillRule rule, const Paint& paint, const Mas
     }
     std::unique_ptr<Shader> shader;
     if (const Gradient* g = std::get_if<Gradient>(&paint.source)) {
-        shader = makeShader(*g, paint.colorTransform);
+        shader = makeShader(*g, paint.colorTransform, gradientTables_.get());
     } else {
         shader = makeShader(std::get<BitmapPaint>(paint.source), paint.colorTransform);
     }

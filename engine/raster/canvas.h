@@ -16,6 +16,7 @@
 namespace raster {
 
 class Rasterizer;
+class GradientTables;
 
 class Canvas {
 public:
@@ -63,6 +64,7 @@ private:
     AntiAlias antiAlias_ = AntiAlias::Exact;
     std::vector<IntRect> areas_;
     std::unique_ptr<Rasterizer> rasterizer_;  // scratch memory reused across fills
+    std::unique_ptr<GradientTables> gradientTables_;
 };
 
 }  // namespace raster

@@ -26,8 +26,6 @@ namespace {
 // SWF's gradient square is 32768 units wide, centred on the origin.
 constexpr double kGradientHalf = 16384;
 
-using Lut = std::array<uint32_t, 256>;
-
 uint8_t roundChannel(float v) {
     const float r = std::floor(v + 0.5f);
     return r <= 0 ? 0 : (r >= 255 ? 255 : uint8_t(r));
@@ -54,13 +52,13 @@ Rgba mix(Rgba from, Rgba to, float f, Interpolation mode) {
 
 // Colour at each of the 256 ratios; before the first stop and after the last
 // the end colours hold.
-Lut buildLut(const Gradient& g, const ColorTransform& cx) {
+GradientTable buildTable(const Gradient& g, const ColorTransform& cx) {
     std::vector<GradientStop> stops = g.stops;
     std::stable_sort(stops.begin(), stops.end(), [](const GradientStop& x, const GradientStop& y) {
         return x.ratio < y.ratio;
     });
     for (GradientStop& s : stops) s.color = cx.apply(s.color);
-    Lut lut{};
+    GradientTable lut{};
     size_t next = 0;  // first stop with ratio > k
     for (int k = 0; k < 256; ++k) {
         while (next < stops.size() && stops[next].ratio <= k) ++next;
@@ -105,8 +103,12 @@ double applySpread(double t, Spread spread) {
 
 class GradientShader final : public Shader {
 public:
-    GradientShader(const Gradient& g, const ColorTransform& cx)
-        : lut_(buildLut(g, cx)), kind_(g.kind), spread_(g.spread) {
+    GradientShader(const Gradient& g, const GradientTable& table)
+        : lut_(table),
+          opaque_(
+              std::all_of(table.begin(), table.end(), [](uint32_t c) { return c >> 24 == 255; })),
+          kind_(g.kind),
+          spread_(g.spread) {
         const std::optional<Affine> inv = g.toDevice.inverted();
         // A gradient squashed to nothing has no inside; it shows its last colour.
         degenerate_ = !inv.has_value();
@@ -115,7 +117,7 @@ public:
         focal_ = f > 1 ? 1 : (f < -1 ? -1 : (f == f ? f : 0));
     }
 
-    void fetch(int x, int y, int n, uint32_t* out) const override {
+    void fetch(int x, int y, int skip, int n, uint32_t* out) const override {
         if (degenerate_) {
             std::fill(out, out + n, lut_[255]);
             return;
@@ -127,20 +129,24 @@ public:
         const double gy0 = inverse_.applyY(px, py) / kGradientHalf;
         const double sx = inverse_.a / kGradientHalf, sy = inverse_.b / kGradientHalf;
         if (spread_ == Spread::Pad && kind_ == Gradient::Kind::Linear) {
-            fetchLinearPad(gx0, sx, n, out);
+            fetchLinearPad(gx0, sx, skip, n, out);
         } else if (spread_ == Spread::Pad && kind_ == Gradient::Kind::Radial) {
-            fetchRadialPad(gx0, gy0, sx, sy, n, out);
+            fetchRadialPad(gx0, gy0, sx, sy, skip, n, out);
         } else {
-            for (int i = 0; i < n; ++i) {
+            for (int k = 0; k < n; ++k) {
+                const int i = skip + k;
                 const double t = applySpread(position(gx0 + i * sx, gy0 + i * sy), spread_);
-                out[i] = lut_[size_t(t * 255 + 0.5)];
+                out[k] = lut_[size_t(t * 255 + 0.5)];
             }
         }
     }
 
+    bool opaque() const override { return opaque_; }
+
 private:
-    // The most common paints, without a switch per pixel.
-    void fetchLinearPad(double gx0, double sx, int n, uint32_t* out) const {
+    // The most common paints, without a switch per pixel; pixel i of the
+    // run goes to out[i - skip].
+    void fetchLinearPad(double gx0, double sx, int skip, int n, uint32_t* out) const {
         // A gradient that runs down the screen (skies, ground) has one colour
         // per row.
         if (sx == 0) {
@@ -148,53 +154,57 @@ private:
             std::fill(out, out + n, lut_[clampedIndex(u)]);
             return;
         }
-        int i = 0;
+        int k = 0;
 #if defined(__SSE2__)
         // Two pixels at a time, the same operations in the same order as the
-        // loop below, so the indices are the same.
+        // loop below, so the indices are the same. The pixels' numbers are
+        // whole, so adding two to them is exact.
         const __m128d step = _mm_set1_pd(sx), start = _mm_set1_pd(gx0);
         const __m128d one = _mm_set1_pd(1), scale = _mm_set1_pd(127.5), half = _mm_set1_pd(0.5);
-        const __m128d lo = _mm_setzero_pd(), hi = _mm_set1_pd(255);
-        for (; i + 2 <= n; i += 2) {
-            const __m128d fi = _mm_set_pd(i + 1, i);
+        const __m128d lo = _mm_setzero_pd(), hi = _mm_set1_pd(255), two = _mm_set1_pd(2);
+        __m128d fi = _mm_set_pd(skip + 1, skip);
+        for (; k + 2 <= n; k += 2, fi = _mm_add_pd(fi, two)) {
             __m128d u = _mm_add_pd(
                 _mm_mul_pd(_mm_add_pd(_mm_add_pd(start, _mm_mul_pd(fi, step)), one), scale), half);
             u = _mm_max_pd(_mm_min_pd(u, hi), lo);
-            const __m128i k = _mm_cvttpd_epi32(u);
-            out[i] = lut_[size_t(_mm_cvtsi128_si32(k))];
-            out[i + 1] = lut_[size_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(k, 1)))];
+            const __m128i index = _mm_cvttpd_epi32(u);
+            out[k] = lut_[size_t(_mm_cvtsi128_si32(index))];
+            out[k + 1] = lut_[size_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 1)))];
         }
 #endif
-        for (; i < n; ++i) {
-            const double u = ((gx0 + i * sx) + 1) * 127.5 + 0.5;
-            out[i] = lut_[clampedIndex(u)];
+        for (; k < n; ++k) {
+            const double u = ((gx0 + (skip + k) * sx) + 1) * 127.5 + 0.5;
+            out[k] = lut_[clampedIndex(u)];
         }
     }
 
-    void fetchRadialPad(double gx0, double gy0, double sx, double sy, int n, uint32_t* out) const {
-        int i = 0;
+    void fetchRadialPad(double gx0, double gy0, double sx, double sy, int skip, int n,
+                        uint32_t* out) const {
+        int k = 0;
 #if defined(__SSE2__)
         // Two pixels at a time; a radius clamped to 1 gives index 255 as the
         // loop below does outside the circle.
         const __m128d stepX = _mm_set1_pd(sx), stepY = _mm_set1_pd(sy);
         const __m128d startX = _mm_set1_pd(gx0), startY = _mm_set1_pd(gy0);
         const __m128d one = _mm_set1_pd(1), scale = _mm_set1_pd(255), half = _mm_set1_pd(0.5);
-        for (; i + 2 <= n; i += 2) {
-            const __m128d fi = _mm_set_pd(i + 1, i);
+        const __m128d two = _mm_set1_pd(2);
+        __m128d fi = _mm_set_pd(skip + 1, skip);
+        for (; k + 2 <= n; k += 2, fi = _mm_add_pd(fi, two)) {
             const __m128d gx = _mm_add_pd(startX, _mm_mul_pd(fi, stepX));
             const __m128d gy = _mm_add_pd(startY, _mm_mul_pd(fi, stepY));
             const __m128d rr = _mm_min_pd(_mm_add_pd(_mm_mul_pd(gx, gx), _mm_mul_pd(gy, gy)), one);
-            const __m128i k =
+            const __m128i index =
                 _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(_mm_sqrt_pd(rr), scale), half));
-            out[i] = lut_[size_t(_mm_cvtsi128_si32(k))];
-            out[i + 1] = lut_[size_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(k, 1)))];
+            out[k] = lut_[size_t(_mm_cvtsi128_si32(index))];
+            out[k + 1] = lut_[size_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 1)))];
         }
 #endif
-        for (; i < n; ++i) {
+        for (; k < n; ++k) {
+            const int i = skip + k;
             const double gx = gx0 + i * sx, gy = gy0 + i * sy;
             const double rr = gx * gx + gy * gy;
             // Outside the unit circle the last colour holds; no root needed.
-            out[i] = rr >= 1 ? lut_[255] : lut_[size_t(std::sqrt(rr) * 255 + 0.5)];
+            out[k] = rr >= 1 ? lut_[255] : lut_[size_t(std::sqrt(rr) * 255 + 0.5)];
         }
     }
 
@@ -221,7 +231,8 @@ private:
         return den > 0 ? dd / den : 1e9;
     }
 
-    Lut lut_;
+    GradientTable lut_;
+    bool opaque_;
     Gradient::Kind kind_;
     Spread spread_;
     Affine inverse_;
@@ -242,11 +253,13 @@ public:
         if (inv) inverse_ = *inv;
     }
 
-    void fetch(int x, int y, int n, uint32_t* out) const override {
+    void fetch(int x, int y, int skip, int n, uint32_t* out) const override {
         if (degenerate_) {
             std::fill(out, out + n, 0u);
             return;
         }
+        // Each pixel is found from its own position, wherever the run starts.
+        x += skip;
         const double py = y + 0.5;
         for (int i = 0; i < n; ++i) {
             const double px = x + i + 0.5;
@@ -326,9 +339,37 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Shader> makeShader(const Gradient& gradient, const ColorTransform& cx) {
+const GradientTable& GradientTables::tableFor(const Gradient& gradient, const ColorTransform& cx) {
+    auto same = [&](const ColorTransform& k) {
+        return k.mulR == cx.mulR && k.mulG == cx.mulG && k.mulB == cx.mulB && k.mulA == cx.mulA &&
+               k.addR == cx.addR && k.addG == cx.addG && k.addB == cx.addB && k.addA == cx.addA;
+    };
+    for (const Kept& k : kept_) {
+        if (k.interpolation == gradient.interpolation && same(k.cx) &&
+            std::equal(k.stops.begin(), k.stops.end(), gradient.stops.begin(), gradient.stops.end(),
+                       [](const GradientStop& a, const GradientStop& b) {
+                           return a.ratio == b.ratio && a.color == b.color;
+                       }))
+            return k.table;
+    }
+    // Enough for the gradients of a scene's changed areas; each is 1 KB.
+    constexpr size_t kKept = 32;
+    Kept made{gradient.stops, gradient.interpolation, cx, buildTable(gradient, cx)};
+    if (kept_.size() < kKept) {
+        kept_.push_back(std::move(made));
+        return kept_.back().table;
+    }
+    Kept& slot = kept_[next_];
+    next_ = (next_ + 1) % kKept;
+    slot = std::move(made);
+    return slot.table;
+}
+
+std::unique_ptr<Shader> makeShader(const Gradient& gradient, const ColorTransform& cx,
+                                   GradientTables* tables) {
     if (gradient.stops.empty()) throw std::invalid_argument("gradient paint: no colour stops");
-    return std::make_unique<GradientShader>(gradient, cx);
+    if (tables) return std::make_unique<GradientShader>(gradient, tables->tableFor(gradient, cx));
+    return std::make_unique<GradientShader>(gradient, buildTable(gradient, cx));
 }
 
 std::unique_ptr<Shader> makeShader(const BitmapPaint& bitmap, const ColorTransform& cx) {

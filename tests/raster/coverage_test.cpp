@@ -239,8 +239,9 @@ TEST(Coverage, SolidFillsMatchTheGeneralPath) {
                          float(cx + r * std::cos(t)), float(cy + r * std::sin(t)));
             }
             p.close();
+            // Opaque colours too: the gradient's then replace the pixels they cover.
             const Rgba color{uint8_t(rng()), uint8_t(rng()), uint8_t(rng()),
-                             uint8_t(64 + rng() % 192)};
+                             uint8_t(i % 4 == 0 ? 255 : 64 + rng() % 192)};
             Gradient g;
             g.stops = {{0, color}};
             a.fill(p, rule, Paint::solid(color));

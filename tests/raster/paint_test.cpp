@@ -2,7 +2,9 @@
 // transforms, all sampled at known pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "raster/canvas.h"
 #include "raster/internal/paint_shader.h"
@@ -102,7 +104,8 @@ TEST(Gradient, RadialAndFocal) {
 
 TEST(Gradient, RowsMatchPixelByPixel) {
     // Rows are fetched several pixels at a time on the fast paths; each pixel
-    // must still get the colour it gets when fetched alone.
+    // must still get the colour it gets when fetched alone, and the same
+    // colour when the pixels before it in the run are skipped.
     const Affine rotated = Affine::multiply(Affine::translation(30.25, 20.5),
                                             Affine{0.0012, 0.0007, -0.0009, 0.0015, 0, 0});
     const Affine downward =
@@ -122,11 +125,14 @@ TEST(Gradient, RowsMatchPixelByPixel) {
                 const auto shader = makeShader(g, ColorTransform{});
                 for (int y : {0, 17, 33}) {
                     uint32_t row[61];
-                    shader->fetch(-5, y, 61, row);
+                    shader->fetch(-5, y, 0, 61, row);
                     for (int i = 0; i < 61; ++i) {
-                        uint32_t alone = 0;
-                        shader->fetch(-5 + i, y, 1, &alone);
+                        uint32_t alone = 0, rest[61];
+                        shader->fetch(-5 + i, y, 0, 1, &alone);
                         ASSERT_EQ(row[i], alone) << "pixel " << i << " of row " << y;
+                        shader->fetch(-5, y, i, 61 - i, rest);
+                        ASSERT_TRUE(std::equal(rest, rest + 61 - i, row + i))
+                            << "from pixel " << i << " of row " << y;
                     }
                 }
             }
@@ -157,6 +163,43 @@ TEST(Gradient, StopsAndLinearRgbInterpolation) {
     EXPECT_EQ(three.at(10, 0), 0xffff0000u);
     EXPECT_EQ(three.at(240, 0), 0xff0000ffu);
     EXPECT_EQ(three.at(125, 0), 0x80008000u);
+}
+
+TEST(Gradient, ACanvasKeepsEachGradientsOwnColours) {
+    // A canvas keeps the colour tables of the gradients it filled lately.
+    // Gradients that differ in one stop, the interpolation or the colour
+    // transform, and more of them than it keeps, filled twice over, must
+    // each come out as on a canvas of its own.
+    Gradient base = blackToWhite(Gradient::Kind::Linear, Spread::Pad);
+    base.toDevice = Affine::multiply(Affine::translation(32, 0), Affine::scaling(64.0 / 32768, 1));
+    std::vector<Paint> paints;
+    for (int i = 0; i < 40; ++i) {
+        Gradient g = base;
+        g.stops[1].color.r = uint8_t(i);
+        paints.push_back(Paint::gradient(g));
+    }
+    Gradient moved = base, linear = base, more = base;
+    moved.stops[1].ratio = 200;
+    linear.interpolation = Interpolation::LinearRgb;
+    more.stops.push_back({255, {0, 0, 255, 128}});
+    for (const Gradient& g : {moved, linear, more}) paints.push_back(Paint::gradient(g));
+    for (int channel = 0; channel < 8; ++channel) {
+        Paint p = Paint::gradient(base);
+        float* fields[] = {&p.colorTransform.mulR, &p.colorTransform.mulG, &p.colorTransform.mulB,
+                           &p.colorTransform.mulA, &p.colorTransform.addR, &p.colorTransform.addG,
+                           &p.colorTransform.addB, &p.colorTransform.addA};
+        *fields[channel] = channel < 4 ? 0.5f : -40.0f;
+        paints.push_back(p);
+    }
+    test::Image shared(64, 1);
+    Canvas canvas = shared.canvas();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < paints.size(); ++i) {
+            canvas.clear({0, 0, 0, 0});
+            canvas.fill(rectPath(0, 0, 64, 1), FillRule::NonZero, paints[i]);
+            ASSERT_EQ(shared.pixels, paintAll(paints[i], 64, 1).pixels) << pass << " " << i;
+        }
+    }
 }
 
 // A 2 x 2 image: red, green / blue, white (premultiplied, opaque).
