@@ -416,7 +416,7 @@ size_t Interpreter::step(size_t pc, size_t end, const uint8_t* bytes, std::vecto
             } else if (unnamed) {
                 callAndPush(object, Value(), count, nullptr);
             } else {
-                Value fn = vm.get(object, vm.toString(name));
+                Value fn = vm.getMember(object, vm.toString(name));
                 callAndPush(fn, object, count, nullptr);
             }
             break;
@@ -550,7 +550,7 @@ size_t Interpreter::step(size_t pc, size_t end, const uint8_t* bytes, std::vecto
         case Op::GetMember: {
             Value name = pop();
             Value object = pop();
-            push(vm.get(object, vm.toString(name)));
+            push(vm.getMember(object, vm.toString(name)));
             break;
         }
         case Op::SetMember: {

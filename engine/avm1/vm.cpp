@@ -137,16 +137,18 @@ Value Vm::get(const Value& base, String* name) {
         }
         if (o->getSpecial(*this, k, out)) return out;
     }
-    // An object answers for a name it lacks with its __resolve function,
-    // called with that name.
-    if (base.isObject() && k != key(names.resolve)) {
-        const Value resolve = get(base, names.resolve);
-        if (resolve.isObject()) {
-            const Value asked = name;
-            return call(resolve, base, Args(&asked, 1));
-        }
-    }
     return Value();
+}
+
+Value Vm::getMember(const Value& base, String* name) {
+    const Value found = get(base, name);
+    if (!found.isUndefined() || !base.isObject() || key(name) == key(names.resolve)) return found;
+    // Only when the member is not there at all (not when it holds undefined).
+    if (hasProperty(base.asObject(), name)) return found;
+    const Value resolve = get(base, names.resolve);
+    if (!resolve.isObject()) return found;
+    const Value asked = name;
+    return call(resolve, base, Args(&asked, 1));
 }
 
 void Vm::set(Object* object, String* name, const Value& value) {

@@ -110,6 +110,10 @@ public:
     String* key(std::string_view name) { return key(heap.intern(name)); }
     Value get(const Value& object, String* name);
     Value get(const Value& object, std::string_view name) { return get(object, heap.intern(name)); }
+    // A member as a script's code asks for it (a.b, a.b()): what the object
+    // lacks, its __resolve function answers for, called with the name. The
+    // player's own look-ups (event handlers) do not ask it.
+    Value getMember(const Value& object, String* name);
     void set(Object* object, String* name, const Value& value);
     void set(Object* object, std::string_view name, const Value& value) {
         set(object, heap.intern(name), value);

@@ -11,6 +11,7 @@
 #include "swfwriter/actions.h"
 #include "swfwriter/display.h"
 #include "swfwriter/movie.h"
+#include "swfwriter/script.h"
 #include "swfwriter/shape_builder.h"
 
 namespace avm1::test {
@@ -175,6 +176,20 @@ TEST(Stage, ScriptsThatFailStopAndTheMovieGoesOn) {
     EXPECT_EQ(lines, std::vector<std::string>{"still playing"});
     ASSERT_EQ(player->scriptMessages().size(), 1u);
     EXPECT_NE(player->scriptMessages()[0].find("more than 100000 actions"), std::string::npos);
+}
+
+// A clip's __resolve answers the script's own look-ups; the player's look-ups
+// of event handlers (onEnterFrame each frame) do not ask it.
+TEST(Stage, ResolveAnswersScriptsNotTheEventsLookUps) {
+    Script first;
+    first.run(call("createEmptyMovieClip", {"c", 1}));
+    first.set("c.__resolve",
+              function(Script().trace(plus("asked ", ref("name"))).actions(), {"name"}));
+    first.set("c.there", ref("nothing"));
+    first.trace(ref("c.zz")).trace(ref("c.there"));
+    Movie movie = small_movie(8);
+    movie.add(doAction(first)).showFrame().showFrame().showFrame();
+    EXPECT_EQ(play(movie, 2).trace, (std::vector<S>{"asked zz", "undefined", "undefined"}));
 }
 
 }  // namespace
