@@ -27,6 +27,7 @@ public:
     HANDLE readyEvent() const override { return nullptr; }
     void reset() override;
     void feed(MovieSession& session) override;
+    bool lost() const override { return failed_; }
     std::optional<uint64_t> heardFrames() override;
 
 private:

@@ -45,6 +45,9 @@ public:
     virtual void reset() = 0;
     // Hands the device as much of the session's mix as it takes now.
     virtual void feed(MovieSession& session) = 0;
+    // True once the device went away (unplugged, disabled): it takes no
+    // more sound, and another must be opened.
+    virtual bool lost() const = 0;
     // Frames heard since the last reset, at most the frames fed since then;
     // nullopt once the device no longer plays (the picture then keeps its
     // own time).

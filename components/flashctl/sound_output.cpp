@@ -7,6 +7,7 @@
 #include "audio_client_device.h"
 #include "engine_lock.h"
 #include "movie_session.h"
+#include "now_seconds.h"
 #include "wave_out_device.h"
 
 namespace flashctl {
@@ -72,19 +73,33 @@ void SoundOutput::run() {
         device_ = std::move(device);
     }
     SetEvent(opened_.get());
-    const HANDLE events[] = {wake_.get(), device_->readyEvent()};
-    const DWORD eventCount = events[1] ? 2 : 1;
     while (!stopping_) {
+        if (device_->lost()) replaceLostDevice();
         {
             EngineGuard guard(session_.engineLock());
             const uint32_t movie = session_.movieId();
             if (movie != movie_) restartFor(movie);
             if (movie_) device_->feed(session_);
         }
-        WaitForMultipleObjects(eventCount, events, FALSE, device_->feedIntervalMs());
+        const HANDLE events[] = {wake_.get(), device_->readyEvent()};
+        WaitForMultipleObjects(events[1] ? 2 : 1, events, FALSE, device_->feedIntervalMs());
     }
     EngineGuard guard(session_.engineLock());
     device_.reset();
+}
+
+void SoundOutput::replaceLostDevice() {
+    // The sound goes on through whatever device is the default now (the
+    // speakers once headphones are unplugged). While there is none, the
+    // movie plays silently and the thread asks again now and then.
+    constexpr double kRetryInterval = 1.0;
+    if (nowSeconds() < nextOpenAt_) return;
+    nextOpenAt_ = nowSeconds() + kRetryInterval;
+    std::unique_ptr<SoundDevice> device = openDevice();
+    if (!device) return;
+    EngineGuard guard(session_.engineLock());
+    device_ = std::move(device);
+    movie_ = 0;  // the movie's sound starts over on the new device
 }
 
 void SoundOutput::restartFor(uint32_t movie) {

@@ -45,6 +45,7 @@ private:
     // The device lives on the sound thread, from open to close.
     void run();
     std::unique_ptr<SoundDevice> openDevice();
+    void replaceLostDevice();
     // Runs with the engine lock held.
     void restartFor(uint32_t movie);
 
@@ -54,6 +55,7 @@ private:
     win::UniqueHandle opened_;  // signalled by the thread once it has a device
     win::UniqueHandle wake_;    // signalled by stop() and movieChanged()
     volatile LONG stopping_ = 0;
+    double nextOpenAt_ = 0;  // when to try again for a device after one was lost
 
     // The device counts the frames heard since it was last reset, and every
     // frame the movie mixed since then was fed to it: the device's count and

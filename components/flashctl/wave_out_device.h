@@ -23,6 +23,8 @@ public:
     HANDLE readyEvent() const override { return bufferDone_.get(); }
     void reset() override;
     void feed(MovieSession& session) override;
+    // The wave mapper follows the system's default device by itself.
+    bool lost() const override { return false; }
     std::optional<uint64_t> heardFrames() override;
 
     // Sound queued in the device ahead of what is heard, at most.
