@@ -8,6 +8,7 @@
 #include "avm1/object.h"
 #include "swf/bitmap.h"
 #include "swf/display_list.h"
+#include "swf/filter.h"
 
 namespace avm1 {
 
@@ -34,9 +35,18 @@ struct BitmapPaint {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
+// How far a filter spreads an image's pixels on each side, in pixels.
+struct FilterSpread {
+    int x = 0, y = 0;
+};
+
 class BitmapPainter {
 public:
     virtual void paint(const BitmapPaint& job, swf::Bitmap& target) = 0;
+    // A filter applied to an image in place, as to an object that size
+    // drawn at its own size; what lies outside the image counts as clear.
+    virtual void filter(const swf::Filter& filter, swf::Bitmap& image) = 0;
+    virtual FilterSpread spread(const swf::Filter& filter) = 0;
 
 protected:
     ~BitmapPainter() = default;

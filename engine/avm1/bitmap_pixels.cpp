@@ -31,12 +31,8 @@ void store(uint8_t* p, bool transparent, uint32_t argb) {
     p[3] = uint8_t(a);
 }
 
-// The part of `from` (in source) that lands inside target at (x, y), and
-// where it lands.
-struct Span {
-    Area from;
-    int x = 0, y = 0;
-};
+}  // namespace
+
 Span spanOf(const swf::Bitmap& source, Area from, const swf::Bitmap& target, int x, int y) {
     const Area src = clipped(source, from);
     // Moved by what clipping the source cut from its top left.
@@ -45,8 +41,6 @@ Span spanOf(const swf::Bitmap& source, Area from, const swf::Bitmap& target, int
     const Area dst = clipped(target, {x, y, src.width, src.height});
     return {{src.x + dst.x - x, src.y + dst.y - y, dst.width, dst.height}, dst.x, dst.y};
 }
-
-}  // namespace
 
 Area clipped(const swf::Bitmap& b, Area a) {
     const int64_t x0 = std::max<int64_t>(a.x, 0), y0 = std::max<int64_t>(a.y, 0);

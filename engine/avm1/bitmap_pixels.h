@@ -18,6 +18,13 @@ struct Area {
 
 // The area within the bitmap's bounds (empty when none is).
 Area clipped(const swf::Bitmap& b, Area a);
+// The part of `from` (in source) that lands inside target at (x, y), and
+// where it lands.
+struct Span {
+    Area from;
+    int x = 0, y = 0;
+};
+Span spanOf(const swf::Bitmap& source, Area from, const swf::Bitmap& target, int x, int y);
 uint32_t argbAt(const swf::Bitmap& b, int x, int y);
 // Opaque bitmaps keep every pixel's alpha at 255.
 void putArgb(swf::Bitmap& b, bool transparent, int x, int y, uint32_t argb);

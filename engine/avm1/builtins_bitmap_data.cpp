@@ -4,11 +4,8 @@
 // after dispose().
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
-#include "avm1/bitmap_data.h"
-#include "avm1/bitmap_pixels.h"
-#include "avm1/builtins.h"
+#include "avm1/bitmap_data_calls.h"
 #include "avm1/clip_object.h"
 #include "avm1/geom_members.h"
 #include "avm1/stage.h"
@@ -20,31 +17,24 @@ swf::ScriptBitmap* liveBitmap(const Value& v) {
     return b ? b->bitmap.get() : nullptr;
 }
 
-namespace {
-
-// The Flash 8 Player's limit on a side.
-constexpr int kMaxSide = 2880;
-
 size_t bytesOf(const swf::Bitmap& b) {
     return size_t(b.width) * size_t(b.height) * 4;
 }
 
-// A coordinate as the player takes it: a whole number, NaN as 0.
-int coord(Vm& vm, const Value& v) {
+int pixelCoord(Vm& vm, const Value& v) {
     const double d = vm.toNumber(v);
     return std::isfinite(d) ? int(std::clamp(std::trunc(d), -1e9, 1e9)) : 0;
 }
 
 pixels::Area areaOf(Vm& vm, const Value& rect) {
-    return {coord(vm, vm.get(rect, "x")), coord(vm, vm.get(rect, "y")),
-            coord(vm, vm.get(rect, "width")), coord(vm, vm.get(rect, "height"))};
+    return {pixelCoord(vm, vm.get(rect, "x")), pixelCoord(vm, vm.get(rect, "y")),
+            pixelCoord(vm, vm.get(rect, "width")), pixelCoord(vm, vm.get(rect, "height"))};
 }
 
 Value newRect(Vm& vm, const pixels::Area& a) {
     return newGeom(vm, "Rectangle", {double(a.x), double(a.y), double(a.width), double(a.height)});
 }
 
-// A BitmapData with pixels, on `proto`, its memory counted.
 BitmapDataObject* makeBitmapData(Vm& vm, Object* proto, swf::Bitmap image, bool transparent) {
     auto* made = vm.heap.make<BitmapDataObject>(proto);
     vm.heap.charge(made, bytesOf(image));
@@ -58,6 +48,19 @@ Object* bitmapDataProto(Vm& vm) {
     const Value display = vm.get(vm.get(vm.global, "flash"), "display");
     return vm.get(vm.get(display, "BitmapData"), vm.names.prototype).asObject();
 }
+
+std::optional<CopyCall> copyCall(Vm& vm, const Value& self, Args args) {
+    swf::ScriptBitmap* b = liveBitmap(self);
+    const swf::ScriptBitmap* source = liveBitmap(arg(args, 0));
+    if (!b || !source || !arg(args, 1).isObject() || !arg(args, 2).isObject()) return {};
+    return CopyCall{*b, *source, areaOf(vm, args[1]), pixelCoord(vm, vm.get(args[2], "x")),
+                    pixelCoord(vm, vm.get(args[2], "y"))};
+}
+
+namespace {
+
+// The Flash 8 Player's limit on a side.
+constexpr int kMaxSide = 2880;
 
 // new BitmapData(width, height[, transparent[, fillColor]])
 Value construct(Vm& vm, const Value& self, Args args) {
@@ -77,51 +80,48 @@ Value construct(Vm& vm, const Value& self, Args args) {
     return makeBitmapData(vm, proto, std::move(image), transparent);
 }
 
-// Members and methods of a disposed (or never made) bitmap read -1.
-constexpr double kGone = -1;
-
 Value width(Vm&, const Value& self, Args) {
     const swf::ScriptBitmap* b = liveBitmap(self);
-    return b ? double(b->image.width) : kGone;
+    return b ? double(b->image.width) : kGoneBitmap;
 }
 
 Value height(Vm&, const Value& self, Args) {
     const swf::ScriptBitmap* b = liveBitmap(self);
-    return b ? double(b->image.height) : kGone;
+    return b ? double(b->image.height) : kGoneBitmap;
 }
 
 Value transparent(Vm&, const Value& self, Args) {
     const swf::ScriptBitmap* b = liveBitmap(self);
-    return b ? Value::boolean(b->transparent) : Value(kGone);
+    return b ? Value::boolean(b->transparent) : Value(kGoneBitmap);
 }
 
 Value rectangle(Vm& vm, const Value& self, Args) {
     const swf::ScriptBitmap* b = liveBitmap(self);
-    if (!b) return kGone;
+    if (!b) return kGoneBitmap;
     return newRect(vm, {0, 0, b->image.width, b->image.height});
 }
 
 // The colour at (x, y); 0 outside the bitmap.
 uint32_t colorAt(Vm& vm, const swf::ScriptBitmap& b, Args args) {
-    const int x = coord(vm, arg(args, 0)), y = coord(vm, arg(args, 1));
+    const int x = pixelCoord(vm, arg(args, 0)), y = pixelCoord(vm, arg(args, 1));
     if (pixels::clipped(b.image, {x, y, 1, 1}).width == 0) return 0;
     return pixels::argbAt(b.image, x, y);
 }
 
 Value getPixel(Vm& vm, const Value& self, Args args) {
     const swf::ScriptBitmap* b = liveBitmap(self);
-    return b ? double(colorAt(vm, *b, args) & 0xFFFFFF) : kGone;
+    return b ? double(colorAt(vm, *b, args) & 0xFFFFFF) : kGoneBitmap;
 }
 
 // A signed number, as the Flash Player gives it (alpha of 128 and up reads
 // negative).
 Value getPixel32(Vm& vm, const Value& self, Args args) {
     const swf::ScriptBitmap* b = liveBitmap(self);
-    return b ? double(int32_t(colorAt(vm, *b, args))) : kGone;
+    return b ? double(int32_t(colorAt(vm, *b, args))) : kGoneBitmap;
 }
 
 void setColorAt(Vm& vm, swf::ScriptBitmap& b, Args args, bool keepAlpha) {
-    const int x = coord(vm, arg(args, 0)), y = coord(vm, arg(args, 1));
+    const int x = pixelCoord(vm, arg(args, 0)), y = pixelCoord(vm, arg(args, 1));
     if (pixels::clipped(b.image, {x, y, 1, 1}).width == 0) return;
     uint32_t color = vm.toUint32(arg(args, 2));
     if (keepAlpha) color = (pixels::argbAt(b.image, x, y) & 0xFF000000) | (color & 0xFFFFFF);
@@ -146,23 +146,6 @@ Value fillRect(Vm& vm, const Value& self, Args args) {
     pixels::fill(b->image, b->transparent, areaOf(vm, args[0]), vm.toUint32(arg(args, 1)));
     b->changed();
     return Value();
-}
-
-// The arguments copyPixels and copyChannel begin with: (source,
-// sourceRect, destPoint); nothing when one is missing or not live.
-struct CopyCall {
-    swf::ScriptBitmap& target;
-    const swf::ScriptBitmap& source;
-    pixels::Area area;
-    int x, y;
-};
-
-std::optional<CopyCall> copyCall(Vm& vm, const Value& self, Args args) {
-    swf::ScriptBitmap* b = liveBitmap(self);
-    const swf::ScriptBitmap* source = liveBitmap(arg(args, 0));
-    if (!b || !source || !arg(args, 1).isObject() || !arg(args, 2).isObject()) return {};
-    return CopyCall{*b, *source, areaOf(vm, args[1]), coord(vm, vm.get(args[2], "x")),
-                    coord(vm, vm.get(args[2], "y"))};
 }
 
 // copyPixels(source, sourceRect, destPoint[, alphaBitmap, alphaPoint,
@@ -197,7 +180,7 @@ Value colorTransform(Vm& vm, const Value& self, Args args) {
 Value scroll(Vm& vm, const Value& self, Args args) {
     swf::ScriptBitmap* b = liveBitmap(self);
     if (!b) return Value();
-    pixels::scroll(b->image, coord(vm, arg(args, 0)), coord(vm, arg(args, 1)));
+    pixels::scroll(b->image, pixelCoord(vm, arg(args, 0)), pixelCoord(vm, arg(args, 1)));
     b->changed();
     return Value();
 }
@@ -205,8 +188,8 @@ Value scroll(Vm& vm, const Value& self, Args args) {
 Value floodFill(Vm& vm, const Value& self, Args args) {
     swf::ScriptBitmap* b = liveBitmap(self);
     if (!b) return Value();
-    pixels::floodFill(b->image, b->transparent, coord(vm, arg(args, 0)), coord(vm, arg(args, 1)),
-                      vm.toUint32(arg(args, 2)));
+    pixels::floodFill(b->image, b->transparent, pixelCoord(vm, arg(args, 0)),
+                      pixelCoord(vm, arg(args, 1)), vm.toUint32(arg(args, 2)));
     b->changed();
     return Value();
 }
@@ -214,7 +197,7 @@ Value floodFill(Vm& vm, const Value& self, Args args) {
 // getColorBoundsRect(mask, color[, findColor])
 Value getColorBoundsRect(Vm& vm, const Value& self, Args args) {
     const swf::ScriptBitmap* b = liveBitmap(self);
-    if (!b) return kGone;
+    if (!b) return kGoneBitmap;
     const bool find = arg(args, 2).isUndefined() || vm.toBoolean(args[2]);
     return newRect(vm, pixels::colorBounds(b->image, vm.toUint32(arg(args, 0)),
                                            vm.toUint32(arg(args, 1)), find));
@@ -224,16 +207,16 @@ Value getColorBoundsRect(Vm& vm, const Value& self, Args args) {
 Value noise(Vm& vm, const Value& self, Args args) {
     swf::ScriptBitmap* b = liveBitmap(self);
     if (!b) return Value();
-    pixels::noise(b->image, b->transparent, vm.toUint32(arg(args, 0)), coord(vm, argOr(args, 1, 0)),
-                  coord(vm, argOr(args, 2, 255)), vm.toUint32(argOr(args, 3, 7)),
-                  vm.toBoolean(arg(args, 4)));
+    pixels::noise(b->image, b->transparent, vm.toUint32(arg(args, 0)),
+                  pixelCoord(vm, argOr(args, 1, 0)), pixelCoord(vm, argOr(args, 2, 255)),
+                  vm.toUint32(argOr(args, 3, 7)), vm.toBoolean(arg(args, 4)));
     b->changed();
     return Value();
 }
 
 Value clone(Vm& vm, const Value& self, Args) {
     const swf::ScriptBitmap* b = liveBitmap(self);
-    if (!b) return kGone;
+    if (!b) return kGoneBitmap;
     return makeBitmapData(vm, self.asObject()->proto(), b->image, b->transparent);
 }
 
@@ -330,6 +313,8 @@ void installBitmapData(Stage& stage) {
     vm.defineMethod(proto, "clone", clone);
     vm.defineMethod(proto, "dispose", dispose);
     vm.defineMethod(proto, "draw", draw);
+    installBitmapDataMixing(vm, proto);
+    installBitmapDataFilters(vm, proto);
 }
 
 }  // namespace avm1

@@ -1,5 +1,8 @@
 #include "render/script_bitmap_painter.h"
 
+#include <cstring>
+
+#include "render/filter_effects.h"
 #include "render/paint_builder.h"
 
 namespace render {
@@ -20,6 +23,20 @@ void ScriptBitmapPainter::paint(const avm1::BitmapPaint& job, swf::Bitmap& targe
         raster::Affine{toPixels, 0, 0, toPixels, 0, 0}, toAffine(job.matrix));
     renderer_.drawOffscreen(job.clip, job.bitmap, job.smoothing, toDevice, job.colorTransform,
                             pixels, {job.x0, job.y0, job.x1, job.y1});
+}
+
+void ScriptBitmapPainter::filter(const swf::Filter& filter, swf::Bitmap& image) {
+    raster::Surface surface;
+    surface.reset(0, 0, image.width, image.height);
+    std::memcpy(surface.bytes(), image.pixels.data(), image.pixels.size());
+    // A bitmap's pixels are stage pixels: the filter's sizes as they are.
+    applyFilters(surface, {filter}, {});
+    std::memcpy(image.pixels.data(), surface.bytes(), image.pixels.size());
+}
+
+avm1::FilterSpread ScriptBitmapPainter::spread(const swf::Filter& filter) {
+    const FilterReach reach = filtersReach({filter}, {});
+    return {reach.x, reach.y};
 }
 
 }  // namespace render

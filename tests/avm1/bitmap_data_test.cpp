@@ -5,39 +5,15 @@
 // that make no sense change nothing and stop no script.
 #include <gtest/gtest.h>
 
-#include "stage_test_util.h"
+#include "bitmap_data_scripts.h"
 #include "swfwriter/bitmap.h"
-#include "swfwriter/script.h"
 
 namespace avm1::test {
 namespace {
 
 using namespace swfw;
-using Lines = std::vector<std::string>;
 
-const char* kClass = "flash.display.BitmapData";
-
-Expr rect(double x, double y, double w, double h) {
-    return make("flash.geom.Rectangle", {x, y, w, h});
-}
-Expr point(double x, double y) {
-    return make("flash.geom.Point", {x, y});
-}
-
-// A colour 0xAARRGGBB as scripts write it: a number.
-Expr color(uint32_t argb) {
-    return double(argb);
-}
-
-Movie scriptMovie(const Script& s) {
-    Movie movie = small_movie(8);
-    movie.add(doAction(Script().raw(s).stop())).showFrame();
-    return movie;
-}
-
-Lines traced(const Script& s) {
-    return play(scriptMovie(s), 0).trace;
-}
+const char* const kClass = kBitmapClass;
 
 TEST(BitmapData, SizesWithinTheReferenceLimits) {
     const struct {
