@@ -30,6 +30,8 @@ struct BitmapPaint {
     const swf::Bitmap* bitmap = nullptr;  // when not a clip
     swf::Matrix matrix;                   // from the source's twips to the target's
     swf::ColorTransform colorTransform;
+    // How what is drawn combines with the target's pixels.
+    swf::BlendMode blendMode = swf::BlendMode::Normal;
     bool smoothing = false;
     // The target's pixels it may change, right and bottom exclusive.
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;

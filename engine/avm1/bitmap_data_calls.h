@@ -19,6 +19,11 @@ size_t bytesOf(const swf::Bitmap& b);
 // A coordinate as the player takes it: a whole number, NaN as 0.
 int pixelCoord(Vm& vm, const Value& v);
 pixels::Area areaOf(Vm& vm, const Value& rect);
+// A point's coordinates; (0, 0) for what is not an object.
+struct PixelPoint {
+    int x = 0, y = 0;
+};
+PixelPoint pointOf(Vm& vm, const Value& point);
 Value newRect(Vm& vm, const pixels::Area& a);
 // A BitmapData with pixels, on `proto`, its memory counted.
 BitmapDataObject* makeBitmapData(Vm& vm, Object* proto, swf::Bitmap image, bool transparent);

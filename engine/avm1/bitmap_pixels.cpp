@@ -31,6 +31,21 @@ void store(uint8_t* p, bool transparent, uint32_t argb) {
     p[3] = uint8_t(a);
 }
 
+// Premultiplied rows of the source's area `part` (of `from`) scaled by
+// the alpha source's pixels over them.
+void scaleByAlpha(std::vector<uint8_t>& rows, Area part, Area from, const AlphaSource& alpha) {
+    const int64_t dx = int64_t(alpha.x) - from.x, dy = int64_t(alpha.y) - from.y;
+    uint8_t* p = rows.data();
+    for (int r = 0; r < part.height; ++r)
+        for (int i = 0; i < part.width; ++i, p += 4) {
+            const int64_t ax = part.x + i + dx, ay = part.y + r + dy;
+            const bool inside =
+                ax >= 0 && ay >= 0 && ax < alpha.bitmap.width && ay < alpha.bitmap.height;
+            const uint32_t a = inside ? at(alpha.bitmap, int(ax), int(ay))[3] : 0;
+            for (int c = 0; c < 4; ++c) p[c] = uint8_t((p[c] * a + 127) / 255);
+        }
+}
+
 }  // namespace
 
 Span spanOf(const swf::Bitmap& source, Area from, const swf::Bitmap& target, int x, int y) {
@@ -70,7 +85,7 @@ void fill(swf::Bitmap& b, bool transparent, Area a, uint32_t argb) {
 }
 
 void copy(const swf::Bitmap& source, Area from, swf::Bitmap& target, bool transparent, int x, int y,
-          bool mergeAlpha) {
+          bool mergeAlpha, const AlphaSource* alpha) {
     const Span s = spanOf(source, from, target, x, y);
     if (s.from.width == 0) return;
     // Rows of the source first, so that a bitmap may copy onto itself.
@@ -79,6 +94,7 @@ void copy(const swf::Bitmap& source, Area from, swf::Bitmap& target, bool transp
     for (int r = 0; r < s.from.height; ++r)
         std::memcpy(rows.data() + size_t(r) * rowBytes, at(source, s.from.x, s.from.y + r),
                     rowBytes);
+    if (alpha) scaleByAlpha(rows, s.from, from, *alpha);
     for (int r = 0; r < s.from.height; ++r) {
         const uint8_t* in = rows.data() + size_t(r) * rowBytes;
         uint8_t* out = at(target, s.x, s.y + r);

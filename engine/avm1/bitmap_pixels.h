@@ -29,11 +29,17 @@ uint32_t argbAt(const swf::Bitmap& b, int x, int y);
 // Opaque bitmaps keep every pixel's alpha at 255.
 void putArgb(swf::Bitmap& b, bool transparent, int x, int y, uint32_t argb);
 void fill(swf::Bitmap& b, bool transparent, Area a, uint32_t argb);
+// A second bitmap whose alpha multiplies the source's: its pixel at (x, y)
+// goes with the top left of the source's area; outside it, alpha is 0.
+struct AlphaSource {
+    const swf::Bitmap& bitmap;
+    int x = 0, y = 0;
+};
 // Source's area to the target with its top left at (x, y); with
 // mergeAlpha the source is laid over what is there, otherwise replaces it.
 // Source and target may be the same bitmap.
 void copy(const swf::Bitmap& source, Area from, swf::Bitmap& target, bool transparent, int x, int y,
-          bool mergeAlpha);
+          bool mergeAlpha, const AlphaSource* alpha = nullptr);
 // One channel (1 red, 2 green, 4 blue, 8 alpha) of source's area into one
 // of the target's.
 void copyChannel(const swf::Bitmap& source, Area from, swf::Bitmap& target, bool transparent, int x,

@@ -2,6 +2,8 @@
 // (builtins.cpp) calls them in order.
 #pragma once
 
+#include <optional>
+
 #include "avm1/vm.h"
 
 namespace avm1 {
@@ -69,6 +71,9 @@ Object* flashPackage(Vm& vm);
 void installClipEffects(Stage& stage);
 // MovieClip.getTextSnapshot and the TextSnapshot class.
 void installTextSnapshot(Stage& stage);
+// A blend mode as scripts give it, by name or number, stored as in a
+// PlaceObject3; nothing for what is not one.
+std::optional<uint8_t> blendModeFromScript(Vm& vm, const Value& mode);
 // flash.display.BitmapData (builtins_bitmap_data.cpp).
 void installBitmapData(Stage& stage);
 // TextField.StyleSheet, on the TextField class.

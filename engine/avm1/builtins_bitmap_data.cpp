@@ -31,6 +31,11 @@ pixels::Area areaOf(Vm& vm, const Value& rect) {
             pixelCoord(vm, vm.get(rect, "width")), pixelCoord(vm, vm.get(rect, "height"))};
 }
 
+PixelPoint pointOf(Vm& vm, const Value& point) {
+    if (!point.isObject()) return {};
+    return {pixelCoord(vm, vm.get(point, "x")), pixelCoord(vm, vm.get(point, "y"))};
+}
+
 Value newRect(Vm& vm, const pixels::Area& a) {
     return newGeom(vm, "Rectangle", {double(a.x), double(a.y), double(a.width), double(a.height)});
 }
@@ -53,8 +58,8 @@ std::optional<CopyCall> copyCall(Vm& vm, const Value& self, Args args) {
     swf::ScriptBitmap* b = liveBitmap(self);
     const swf::ScriptBitmap* source = liveBitmap(arg(args, 0));
     if (!b || !source || !arg(args, 1).isObject() || !arg(args, 2).isObject()) return {};
-    return CopyCall{*b, *source, areaOf(vm, args[1]), pixelCoord(vm, vm.get(args[2], "x")),
-                    pixelCoord(vm, vm.get(args[2], "y"))};
+    const PixelPoint at = pointOf(vm, args[2]);
+    return CopyCall{*b, *source, areaOf(vm, args[1]), at.x, at.y};
 }
 
 namespace {
@@ -149,12 +154,18 @@ Value fillRect(Vm& vm, const Value& self, Args args) {
 }
 
 // copyPixels(source, sourceRect, destPoint[, alphaBitmap, alphaPoint,
-// mergeAlpha]); alphaBitmap is not taken into account.
+// mergeAlpha]): alphaBitmap's alpha, from alphaPoint, multiplies the
+// source's.
 Value copyPixels(Vm& vm, const Value& self, Args args) {
     const std::optional<CopyCall> c = copyCall(vm, self, args);
     if (!c) return Value();
+    std::optional<pixels::AlphaSource> alpha;
+    if (const swf::ScriptBitmap* a = liveBitmap(arg(args, 3))) {
+        const PixelPoint at = pointOf(vm, arg(args, 4));
+        alpha.emplace(a->image, at.x, at.y);
+    }
     pixels::copy(c->source.image, c->area, c->target.image, c->target.transparent, c->x, c->y,
-                 vm.toBoolean(arg(args, 5)));
+                 vm.toBoolean(arg(args, 5)), alpha ? &*alpha : nullptr);
     c->target.changed();
     return Value();
 }
@@ -233,7 +244,7 @@ Value dispose(Vm& vm, const Value& self, Args) {
 
 // draw(source[, matrix, colorTransform, blendMode, clipRect, smoothing]):
 // a clip's content or another bitmap drawn over this one's pixels, by the
-// renderer. The blend mode is not taken into account.
+// renderer, in the blend mode given by name or number.
 Value draw(Vm& vm, const Value& self, Args args) {
     swf::ScriptBitmap* b = liveBitmap(self);
     auto* stage = static_cast<Stage*>(vm.host);
@@ -253,6 +264,8 @@ Value draw(Vm& vm, const Value& self, Args args) {
     }
     if (arg(args, 1).isObject()) job.matrix = matrixOf(vm, args[1]);
     if (arg(args, 2).isObject()) job.colorTransform = colorTransformOf(vm, args[2]);
+    if (const std::optional<uint8_t> mode = blendModeFromScript(vm, arg(args, 3)))
+        job.blendMode = swf::blendModeOf(*mode);
     pixels::Area area{0, 0, b->image.width, b->image.height};
     if (arg(args, 4).isObject()) area = pixels::clipped(b->image, areaOf(vm, args[4]));
     job.x0 = area.x;

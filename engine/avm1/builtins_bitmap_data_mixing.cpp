@@ -137,28 +137,28 @@ Value hitTest(Vm& vm, const Value& self, Args args) {
     const swf::ScriptBitmap* b = liveBitmap(self);
     if (!b) return kGoneBitmap;
     if (!arg(args, 0).isObject() || !arg(args, 2).isObject()) return Value::boolean(false);
-    const int x = pixelCoord(vm, vm.get(args[0], "x")), y = pixelCoord(vm, vm.get(args[0], "y"));
+    const auto [x, y] = pointOf(vm, args[0]);
     const int alpha = alphaThreshold(vm, arg(args, 1));
     const Value second = args[2];
-    auto offset = [&](int v, int by) {
+    auto offset = [](int v, int by) {
         return int(std::clamp<int64_t>(int64_t(v) - by, -1e9, 1e9));
     };
     if (const swf::ScriptBitmap* other = liveBitmap(second)) {
-        const Value at = arg(args, 3);
-        const int ox = at.isObject() ? pixelCoord(vm, vm.get(at, "x")) : 0;
-        const int oy = at.isObject() ? pixelCoord(vm, vm.get(at, "y")) : 0;
-        return Value::boolean(pixels::alphasMeet(b->image, x, y, alpha, other->image, ox, oy,
+        const PixelPoint at = pointOf(vm, arg(args, 3));
+        return Value::boolean(pixels::alphasMeet(b->image, x, y, alpha, other->image, at.x, at.y,
                                                  alphaThreshold(vm, argOr(args, 4, 1))));
     }
+    pixels::Area a{0, 0, 1, 1};
     if (!vm.get(second, "width").isUndefined()) {
-        pixels::Area a = areaOf(vm, second);
-        a.x = offset(a.x, x);
-        a.y = offset(a.y, y);
-        return Value::boolean(pixels::anyAlphaAtLeast(b->image, a, alpha));
+        a = areaOf(vm, second);
+    } else {
+        const PixelPoint p = pointOf(vm, second);
+        a.x = p.x;
+        a.y = p.y;
     }
-    const int px = offset(pixelCoord(vm, vm.get(second, "x")), x);
-    const int py = offset(pixelCoord(vm, vm.get(second, "y")), y);
-    return Value::boolean(pixels::anyAlphaAtLeast(b->image, {px, py, 1, 1}, alpha));
+    a.x = offset(a.x, x);
+    a.y = offset(a.y, y);
+    return Value::boolean(pixels::anyAlphaAtLeast(b->image, a, alpha));
 }
 
 // perlinNoise(baseX, baseY, numOctaves, randomSeed, stitch, fractalNoise[,
@@ -188,13 +188,12 @@ Value perlinNoise(Vm& vm, const Value& self, Args args) {
 }  // namespace
 
 void installBitmapDataMixing(Vm& vm, Object* proto) {
-    vm.defineMethod(proto, "threshold", threshold);
-    vm.defineMethod(proto, "merge", merge);
-    vm.defineMethod(proto, "paletteMap", paletteMap);
-    vm.defineMethod(proto, "pixelDissolve", pixelDissolve);
-    vm.defineMethod(proto, "compare", compare);
-    vm.defineMethod(proto, "hitTest", hitTest);
-    vm.defineMethod(proto, "perlinNoise", perlinNoise);
+    const std::pair<const char*, NativeFunction> methods[] = {
+        {"threshold", threshold},         {"merge", merge},     {"paletteMap", paletteMap},
+        {"pixelDissolve", pixelDissolve}, {"compare", compare}, {"hitTest", hitTest},
+        {"perlinNoise", perlinNoise},
+    };
+    for (const auto& [name, method] : methods) vm.defineMethod(proto, name, method);
 }
 
 }  // namespace avm1

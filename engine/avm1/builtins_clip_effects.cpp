@@ -6,6 +6,7 @@
 // has them too.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 #include "avm1/builtins.h"
@@ -68,19 +69,12 @@ Value getBlendMode(Vm& vm, const Value& self, Args) {
     return vm.heap.intern(kBlendNames[mode - 1]);
 }
 
-// A name or its number (1 to 14); anything else leaves the mode as it is.
+// Anything but a mode leaves the mode as it is.
 Value setBlendMode(Vm& vm, const Value& self, Args args) {
     swf::DisplayObject* d = placedOf(self);
-    const Value mode = arg(args, 0);
     if (!d) return Value();
-    if (mode.isNumber()) {
-        const double n = mode.asNumber();
-        if (n >= 1 && n <= std::size(kBlendNames) && n == double(int(n))) d->blendMode = uint8_t(n);
-        return Value();
-    }
-    const std::string name = vm.toStdString(mode);
-    for (size_t i = 0; i < std::size(kBlendNames); ++i)
-        if (name == kBlendNames[i]) d->blendMode = uint8_t(i + 1);
+    if (const std::optional<uint8_t> mode = blendModeFromScript(vm, arg(args, 0)))
+        d->blendMode = *mode;
     return Value();
 }
 
@@ -145,6 +139,18 @@ Value setScrollRect(Vm& vm, const Value& self, Args args) {
 }
 
 }  // namespace
+
+std::optional<uint8_t> blendModeFromScript(Vm& vm, const Value& mode) {
+    if (mode.isNumber()) {
+        const double n = mode.asNumber();
+        if (n >= 1 && n <= std::size(kBlendNames) && n == double(int(n))) return uint8_t(n);
+        return {};
+    }
+    const std::string name = vm.toStdString(mode);
+    for (size_t i = 0; i < std::size(kBlendNames); ++i)
+        if (name == kBlendNames[i]) return uint8_t(i + 1);
+    return {};
+}
 
 void installClipEffects(Stage& stage) {
     Vm& vm = stage.vm();

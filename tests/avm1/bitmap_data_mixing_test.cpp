@@ -109,6 +109,27 @@ TEST(BitmapDataMixing, MergeWeighsEachChannel) {
     EXPECT_EQ(traced(s), Lines{"2130706432"});  // 0x7F000000
 }
 
+TEST(BitmapDataMixing, CopyPixelsThroughAnAlphaBitmap) {
+    // Red through a mask whose alphas are 255, 128 and 0 from its pixel 1:
+    // the source's alpha is multiplied by them; past the mask's edge, 0.
+    Script s;
+    s.set("red", make(kBitmapClass, {4, 1, false, color(0xFFFF0000)}));
+    s.set("mask", make(kBitmapClass, {4, 1, true, 0}));
+    s.run(call("mask.setPixel32", {1, 0, color(0xFF000000)}));
+    s.run(call("mask.setPixel32", {2, 0, color(0x80000000)}));
+    for (bool merge : {false, true}) {
+        s.set("t", make(kBitmapClass, {4, 1, true, color(0xFF0000FF)}));
+        s.run(call("t.copyPixels",
+                   {ref("red"), rect(0, 0, 4, 1), point(0, 0), ref("mask"), point(1, 0), merge}));
+        for (int i = 0; i < 4; ++i) s.trace(call("t.getPixel32", {i, 0}));
+    }
+    EXPECT_EQ(traced(s),
+              (Lines{// Replaced: red of alpha 255, 128, 0 and 0 (past the mask).
+                     "-65536", "-2130771968", "0", "0",
+                     // Laid over blue: red, half red over blue, blue, blue.
+                     "-65536", "-8388481", "-16776961", "-16776961"}));
+}
+
 // 256 entries, each `value(i)`.
 template <class Value>
 Expr table(Value value) {

@@ -1,6 +1,6 @@
 // BitmapData's methods that the renderer does the work of: the
 // flash.filters classes applied to a bitmap's pixels (applyFilter,
-// generateFilterRect).
+// generateFilterRect), and draw's blend modes.
 #include <gtest/gtest.h>
 
 #include "bitmap_data_scripts.h"
@@ -90,6 +90,35 @@ TEST(BitmapDataFilters, AShadowAppliedShowsOnTheStage) {
                     {6, 17, 0xFFFFFF},  {2, 2, 0xFFFFFF},   {20, 20, 0xFFFFFF}};
     for (const auto& c : expected)
         EXPECT_EQ(pixel(*p.player, c.x, c.y), c.rgb) << c.x << "," << c.y;
+}
+
+TEST(BitmapDataDraw, BlendModesCombineWithTheTargetsPixels) {
+    // Opaque red drawn over mid-grey 0x808080.
+    const struct {
+        Expr mode;
+        double rgb;
+    } cases[] = {
+        {"normal", 0xFF0000},  {"multiply", 0x800000},   {3, 0x800000},  // multiply by number
+        {"add", 0xFF8080},     {"difference", 0x7F8080}, {"darken", 0x800000},
+        {"lighten", 0xFF8080}, {"subtract", 0x008080},   {"invert", 0x7F7F7F},
+        {"bogus", 0xFF0000},  // not a mode: normal
+    };
+    for (const auto& c : cases) {
+        Script s;
+        s.set("t", make(kBitmapClass, {2, 1, false, color(0xFF808080)}));
+        s.set("s", make(kBitmapClass, {2, 1, false, color(0xFFFF0000)}));
+        // Only the clip rectangle's pixel changes.
+        s.run(call("t.draw", {ref("s"), Null{}, Null{}, c.mode, rect(1, 0, 1, 1)}));
+        s.trace(call("t.getPixel", {0, 0})).trace(call("t.getPixel", {1, 0}));
+        EXPECT_EQ(traced(s), (Lines{"8421504", std::to_string(int(c.rgb))})) << int(c.rgb);
+    }
+    // Erase clears what the source covers.
+    Script s;
+    s.set("t", make(kBitmapClass, {2, 2, true, color(0xFF808080)}));
+    s.set("s", make(kBitmapClass, {1, 1, false, 0}));
+    s.run(call("t.draw", {ref("s"), Null{}, Null{}, "erase"}));
+    s.trace(call("t.getPixel32", {0, 0})).trace(call("t.getPixel32", {1, 1}));
+    EXPECT_EQ(traced(s), (Lines{"0", std::to_string(int32_t(0xFF808080))}));
 }
 
 }  // namespace
