@@ -290,11 +290,13 @@ Value loadBitmap(Vm& vm, const Value&, Args args) {
     if (!image || image->width <= 0 || image->height <= 0 ||
         image->pixels.size() != bytesOf(*image))
         return Value();
-    // Opaque unless some pixel lets what is under it show.
-    bool anyClear = false;
-    for (size_t i = 3; i < image->pixels.size() && !anyClear; i += 4)
-        anyClear = image->pixels[i] != 255;
-    return makeBitmapData(vm, bitmapDataProto(vm), *image, anyClear);
+    // Transparent as its tag says; when the tag does not, unless every
+    // pixel is opaque.
+    bool transparent = image->alphaFormat == swf::AlphaFormat::Channel;
+    if (image->alphaFormat == swf::AlphaFormat::FromPixels)
+        for (size_t i = 3; i < image->pixels.size() && !transparent; i += 4)
+            transparent = image->pixels[i] != 255;
+    return makeBitmapData(vm, bitmapDataProto(vm), *image, transparent);
 }
 
 }  // namespace

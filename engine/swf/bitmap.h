@@ -7,12 +7,18 @@
 
 namespace swf {
 
+// Whether a bitmap's tag gives it an alpha channel (DefineBitsLossless2, a
+// JPEG with its alpha plane) or none (DefineBitsLossless, a JPEG alone);
+// PNG and GIF images in a JPEG tag tell only by their pixels.
+enum class AlphaFormat : uint8_t { FromPixels, None, Channel };
+
 // Premultiplied BGRA, 4 bytes per pixel, rows top to bottom with no padding.
 struct Bitmap {
     uint16_t id = 0;
     int width = 0;
     int height = 0;
     std::vector<uint8_t> pixels;
+    AlphaFormat alphaFormat = AlphaFormat::FromPixels;
     bool operator==(const Bitmap&) const = default;
 };
 

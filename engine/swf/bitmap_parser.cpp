@@ -161,6 +161,7 @@ Bitmap readDefineBits(Reader& r, std::span<const uint8_t> jpegTables) {
     joined.insert(joined.end(), image.begin(), image.end());
     Bitmap b = decodeImage(r, joined);
     b.id = id;
+    b.alphaFormat = AlphaFormat::None;
     toPremultipliedBgra(b);
     return b;
 }
@@ -173,7 +174,10 @@ Bitmap readDefineBitsJpeg(Reader& r, int jpegVersion) {
     Bitmap b = decodeImage(r, image);
     b.id = id;
     // Only JPEG images take the separate alpha plane; PNG and GIF carry their own.
-    if (jpegVersion >= 3 && !isPng(image) && !isGif(image) && !r.atEnd()) {
+    const bool jpeg = !isPng(image) && !isGif(image);
+    if (jpeg) b.alphaFormat = AlphaFormat::None;
+    if (jpegVersion >= 3 && jpeg && !r.atEnd()) {
+        b.alphaFormat = AlphaFormat::Channel;
         size_t count = size_t(b.width) * b.height;
         std::vector<uint8_t> alpha = inflate(r.rest(), {count, true, true}, "alpha data");
         alpha.resize(count, 255);
@@ -208,6 +212,7 @@ Bitmap readDefineBitsLossless(Reader& r, int losslessVersion) {
     size_t paletteSize = format == 3 ? size_t{r.u8()} + 1 : 0;
     Bitmap b = readLosslessPixels(r, losslessVersion, format, width, height, paletteSize);
     b.id = id;
+    b.alphaFormat = losslessVersion >= 2 ? AlphaFormat::Channel : AlphaFormat::None;
     return b;
 }
 

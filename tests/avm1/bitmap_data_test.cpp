@@ -262,8 +262,20 @@ TEST(BitmapData, LoadBitmapCopiesAnExportedBitmap) {
     s.trace(ref("b.width")).trace(ref("b.transparent")).trace(call("b.getPixel32", {0, 0}));
     s.trace(call("b.getPixel32", {1, 0}));
     s.trace(call("flash.display.BitmapData.loadBitmap", {"nothing"}));
+    // Transparent or not as the tag says, whatever the pixels: an opaque
+    // picture in DefineBitsLossless2 is transparent, one in
+    // DefineBitsLossless is not.
+    Image opaque{1, 1, {0, 255, 0, 255}};
+    movie.add(defineBitsLossless(8, opaque, 2)).add(defineBitsLossless(9, opaque, 1));
+    movie.add(exportAssets({{8, "two"}, {9, "one"}}));
+    s.set("two", call("flash.display.BitmapData.loadBitmap", {"two"}));
+    s.set("one", call("flash.display.BitmapData.loadBitmap", {"one"}));
+    s.trace(ref("two.transparent"))
+        .trace(ref("one.transparent"))
+        .trace(call("one.getPixel", {0, 0}));
     movie.add(doAction(Script().raw(s).stop())).showFrame();
-    EXPECT_EQ(play(movie, 0).trace, (Lines{"2", "true", "-65536", "-2147483393", "undefined"}));
+    EXPECT_EQ(play(movie, 0).trace,
+              (Lines{"2", "true", "-65536", "-2147483393", "undefined", "true", "false", "65280"}));
 }
 
 }  // namespace
