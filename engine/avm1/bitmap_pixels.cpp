@@ -40,8 +40,8 @@ void scaleByAlpha(std::vector<uint8_t>& rows, Area part, Area from, const AlphaS
         for (int i = 0; i < part.width; ++i, p += 4) {
             const int64_t ax = part.x + i + dx, ay = part.y + r + dy;
             const bool inside =
-                ax >= 0 && ay >= 0 && ax < alpha.bitmap.width && ay < alpha.bitmap.height;
-            const uint32_t a = inside ? at(alpha.bitmap, int(ax), int(ay))[3] : 0;
+                ax >= 0 && ay >= 0 && ax < alpha.bitmap->width && ay < alpha.bitmap->height;
+            const uint32_t a = inside ? at(*alpha.bitmap, int(ax), int(ay))[3] : 0;
             for (int c = 0; c < 4; ++c) p[c] = uint8_t((p[c] * a + 127) / 255);
         }
 }
@@ -94,7 +94,7 @@ void copy(const swf::Bitmap& source, Area from, swf::Bitmap& target, bool transp
     for (int r = 0; r < s.from.height; ++r)
         std::memcpy(rows.data() + size_t(r) * rowBytes, at(source, s.from.x, s.from.y + r),
                     rowBytes);
-    if (alpha) scaleByAlpha(rows, s.from, from, *alpha);
+    if (alpha && alpha->bitmap) scaleByAlpha(rows, s.from, from, *alpha);
     for (int r = 0; r < s.from.height; ++r) {
         const uint8_t* in = rows.data() + size_t(r) * rowBytes;
         uint8_t* out = at(target, s.x, s.y + r);

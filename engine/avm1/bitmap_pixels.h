@@ -31,8 +31,9 @@ void putArgb(swf::Bitmap& b, bool transparent, int x, int y, uint32_t argb);
 void fill(swf::Bitmap& b, bool transparent, Area a, uint32_t argb);
 // A second bitmap whose alpha multiplies the source's: its pixel at (x, y)
 // goes with the top left of the source's area; outside it, alpha is 0.
+// Without a bitmap, nothing is multiplied.
 struct AlphaSource {
-    const swf::Bitmap& bitmap;
+    const swf::Bitmap* bitmap = nullptr;
     int x = 0, y = 0;
 };
 // Source's area to the target with its top left at (x, y); with

@@ -159,13 +159,13 @@ Value fillRect(Vm& vm, const Value& self, Args args) {
 Value copyPixels(Vm& vm, const Value& self, Args args) {
     const std::optional<CopyCall> c = copyCall(vm, self, args);
     if (!c) return Value();
-    std::optional<pixels::AlphaSource> alpha;
+    pixels::AlphaSource alpha;
     if (const swf::ScriptBitmap* a = liveBitmap(arg(args, 3))) {
         const PixelPoint at = pointOf(vm, arg(args, 4));
-        alpha.emplace(a->image, at.x, at.y);
+        alpha = {&a->image, at.x, at.y};
     }
     pixels::copy(c->source.image, c->area, c->target.image, c->target.transparent, c->x, c->y,
-                 vm.toBoolean(arg(args, 5)), alpha ? &*alpha : nullptr);
+                 vm.toBoolean(arg(args, 5)), &alpha);
     c->target.changed();
     return Value();
 }
