@@ -1,15 +1,18 @@
 // Feeds arbitrary action bytes to the VM: the first byte picks the SWF
 // version, and with its top bit set, a stage of an empty movie to run on
 // (so that the clip and display classes are reached: movie clips, bitmaps,
-// the drawing API); the rest is one block of actions, run with a small step
+// the drawing API, and through the player's painter BitmapData's drawing,
+// blending and filters); the rest is one block of actions, run with a small step
 // budget, then the timers it set and a collection. Anything the interpreter
 // lets through must end in a message, never a crash, a hang or a leak.
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 
 #include "avm1/stage.h"
 #include "avm1/vm.h"
+#include "render/script_bitmap_painter.h"
 
 namespace {
 
@@ -32,7 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         swf::Movie movie;
         movie.header.version = version;
         movie.header.stage = {0, 2000, 0, 2000};
-        avm1::Stage stage(movie, {});
+        render::ScriptBitmapPainter painter(movie, nullptr);
+        avm1::Stage::Options options;
+        options.painter = &painter;
+        avm1::Stage stage(movie, std::move(options));
         runTwice(stage.vm(), code, stage.rootClip());
         stage.advance(true);
         return 0;
