@@ -4,11 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
-#include <ostream>
-#include <string>
 
 #include "frame_checks.h"
+#include "script_cases.h"
 #include "swfwriter/display.h"
 #include "swfwriter/filters.h"
 #include "swfwriter/movie.h"
@@ -20,6 +18,9 @@ namespace {
 
 using namespace swfw;
 using render::test::expectChangesGiveTheWholeFrames;
+using render::test::FrameScript;
+using render::test::ScriptCase;
+using render::test::scriptCaseName;
 
 constexpr int kFrames = 6;
 constexpr uint32_t kColours[kFrames] = {0x20A040, 0xC03020, 0x2040C0, 0xE0C020, 0x8020A0, 0x20C0C0};
@@ -45,7 +46,7 @@ Place named(uint16_t id, uint16_t depth, const std::string& name, int x, int y) 
 // A blurred sprite "holder" (its layer kept between frames) holding squares
 // "a" and "b" and an empty clip "e", over a grey stage, with a square "m"
 // outside it; each frame runs what script(frame) says.
-std::vector<uint8_t> scriptedHolder(const std::function<void(Script&, int)>& script) {
+std::vector<uint8_t> scriptedHolder(const FrameScript& script) {
     Movie movie(8, Rect{0, px(40), 0, px(30)}, 12);
     movie.add(setBackgroundColor(rgb(0xC8C8C8)));
     addSquareClip(movie, 1, 0xD02020, 10);
@@ -69,11 +70,6 @@ std::vector<uint8_t> scriptedHolder(const std::function<void(Script&, int)>& scr
     }
     return movie.bytes();
 }
-
-struct ScriptCase {
-    const char* name;
-    std::function<void(Script&, int)> script;
-};
 
 const ScriptCase kCases[] = {
     {"TextFieldFormatChanged",
@@ -114,10 +110,6 @@ const ScriptCase kCases[] = {
      }},
 };
 
-void PrintTo(const ScriptCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class KeptLayerUnderScripts : public testing::TestWithParam<ScriptCase> {};
 
 TEST_P(KeptLayerUnderScripts, IsDrawnAgainWhenWhatItShowsChanges) {
@@ -129,7 +121,6 @@ TEST_P(KeptLayerUnderScripts, IsDrawnAgainWhenWhatItShowsChanges) {
                             [&](const auto& frame) { return frame != shown.front(); }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, KeptLayerUnderScripts, testing::ValuesIn(kCases),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, KeptLayerUnderScripts, testing::ValuesIn(kCases), scriptCaseName);
 
 }  // namespace

@@ -4,11 +4,8 @@
 // drawing it from nothing.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <ostream>
-#include <string>
-
 #include "frame_checks.h"
+#include "script_cases.h"
 #include "swfwriter/display.h"
 #include "swfwriter/movie.h"
 #include "swfwriter/script.h"
@@ -18,12 +15,15 @@ namespace {
 
 using namespace swfw;
 using render::test::expectChangesGiveTheWholeFrames;
+using render::test::FrameScript;
+using render::test::ScriptCase;
+using render::test::scriptCaseName;
 
 constexpr int kFrames = 6;
 
 // A grey stage with a still square "m" and a square "a" moving a little
 // each frame; each frame runs what script(frame) says.
-std::vector<uint8_t> scriptedRoot(const std::function<void(Script&, int)>& script) {
+std::vector<uint8_t> scriptedRoot(const FrameScript& script) {
     Movie movie(8, Rect{0, px(40), 0, px(30)}, 12);
     movie.add(setBackgroundColor(rgb(0xC8C8C8)));
     ShapeBuilder b;
@@ -44,12 +44,7 @@ std::vector<uint8_t> scriptedRoot(const std::function<void(Script&, int)>& scrip
     return movie.bytes();
 }
 
-struct RootCase {
-    const char* name;
-    std::function<void(Script&, int)> script;
-};
-
-const RootCase kCases[] = {
+const ScriptCase kCases[] = {
     {"Drawing",
      [](Script& s, int frame) {
          if (frame == 4) return;  // a frame that leaves it be
@@ -75,17 +70,12 @@ const RootCase kCases[] = {
      }},
 };
 
-void PrintTo(const RootCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class RootLookUnderScripts : public testing::TestWithParam<RootCase> {};
+class RootLookUnderScripts : public testing::TestWithParam<ScriptCase> {};
 
 TEST_P(RootLookUnderScripts, IsDrawnAgainWhereItChanges) {
     expectChangesGiveTheWholeFrames(scriptedRoot(GetParam().script), kFrames);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RootLookUnderScripts, testing::ValuesIn(kCases),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RootLookUnderScripts, testing::ValuesIn(kCases), scriptCaseName);
 
 }  // namespace
