@@ -12,6 +12,12 @@ inline Value arg(Args args, size_t i) {
     return i < args.size() ? args[i] : Value();
 }
 
+// A native that does nothing and answers undefined: methods with nothing
+// to do here, and constructors whose objects need nothing set up.
+inline Value nothing(Vm&, const Value&, Args) {
+    return Value();
+}
+
 void installObjectAndFunction(Vm& vm);
 void installGlobals(Vm& vm);
 void installBooleanAndNumber(Vm& vm);

@@ -12,10 +12,6 @@ namespace avm1 {
 
 namespace {
 
-Value nothing(Vm&, const Value&, Args) {
-    return Value();
-}
-
 Value refused(Vm&, const Value&, Args) {
     return Value::boolean(false);
 }

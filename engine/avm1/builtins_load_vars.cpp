@@ -41,10 +41,6 @@ Value bytesTotal(Vm&, const Value&, Args) {
     return Value();
 }
 
-Value nothing(Vm&, const Value&, Args) {
-    return Value();
-}
-
 // "a=1&b=two+words" sets a and b; a pair without '=' sets nothing.
 Value decode(Vm& vm, const Value& self, Args args) {
     Object* o = self.asObject();
@@ -84,10 +80,6 @@ Value loadVarsOnData(Vm& vm, const Value& self, Args args) {
     return deliverLoad(vm, self, args, decode);
 }
 
-Value construct(Vm&, const Value&, Args) {
-    return Value();
-}
-
 }  // namespace
 
 Value deliverLoad(Vm& vm, const Value& self, Args args, NativeFunction read) {
@@ -121,7 +113,7 @@ void installLoadVars(Vm& vm) {
     vm.defineMethod(p, "decode", decode);
     vm.defineMethod(p, "toString", loadVarsToString);
     vm.defineMethod(p, "onData", loadVarsOnData);
-    vm.define(vm.global, "LoadVars", vm.newClass(construct, nullptr, p));
+    vm.define(vm.global, "LoadVars", vm.newClass(nothing, nullptr, p));
 }
 
 }  // namespace avm1

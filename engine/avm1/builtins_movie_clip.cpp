@@ -618,10 +618,6 @@ Value setMask(Vm& vm, const Value& self, Args args) {
     return Value::boolean(true);
 }
 
-Value nothing(Vm&, const Value&, Args) {
-    return Value();
-}
-
 }  // namespace
 
 void installMovieClip(Stage& stage) {

@@ -8,10 +8,6 @@ namespace avm1 {
 
 namespace {
 
-Value nothing(Vm&, const Value&, Args) {
-    return Value();
-}
-
 // The capabilities of this player: sound (MP3 included) but no camera,
 // microphone, video, printing or accessibility aids; on the Chinese
 // Windows the program is made for.

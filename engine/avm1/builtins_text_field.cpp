@@ -337,10 +337,6 @@ Value toString(Vm& vm, const Value& self, Args) {
     return vm.str(parent->path(false) + "." + f->instance->owner()->name);
 }
 
-Value construct(Vm&, const Value&, Args) {
-    return Value();
-}
-
 }  // namespace
 
 void installTextField(Stage& stage) {
@@ -364,7 +360,7 @@ void installTextField(Stage& stage) {
     vm.define(p, "sharpness", 0.0);
     vm.define(p, "thickness", 0.0);
     vm.define(p, "mouseWheelEnabled", Value::boolean(true));
-    Function* field = vm.newClass(construct, nullptr, p);
+    Function* field = vm.newClass(nothing, nullptr, p);
     vm.defineMethod(field, "getFontList", getFontList);
     installStyleSheet(vm, field);
     vm.define(vm.global, "TextField", field);

@@ -209,10 +209,6 @@ Value hitTestTextNearPos(Vm& vm, const Value& self, Args args) {
     return found;
 }
 
-Value construct(Vm&, const Value&, Args) {
-    return Value();
-}
-
 }  // namespace
 
 void installTextSnapshot(Stage& stage) {
@@ -228,7 +224,7 @@ void installTextSnapshot(Stage& stage) {
         {"hitTestTextNearPos", hitTestTextNearPos},
     };
     for (const auto& [name, f] : methods) vm.defineMethod(p, name, f);
-    vm.define(vm.global, "TextSnapshot", vm.newClass(construct, nullptr, p));
+    vm.define(vm.global, "TextSnapshot", vm.newClass(nothing, nullptr, p));
     vm.defineMethod(vm.movieClipProto, "getTextSnapshot", getTextSnapshot);
 }
 
