@@ -13,12 +13,15 @@
 #include <cstdint>
 #include <optional>
 
+#include "render/movie_player.h"
+
 namespace flashctl {
 
 class MovieSession;
 
-inline constexpr int kSoundRate = 44100;
-inline constexpr int kSoundChannels = 2;
+// The movie's mix as the player writes it.
+inline constexpr int kSoundRate = swf::MoviePlayer::kAudioRate;
+inline constexpr int kSoundChannels = swf::MoviePlayer::kAudioChannels;
 inline constexpr int kSoundBytesPerFrame = kSoundChannels * 2;
 
 inline WAVEFORMATEX soundFormat() {

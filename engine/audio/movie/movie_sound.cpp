@@ -74,8 +74,6 @@ Voice* MovieSound::voice(uint64_t key) {
 void MovieSound::enteredFrame(const swf::TimelineInstance& timeline, Entry entry) {
     const swf::Timeline& frames = timeline.timeline();
     const uint32_t frame = timeline.currentFrame();
-    const bool root = &frames == &movie_.timeline;
-    if (root && (entry == Entry::Step || entry == Entry::Wrap)) ++rootSteps_;
     if (frame < frames.frames.size()) {
         for (const swf::ControlTag& tag : frames.frames[frame].tags) {
             const auto* raw = std::get_if<swf::RawTag>(&tag);
@@ -288,25 +286,22 @@ void MovieSound::startStream(const swf::TimelineInstance& timeline, uint32_t fra
                                                  mp3_, run.clock);
     run.kernel = kernel(source->rate());
     mixer_.add(run.key, std::make_unique<Voice>(std::move(source), run.kernel)).source = &timeline;
-    streams_[&timeline] = run;
-    if (root) {
-        rootStream_ = run;
-        rootSteps_ = 0;
-    }
+    StreamRun& entry = streams_[&timeline] = run;
+    if (root) rootStream_ = &entry;
 }
 
 void MovieSound::stopStream(const swf::TimelineInstance& timeline) {
     auto it = streams_.find(&timeline);
     if (it == streams_.end()) return;
     if (Voice* v = voice(it->second.key)) v->stop();
-    if (rootStream_ && rootStream_->key == it->second.key) rootStream_.reset();
+    if (rootStream_ == &it->second) rootStream_ = nullptr;
     streams_.erase(it);
 }
 
 void MovieSound::stopAll() {
     mixer_.stopAll();
     streams_.clear();
-    rootStream_.reset();
+    rootStream_ = nullptr;
 }
 
 void MovieSound::render(int16_t* out, size_t frames) {
@@ -344,7 +339,7 @@ std::optional<uint32_t> MovieSound::rootFramesDue(uint64_t heard) const {
             clock.marks.begin(), clock.marks.end(), source,
             [](uint64_t pos, const StreamClock::Mark& m) { return pos < m.position; });
         const uint64_t step = after == clock.marks.begin() ? 0 : (after - 1)->step;
-        if (step > rootSteps_) return uint32_t(std::min<uint64_t>(step - rootSteps_, UINT32_MAX));
+        if (step > run.steps) return uint32_t(std::min<uint64_t>(step - run.steps, UINT32_MAX));
     }
     // Heard to its end, and the picture shows its last frame: the frame
     // timer takes over.

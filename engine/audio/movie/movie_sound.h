@@ -96,8 +96,8 @@ private:
     std::map<int, std::shared_ptr<const ResamplingKernel>> kernels_;
     std::map<uint16_t, swf::ButtonSounds> buttonSounds_;  // by button id
     std::map<const swf::TimelineInstance*, StreamRun> streams_;
-    std::optional<StreamRun> rootStream_;  // kept after it ends, for the clock
-    uint64_t rootSteps_ = 0;               // frames the root has stepped since its stream started
+    // The root's entry in streams_, kept after its source ends, for the clock.
+    StreamRun* rootStream_ = nullptr;
     bool rootLoops_ = true;
     bool rootHasStream_ = false;
     static constexpr bool kSpritesLoop = true;
