@@ -27,6 +27,8 @@ struct ColorTransform {
     Rgba apply(Rgba c) const;
     // The transform that applies `inner` first and then `outer`.
     static ColorTransform multiply(const ColorTransform& outer, const ColorTransform& inner);
+
+    bool operator==(const ColorTransform&) const = default;
 };
 
 enum class Spread { Pad, Reflect, Repeat };
@@ -35,6 +37,8 @@ enum class Interpolation { Rgb, LinearRgb };
 struct GradientStop {
     uint8_t ratio = 0;  // position along the gradient, 0..255
     Rgba color;
+
+    bool operator==(const GradientStop&) const = default;
 };
 
 // A gradient in SWF's gradient square: linear gradients run from x = -16384

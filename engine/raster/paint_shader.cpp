@@ -340,16 +340,8 @@ private:
 }  // namespace
 
 const GradientTable& GradientTables::tableFor(const Gradient& gradient, const ColorTransform& cx) {
-    auto same = [&](const ColorTransform& k) {
-        return k.mulR == cx.mulR && k.mulG == cx.mulG && k.mulB == cx.mulB && k.mulA == cx.mulA &&
-               k.addR == cx.addR && k.addG == cx.addG && k.addB == cx.addB && k.addA == cx.addA;
-    };
     for (const Kept& k : kept_) {
-        if (k.interpolation == gradient.interpolation && same(k.cx) &&
-            std::equal(k.stops.begin(), k.stops.end(), gradient.stops.begin(), gradient.stops.end(),
-                       [](const GradientStop& a, const GradientStop& b) {
-                           return a.ratio == b.ratio && a.color == b.color;
-                       }))
+        if (k.interpolation == gradient.interpolation && k.cx == cx && k.stops == gradient.stops)
             return k.table;
     }
     // Enough for the gradients of a scene's changed areas; each is 1 KB.
