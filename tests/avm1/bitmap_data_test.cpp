@@ -165,14 +165,6 @@ TEST(BitmapData, PixelsCountAgainstScriptMemory) {
     EXPECT_NE(player->scriptMessages().back().find("memory"), std::string::npos);
 }
 
-// Frame 1 runs `first`, frame 2 `second`, where the root stops.
-Movie twoFrames(const Script& first, const Script& second) {
-    Movie movie = small_movie(8);
-    movie.add(doAction(first)).showFrame();
-    movie.add(doAction(Script().raw(second).stop())).showFrame();
-    return movie;
-}
-
 TEST(BitmapData, AttachedBitmapsShowTheirChanges) {
     Script first;
     first.set("b", make(kClass, {20, 20, false, 0xFF0000}));

@@ -37,10 +37,7 @@ Movie rootUnderChild(const Script& second) {
     first.run(call("createEmptyMovieClip", {"c", 1}));
     square(first, "c", 20, 60, 0x0000FF);
     square(first, "this", 0, 40, 0xFF0000);
-    Movie movie = small_movie(8);
-    movie.add(doAction(first)).showFrame();
-    movie.add(doAction(Script().raw(second).stop())).showFrame();
-    return movie;
+    return twoFrames(first, second);
 }
 
 TEST(RootLook, DrawingLiesUnderTheRootsObjects) {

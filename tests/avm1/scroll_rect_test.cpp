@@ -28,14 +28,6 @@ Script clipWithSquares() {
     return s;
 }
 
-// Frame 1 runs `first`, frame 2 `second`, where the root stops.
-Movie twoFrames(const Script& first, const Script& second) {
-    Movie movie = small_movie(8);
-    movie.add(doAction(first)).showFrame();
-    movie.add(doAction(Script().raw(second).stop())).showFrame();
-    return movie;
-}
-
 TEST(ScrollRect, ReadBackAsSet) {
     Script s = clipWithSquares();
     s.trace(ref("c.opaqueBackground")).trace(ref("c.scrollRect"));

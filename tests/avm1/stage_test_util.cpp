@@ -16,6 +16,13 @@ Movie small_movie(uint8_t version) {
     return movie;
 }
 
+Movie twoFrames(const Script& first, const Script& second) {
+    Movie movie = small_movie(8);
+    movie.add(doAction(first)).showFrame();
+    movie.add(doAction(Script().raw(second).stop())).showFrame();
+    return movie;
+}
+
 Tag square(uint16_t id, uint32_t colour, int side) {
     ShapeBuilder b;
     b.fill(b.addFill(FillStyle::solid(rgb(colour)))).rect(0, 0, px(side), px(side));

@@ -9,6 +9,7 @@
 #include "render/movie_player.h"
 #include "swfwriter/actions.h"
 #include "swfwriter/movie.h"
+#include "swfwriter/script.h"
 
 namespace avm1::test {
 
@@ -18,6 +19,9 @@ swfw::Movie small_movie(uint8_t version = 8);
 swfw::Tag square(uint16_t id, uint32_t rgb, int side = 10);
 // A 10 x 10 pixel red square at the origin, character 1.
 swfw::Tag red_square();
+// A small movie whose frame 1 runs `first`, frame 2 `second`, where the root
+// stops.
+swfw::Movie twoFrames(const swfw::Script& first, const swfw::Script& second);
 
 swfw::Actions trace(const std::string& text);
 // a, then the actions of b.
