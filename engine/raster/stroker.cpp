@@ -3,6 +3,7 @@
 // is emitted with the same orientation, so filling the result with the
 // non-zero rule covers their union without any boolean geometry.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -49,26 +50,26 @@ Vec unit(Vec v) {
     return v * (1 / std::sqrt(dot(v, v)));
 }
 
-struct Polyline {
-    std::vector<Vec> points;
-    std::vector<bool> curveCorner;  // true where a corner lies inside a curve
-    bool closed = false;
-    bool drawn = false;  // had a line or curve, even of zero length
-};
+using Corner = PathStroker::Corner;
+using Subpath = PathStroker::Subpath;
 
 class Stroker {
 public:
-    explicit Stroker(const Stroke& s) : stroke_(s) {
+    Stroker(const Stroke& s, std::vector<Corner>& corners, std::vector<Subpath>& subpaths,
+            Path& out)
+        : stroke_(s), corners_(corners), subpaths_(subpaths), out_(out) {
         const double w = std::isfinite(s.width) && s.width >= 1 ? s.width : 1.0;
         half_ = w / 2;
         flatness_ = half_ > 2 ? kFlatness * 2 / half_ : kFlatness;
         miterLimit_ = std::isfinite(s.miterLimit) && s.miterLimit >= 1 ? s.miterLimit : 1.0;
     }
 
-    Path run(const Path& path) {
+    void run(const Path& path) {
+        corners_.clear();
+        subpaths_.clear();
+        out_.clear();
         collect(path);
-        for (Polyline& line : lines_) strokePolyline(line);
-        return out_;
+        for (const Subpath& line : subpaths_) strokePolyline(line);
     }
 
 private:
@@ -81,22 +82,22 @@ private:
         for (Verb verb : path.verbs()) {
             switch (verb) {
                 case Verb::Move:
-                    lines_.push_back({});
+                    subpaths_.push_back({corners_.size(), corners_.size()});
                     add({pts[k].x, pts[k].y}, false);
                     k += 1;
                     break;
                 case Verb::Line:
-                    lines_.back().drawn = true;
+                    subpaths_.back().drawn = true;
                     add({pts[k].x, pts[k].y}, false);
                     k += 1;
                     break;
                 case Verb::Quad:
-                    lines_.back().drawn = true;
+                    subpaths_.back().drawn = true;
                     addQuad({pts[k].x, pts[k].y}, {pts[k + 1].x, pts[k + 1].y});
                     k += 2;
                     break;
                 case Verb::Close:
-                    lines_.back().closed = true;
+                    subpaths_.back().closed = true;
                     break;
             }
         }
@@ -104,45 +105,46 @@ private:
 
     // Appends a point, dropping repeats that would have no direction.
     void add(Vec p, bool insideCurve) {
-        Polyline& line = lines_.back();
-        if (!line.points.empty()) {
-            const Vec d = p - line.points.back();
+        Subpath& line = subpaths_.back();
+        if (line.end > line.begin) {
+            const Vec d = p - at(line.end - 1);
             if (dot(d, d) < 1e-12) return;
         }
-        line.points.push_back(p);
-        line.curveCorner.push_back(insideCurve);
+        corners_.push_back({p.x, p.y, insideCurve});
+        line.end = corners_.size();
     }
 
     void addQuad(Vec c, Vec end) {
-        const Vec start = lines_.back().points.back();
+        const Vec start = at(subpaths_.back().end - 1);
         const QuadCurve q{start.x, start.y, c.x, c.y, end.x, end.y};
         q.flatten(q.stepsWithin(flatness_), [&](double x, double y, bool insideCurve) {
             add({x, y}, insideCurve);
         });
     }
 
-    void strokePolyline(Polyline& line) {
-        std::vector<Vec>& p = line.points;
-        if (line.closed && p.size() > 1) {
-            const Vec d = p.back() - p.front();
-            if (dot(d, d) < 1e-12) p.pop_back();
+    Vec at(size_t i) const { return {corners_[i].x, corners_[i].y}; }
+
+    void strokePolyline(const Subpath& line) {
+        const size_t first = line.begin;
+        size_t n = line.end - line.begin;
+        const auto p = [&](size_t i) { return at(first + i); };
+        if (line.closed && n > 1) {
+            const Vec d = p(n - 1) - p(0);
+            if (dot(d, d) < 1e-12) --n;
         }
-        if (p.size() == 1) {
+        if (n == 1) {
             // A subpath of zero length: its caps make a dot.
-            if (line.drawn) cap(p[0], {1, 0}, stroke_.endCap, true);
+            if (line.drawn) cap(p(0), {1, 0}, stroke_.endCap, true);
             return;
         }
-        if (p.empty()) return;
-        const size_t n = p.size();
+        if (n == 0) return;
         const size_t segments = line.closed ? n : n - 1;
-        for (size_t i = 0; i < segments; ++i) segment(p[i], p[(i + 1) % n]);
-        for (size_t i = line.closed ? 0 : 1; i < (line.closed ? n : n - 1); ++i) {
-            const Vec prev = p[(i + n - 1) % n], next = p[(i + 1) % n];
-            corner(prev, p[i], next, line.curveCorner[i]);
-        }
+        for (size_t i = 0; i < segments; ++i) segment(p(i), p((i + 1) % n));
+        for (size_t i = line.closed ? 0 : 1; i < (line.closed ? n : n - 1); ++i)
+            corner(p((i + n - 1) % n), p(i), p((i + 1) % n), corners_[first + i].insideCurve);
         if (!line.closed) {
-            cap(p[0], direction(p[1], p[0]), stroke_.startCap, false);
-            cap(p[n - 1], direction(p[n - 2], p[n - 1]), stroke_.endCap, false);
+            cap(p(0), direction(p(1), p(0)), stroke_.startCap, false);
+            cap(p(n - 1), direction(p(n - 2), p(n - 1)), stroke_.endCap, false);
         }
     }
 
@@ -255,13 +257,15 @@ private:
     }
 
     void polygon(std::initializer_list<Vec> pts) {
-        std::vector<Vec> v(pts);
+        std::array<Vec, 4> v{};  // every piece has three or four corners
+        const size_t n = std::min(pts.size(), v.size());
+        std::copy_n(pts.begin(), n, v.begin());
         double area = 0;
-        for (size_t i = 0; i < v.size(); ++i) area += cross(v[i], v[(i + 1) % v.size()]);
+        for (size_t i = 0; i < n; ++i) area += cross(v[i], v[(i + 1) % n]);
         if (area == 0) return;
-        if (area < 0) std::reverse(v.begin(), v.end());
+        if (area < 0) std::reverse(v.begin(), v.begin() + n);
         out_.moveTo(float(v[0].x), float(v[0].y));
-        for (size_t i = 1; i < v.size(); ++i) out_.lineTo(float(v[i].x), float(v[i].y));
+        for (size_t i = 1; i < n; ++i) out_.lineTo(float(v[i].x), float(v[i].y));
         out_.close();
     }
 
@@ -269,14 +273,21 @@ private:
     double half_ = 0.5;
     double flatness_ = kFlatness;
     double miterLimit_ = 3;
-    std::vector<Polyline> lines_;
-    Path out_;
+    std::vector<Corner>& corners_;
+    std::vector<Subpath>& subpaths_;
+    Path& out_;
 };
 
 }  // namespace
 
+void PathStroker::stroke(const Path& path, const Stroke& stroke, Path& out) {
+    Stroker(stroke, corners_, subpaths_, out).run(path);
+}
+
 Path strokeToPath(const Path& path, const Stroke& stroke) {
-    return Stroker(stroke).run(path);
+    Path out;
+    PathStroker().stroke(path, stroke, out);
+    return out;
 }
 
 }  // namespace raster

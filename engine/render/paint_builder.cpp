@@ -39,6 +39,7 @@ std::optional<raster::Paint> gradientPaint(const swf::FillStyle& style,
     // Files may hold more stops than players honour, or out-of-order ratios:
     // keep the first fifteen and make the ratios non-decreasing.
     uint8_t last = 0;
+    out.stops.reserve(std::min<size_t>(g.stops.size(), 15));
     for (const swf::GradientStop& stop : g.stops) {
         if (out.stops.size() == 15) break;
         last = std::max(last, stop.ratio);

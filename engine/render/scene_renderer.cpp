@@ -451,10 +451,13 @@ const raster::Path& SceneRenderer::strokedArea(const std::vector<StrokeSubpath>&
     // Still objects are drawn again wherever something moves over them:
     // their strokes, round joins most of all, cost more to outline than to
     // fill.
+    const auto strokeInto = [&](raster::Path& area) {
+        strokeOutline_.clear();
+        appendSubpaths(strokeOutline_, lines, toDevice);
+        stroker_.stroke(strokeOutline_, strokeFor(style, toDevice), area);
+    };
     if (!reuse_) {
-        raster::Path path;
-        appendSubpaths(path, lines, toDevice);
-        unkeptStroke_ = raster::strokeToPath(path, strokeFor(style, toDevice));
+        strokeInto(unkeptStroke_);
         return unkeptStroke_;
     }
     auto found = strokes_.find(&lines);
@@ -468,9 +471,7 @@ const raster::Path& SceneRenderer::strokedArea(const std::vector<StrokeSubpath>&
     const raster::Affine& m = kept.toDevice;
     if (!kept.made || m.a != toDevice.a || m.b != toDevice.b || m.c != toDevice.c ||
         m.d != toDevice.d || m.tx != toDevice.tx || m.ty != toDevice.ty) {
-        raster::Path path;
-        appendSubpaths(path, lines, toDevice);
-        kept.area = raster::strokeToPath(path, strokeFor(style, toDevice));
+        strokeInto(kept.area);
         kept.toDevice = toDevice;
         kept.made = true;
     }

@@ -15,6 +15,7 @@
 #include "raster/canvas.h"
 #include "raster/effects/blend_modes.h"
 #include "raster/mask.h"
+#include "raster/stroke.h"
 #include "render/backdrop_cache.h"
 #include "render/device_rect.h"
 #include "render/filter_effects.h"
@@ -252,6 +253,10 @@ private:
     };
     std::unordered_map<const std::vector<StrokeSubpath>*, Stroked> strokes_;
     raster::Path unkeptStroke_;  // the last stroke made while reuse_ is off
+    // Buffers kept from stroke to stroke: the outline before stroking, and
+    // the stroker's own.
+    raster::Path strokeOutline_;
+    raster::PathStroker stroker_;
 
     // Masks are reused from frame to frame; the first masksInUse_ are taken.
     std::vector<std::unique_ptr<raster::Mask>> masks_;
