@@ -5,16 +5,19 @@
 // frame does. The figure to watch is frame_time: CPU time per frame drawn
 // (goal: under 2 ms at full HD on one core); slowest_frame is the CPU time
 // of the slowest frame of the last pass (CPU time, as the machine may be
-// shared: waiting for a core would count as drawing); drawn_pixels, of
+// shared: waiting for a core would count as drawing), over_2ms how many
+// frames of that pass took longer than the goal; drawn_pixels, of
 // "changes", the pixels drawn again a frame on average.
 //
-//   bench_song_frames [--songs=DIR] [benchmark flags]
+//   bench_song_frames [--songs=DIR] [--frames=N] [benchmark flags]
 //
 // DIR holds 101.swf to 120.swf; it defaults to the build tree's songs folder.
+// --frames draws only each song's first N frames, for profiling a part.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -33,6 +36,8 @@ struct Size {
     int width, height;
 };
 constexpr Size kSizes[] = {{1920, 1080}, {745, 547}};
+constexpr double kFrameGoalSeconds = 0.002;
+uint32_t framesToDraw = UINT32_MAX;
 
 std::vector<uint8_t> readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -51,13 +56,15 @@ void renderAllFrames(benchmark::State& state, const std::vector<uint8_t>& bytes,
     auto player = swf::MoviePlayer::load(bytes);
     std::vector<uint8_t> pixels(size_t(size.width) * size.height * 4);
     const swf::PixelTarget target{pixels.data(), size.width, size.height, size.width * 4};
-    const uint32_t frames = player->frameCount();
+    const uint32_t frames = std::min(player->frameCount(), framesToDraw);
     double slowest = 0;
     double drawnPixels = 0;
+    int overGoal = 0;
     for (auto _ : state) {
         // One pass over the song as it plays: every frame drawn once.
         slowest = 0;
         drawnPixels = 0;
+        overGoal = 0;
         for (uint32_t f = 0; f < frames; ++f) {
             const double start = threadSeconds();
             if (changesOnly) {
@@ -68,12 +75,15 @@ void renderAllFrames(benchmark::State& state, const std::vector<uint8_t>& bytes,
                 player->render(target, swf::ScaleMode::ShowAll, swf::Quality::High);
             }
             benchmark::DoNotOptimize(pixels.data());
-            slowest = std::max(slowest, threadSeconds() - start);
+            const double seconds = threadSeconds() - start;
+            slowest = std::max(slowest, seconds);
+            if (seconds > kFrameGoalSeconds) ++overGoal;
             player->nextFrame(true);
         }
     }
     state.counters["frames"] = frames;
     state.counters["slowest_frame"] = slowest;
+    state.counters["over_2ms"] = overGoal;
     // Pixels drawn again a frame, on average: what a host repaints, and
     // what the frame time follows.
     if (changesOnly) state.counters["drawn_pixels"] = drawnPixels / std::max(frames, 1u);
@@ -89,6 +99,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--songs=", 8) == 0)
             songs = argv[i] + 8;
+        else if (std::strncmp(argv[i], "--frames=", 9) == 0)
+            framesToDraw = uint32_t(std::strtoul(argv[i] + 9, nullptr, 10));
         else
             args.push_back(argv[i]);
     }

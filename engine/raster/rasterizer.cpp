@@ -55,12 +55,12 @@ void Rasterizer::sweepArea(FillRule rule, AntiAlias aa, IntRect area, Blitter& o
     const IntRect drawn = intersection(boxRect, area);
     if (drawn.empty()) return;
     const int rowFrom = drawn.y0 - box.originY, rowTo = drawn.y1 - box.originY;
-    // The solid sweep composites every column of the box itself.
-    auto* solid = dynamic_cast<SolidBlitter*>(&out);
-    if (solid && drawn.x0 == boxRect.x0 && drawn.x1 == boxRect.x1) {
-        sweep(rule, aa, rowFrom, rowTo, box.width, *solid);
+    // The solid sweep composites the area's columns of the box itself.
+    const int firstCell = drawn.x0 - box.originX, neededCells = drawn.x1 - box.originX;
+    if (auto* solid = dynamic_cast<SolidBlitter*>(&out)) {
+        sweep(rule, aa, rowFrom, rowTo, firstCell, neededCells, *solid);
     } else {
-        sweep(rule, aa, rowFrom, rowTo, drawn.x1 - box.originX, out);
+        sweep(rule, aa, rowFrom, rowTo, firstCell, neededCells, out);
     }
 }
 
@@ -85,8 +85,8 @@ void Rasterizer::bucketLinesByBand(int bands) {
 }
 
 template <class Out>
-void Rasterizer::sweep(FillRule rule, AntiAlias aa, int rowFrom, int rowTo, int neededCells,
-                       Out& out) {
+void Rasterizer::sweep(FillRule rule, AntiAlias aa, int rowFrom, int rowTo, int firstCell,
+                       int neededCells, Out& out) {
     const LocalBox& box = edges_.box();
     const std::vector<Line>& lines = edges_.lines();
     const int bands = (box.height + CellBand::kRows - 1) / CellBand::kRows;
@@ -94,12 +94,17 @@ void Rasterizer::sweep(FillRule rule, AntiAlias aa, int rowFrom, int rowTo, int 
     using Rows = std::conditional_t<std::is_same_v<Out, SolidBlitter>, SolidRows, CoverageRows>;
     const Rows sweepRows(rule);
 
+    // A line wholly right of the area only adds to cells that cannot show
+    // (a pixel's coverage sums the cells up to it): it is left out.
+    const float areaRight = float(neededCells);
     active_.clear();
     for (int b = rowFrom / CellBand::kRows; b < bands; ++b) {
         // Lines start in earlier bands too when the first rows are not asked for.
         const int firstBucket = b == rowFrom / CellBand::kRows ? 0 : b;
-        for (uint32_t i = bucketStart_[firstBucket]; i < bucketStart_[b + 1]; ++i)
-            active_.push_back(order_[i]);
+        for (uint32_t i = bucketStart_[firstBucket]; i < bucketStart_[b + 1]; ++i) {
+            const Line& line = lines[order_[i]];
+            if (std::min(line.x0, line.x1) < areaRight) active_.push_back(order_[i]);
+        }
         // The band's first row is row 0 of its cells.
         const int bandTop = std::max(b * CellBand::kRows, rowFrom);
         const int bandBottom = std::min({box.height, (b + 1) * CellBand::kRows, rowTo});
@@ -113,7 +118,7 @@ void Rasterizer::sweep(FillRule rule, AntiAlias aa, int rowFrom, int rowTo, int 
         }
         const SweepRow firstRow{band_.cells(0), band_.bits(0),         band_.bitWords(),
                                 box.originX,    box.originY + bandTop, box.width,
-                                neededCells,    band_.rowCells()};
+                                firstCell,      neededCells,           band_.rowCells()};
         sweepRows(firstRow, bandBottom - bandTop, out, box.height - bandTop - 1);
         std::erase_if(active_, [&](uint32_t i) { return lines[i].y1 <= float(bandBottom); });
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "raster/canvas.h"
+#include "raster/internal/kernel_set.h"
 #include "raster/stroke.h"
 #include "raster_test_util.h"
 
@@ -95,12 +96,18 @@ std::vector<IntRect> checkerboard(int w, int h, int half) {
     return tiles;
 }
 
+// Each kernel set cuts solid fills to an area's columns itself.
 TEST(DrawArea, TilesDrawnApartMatchTheWholePicture) {
     Fixture f;
-    for (AntiAlias aa : {AntiAlias::Exact, AntiAlias::None}) {
+    const KernelSet saved = kernelSet();
+    for (auto [set, aa] : {std::pair{KernelSet::Baseline, AntiAlias::Exact},
+                           {KernelSet::Baseline, AntiAlias::None},
+                           {bestKernelSet(), AntiAlias::Exact},
+                           {bestKernelSet(), AntiAlias::None}}) {
+        ASSERT_TRUE(useKernelSet(set));
         const test::Image whole = f.draw(aa, nullptr);
-        for (auto [w, h] : {std::pair{13, 11}, {67, 29}, {300, 7}}) {
-            SCOPED_TRACE(testing::Message() << int(aa) << " " << w << "x" << h);
+        for (auto [w, h] : {std::pair{13, 11}, {67, 29}, {300, 7}, {6, 203}}) {
+            SCOPED_TRACE(testing::Message() << int(set) << " " << int(aa) << " " << w << "x" << h);
             test::Image tiled(kWidth, kHeight);
             Canvas canvas = tiled.canvas();
             canvas.setAntiAlias(aa);
@@ -111,6 +118,7 @@ TEST(DrawArea, TilesDrawnApartMatchTheWholePicture) {
             EXPECT_TRUE(tiled.pixels == whole.pixels);
         }
     }
+    useKernelSet(saved);
 }
 
 TEST(DrawArea, NothingOutsideTheAreasChanges) {

@@ -46,10 +46,11 @@ public:
 
 private:
     // Out is Blitter, or SolidBlitter, whose sweep composites from the cells.
-    // Rows [rowFrom, rowTo) of the local box are swept; the cells from
-    // neededCells on cannot show.
+    // Rows [rowFrom, rowTo) of the local box are swept; only cells
+    // [firstCell, neededCells) can show.
     template <class Out>
-    void sweep(FillRule rule, AntiAlias aa, int rowFrom, int rowTo, int neededCells, Out& out);
+    void sweep(FillRule rule, AntiAlias aa, int rowFrom, int rowTo, int firstCell, int neededCells,
+               Out& out);
     void bucketLinesByBand(int bands);
 
     EdgeList edges_;

@@ -23,6 +23,7 @@ struct SweepRow {
     int originX;    // device x of cell 0
     int y;          // device row
     int width;      // pixels of the local box; later cells only carry the sum
+    int first;      // cells before first cannot show: the draw area starts there
     int needed;     // cells from needed on cannot show: the draw area ends there
     int cellCount;  // cells the row holds; a sweep may read and clear them all
 };

@@ -22,17 +22,35 @@ constexpr int kSolidMergeGap = 4;
 // between this row's edges this many rows down hides most of that.
 constexpr int kRowsAhead = 2;
 
+// The cells kernel over the group of four cells at x, of which only the
+// pixels from `from` to `to` (local, x < from < x + 4) show: composited into
+// a copy of the group's pixels, of which those pixels go back. Returns the
+// running sum after the group.
+template <class Kernels>
+inline float solidGroupFrom(uint32_t* dst, int x, int from, int to, uint32_t color, float* cells,
+                            float cover, bool evenOdd) {
+    const int pixels = std::min(to - x, 4);
+    uint32_t group[4] = {};
+    std::copy_n(dst + x, pixels, group);
+    cover = Kernels::cells(group, pixels, 1, color, cells + x, cover, evenOdd);
+    std::copy(group + (from - x), group + pixels, dst + from);
+    return cover;
+}
+
 // Kernels gives
 //   span(dst, n, color, alpha): composite::solidSpan,
 //   cells(dst, pixels, groups, color, cells, cover, evenOdd): composite::solidCells, and
 //   kGroupsPerTurn: the groups of four cells that cells() takes at a time.
 // Short gaps of untouched cells (which are zero) simply go along with the
-// touched ones around them.
+// touched ones around them. Only the pixels of the draw area's columns,
+// cells [row.first, row.needed), are composited; the cells before them are
+// still summed, and those after them only cleared.
 template <FillRule Rule, class Kernels>
 inline void sweepSolidRowWith(const SweepRow& row, SolidBlitter& out, int rowsBelow) {
     // Copies: the compiler cannot tell that stores to the pixels leave these be.
     float* cells = row.cells;
-    const int width = row.width, cellCount = row.cellCount;
+    const int first = row.first, last = std::min(row.width, row.needed);
+    const int cellCount = row.cellCount;
     const uint32_t color = out.color();
     uint32_t* dst = out.pixelsAt(row.originX, row.y);
     const bool evenOdd = Rule == FillRule::EvenOdd;
@@ -40,20 +58,25 @@ inline void sweepSolidRowWith(const SweepRow& row, SolidBlitter& out, int rowsBe
         // Asked before the row is drawn, from its bits, so that the loop
         // below keeps no note of where its cells were.
         const CellRange touched = touchedCells(row.bits, row.bitWords);
-        if (touched.first < width && touched.first <= touched.last) {
-            out.prefetch(row.originX + touched.first,
-                         row.originX + std::min(touched.last, width - 1), row.y + kRowsAhead);
-        }
+        const int from = std::max(touched.first, first), to = std::min(touched.last, last - 1);
+        if (from <= to) out.prefetch(row.originX + from, row.originX + to, row.y + kRowsAhead);
     }
     float cover = 0;
     int x = 0;  // the first cell not yet summed
     takeTouchedRuns(row.bits, row.bitWords, [&](int start, int end) {
         if (end <= x) return;  // summed already with the previous four
+        // Past the area nothing shows: the cells need only clearing, and the
+        // span after the last run shows what is left of the area.
+        if (start >= last) {
+            std::fill(cells + std::max(start, x), cells + end, 0.0f);
+            return;
+        }
         if (start - x > kSolidMergeGap) {
             // A long gap shares one coverage: a span.
             const uint8_t a = alphaOf<Rule>(cover);
-            const int spanEnd = std::min(start, width);
-            if (a != 0 && spanEnd > x) Kernels::span(dst + x, spanEnd - x, color, a);
+            const int spanFrom = std::max(x, first), spanEnd = std::min(start, last);
+            if (a != 0 && spanEnd > spanFrom)
+                Kernels::span(dst + spanFrom, spanEnd - spanFrom, color, a);
             x = start;
         }
         int groups = (end - x + 3) >> 2;  // end > x
@@ -63,15 +86,32 @@ inline void sweepSolidRowWith(const SweepRow& row, SolidBlitter& out, int rowsBe
         const int rounded = (groups + Kernels::kGroupsPerTurn - 1) / Kernels::kGroupsPerTurn *
                             Kernels::kGroupsPerTurn;
         if (x + rounded * 4 <= cellCount) groups = rounded;
-        // Cells past the box's right side only carry the running sum.
-        const int pixels = std::max(width - x, 0);
+        if (x < first) {
+            // Whole groups before the area are summed only; the group the
+            // area starts in keeps the pixels before it.
+            const int before = std::min((first - x) >> 2, groups);
+            if (before > 0) {
+                cover = Kernels::cells(dst, 0, before, color, cells + x, cover, evenOdd);
+                x += before * 4;
+                groups -= before;
+            }
+            if (groups > 0 && x < first) {
+                cover = solidGroupFrom<Kernels>(dst, x, first, last, color, cells, cover, evenOdd);
+                x += 4;
+                groups -= 1;
+            }
+            if (groups == 0) return;
+        }
+        // Cells past the area only carry the running sum.
+        const int pixels = std::max(last - x, 0);
         cover = Kernels::cells(pixels > 0 ? dst + x : dst, pixels, groups, color, cells + x, cover,
                                evenOdd);
         x += groups * 4;
     });
-    if (x < width) {
+    if (x < last) {
         const uint8_t a = alphaOf<Rule>(cover);
-        if (a != 0) Kernels::span(dst + x, width - x, color, a);
+        const int from = std::max(x, first);
+        if (a != 0) Kernels::span(dst + from, last - from, color, a);
     }
 }
 
