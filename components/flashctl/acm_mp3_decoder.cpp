@@ -88,10 +88,16 @@ public:
         while (!broken_) {
             const size_t n = queue_.take(source_, kFramesPerConversion);
             if (n == 0) break;
+            held_ += audio::countMp3Frames({source_.data(), n}).samples;
             convert(n, pcm);
         }
+        // The codec keeps at most the last frame for the next call; frames
+        // it dropped as damaged are not held, they are lost.
+        if (queue_.format()) held_ = std::min(held_, size_t(queue_.format()->samplesPerFrame));
         return !broken_;
     }
+
+    size_t samplesHeld() const override { return held_; }
 
     int sampleRate() const override {
         return queue_.format() ? queue_.format()->sampleRate : declaredRate_;
@@ -103,6 +109,7 @@ public:
         // Wine's codec answers by refusing the data that comes with it.
         close();
         queue_.clear();
+        held_ = 0;
     }
 
 private:
@@ -156,6 +163,7 @@ private:
             const size_t produced = std::min<size_t>(header_.cbDstLengthUsed, output_.size());
             appendRemixed(reinterpret_cast<const int16_t*>(output_.data()),
                           produced / sizeof(int16_t), streamChannels_, channels_, pcm);
+            held_ -= std::min(held_, produced / (sizeof(int16_t) * size_t(streamChannels_)));
             if (used == 0 && produced == 0) {
                 // The codec will not take these frames: skip them as damaged.
                 n = 0;
@@ -177,6 +185,7 @@ private:
     int channels_;
     int streamChannels_ = 0;
     bool broken_ = false;
+    size_t held_ = 0;  // sample frames handed to the codec and not yet put out
     HACMSTREAM stream_ = nullptr;
     ACMSTREAMHEADER header_{};
     Mp3FrameQueue queue_;

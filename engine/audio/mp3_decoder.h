@@ -19,6 +19,10 @@ public:
     // channels() channels). A partial trailing frame is kept for the next call;
     // corrupt frames are skipped. Returns false when the decoder is unusable.
     virtual bool decode(std::span<const uint8_t> frames, std::vector<int16_t>& pcm) = 0;
+    // Sample frames (per channel) of frames already given that have not come
+    // out yet: some codecs put out a frame only once the next one has come
+    // in. They come out first on the next call.
+    virtual size_t samplesHeld() const { return 0; }
     virtual int sampleRate() const = 0;
     virtual int channels() const = 0;
     // Forgets buffered input and decoder state (a stream restarts or seeks).

@@ -166,6 +166,48 @@ TEST(StreamSound, Mp3StartsAfterTheEncodersDelay) {
     EXPECT_GT(10 * std::log10(signal / error), 30);
 }
 
+// A codec that puts out each call's last frame only with the next call, as
+// the system's MP3 codec under Wine does.
+class LaggingDecoder final : public Mp3Decoder {
+public:
+    LaggingDecoder(int rate, int channels) : inner_(makeMpg123Decoder(rate, channels)) {}
+    bool decode(std::span<const uint8_t> frames, std::vector<int16_t>& pcm) override {
+        std::vector<int16_t> out = std::move(held_);
+        const bool ok = inner_->decode(frames, out);
+        const size_t frame = size_t(inner_->sampleRate() >= 32000 ? 1152 : 576) * channels();
+        const size_t keep = std::min(frame, out.size());
+        held_.assign(out.end() - ptrdiff_t(keep), out.end());
+        pcm.insert(pcm.end(), out.begin(), out.end() - ptrdiff_t(keep));
+        return ok;
+    }
+    size_t samplesHeld() const override { return held_.size() / size_t(channels()); }
+    int sampleRate() const override { return inner_->sampleRate(); }
+    int channels() const override { return inner_->channels(); }
+    void reset() override {
+        inner_->reset();
+        held_.clear();
+    }
+
+private:
+    std::unique_ptr<Mp3Decoder> inner_;
+    std::vector<int16_t> held_;
+};
+
+std::unique_ptr<Mp3Decoder> makeLaggingDecoder(int rate, int channels) {
+    return std::make_unique<LaggingDecoder>(rate, channels);
+}
+
+TEST(StreamSound, Mp3FromACodecThatLagsAFrameSoundsAndKeepsTimeTheSame) {
+    // Each block's last frame comes out with the next block: the stream must
+    // neither pad the first block with silence nor let its frames run ahead.
+    auto prompt = load(mp3Stream());
+    auto lagging = swf::MoviePlayer::load(mp3Stream().bytes(), makeLaggingDecoder);
+    const uint32_t frames = 10;
+    EXPECT_EQ(play(*lagging, frames), play(*prompt, frames));
+    for (uint64_t at = 0; at < frames * kFrameSamples; at += kFrameSamples / 3)
+        EXPECT_EQ(lagging->streamFramesDue(at), prompt->streamFramesDue(at)) << at;
+}
+
 TEST(StreamSound, Mp3JumpLandsOnTheSampleBySeekSamples) {
     auto continuous = load(mp3Stream());
     const auto whole = side(play(*continuous, 12), 0);

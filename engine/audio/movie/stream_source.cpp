@@ -50,6 +50,7 @@ void StreamSource::decodeBlock(const StreamTrack::Block& block) {
     const size_t channels = size_t(channels_);
     std::vector<int16_t> pcm;
     int seek = 0;
+    size_t held = 0;  // sample frames of earlier blocks still inside the codec
     switch (static_cast<SoundCoding>(head.stream.coding)) {
         case SoundCoding::PcmNativeEndian:
         case SoundCoding::PcmLittleEndian:
@@ -68,8 +69,13 @@ void StreamSource::decodeBlock(const StreamTrack::Block& block) {
             }
             seek = mp3.seekSamples;
             const Mp3FrameRun run = countMp3Frames(mp3.frames);
+            held = decoder_ ? decoder_->samplesHeld() : 0;
             if (decoder_ && !decoder_->decode(mp3.frames.first(run.bytes), pcm)) decoder_.reset();
-            fitLength(pcm, run.samples * channels);
+            // What the codec held from earlier blocks comes first; what it
+            // holds of this one comes with the next.
+            const size_t due = run.samples + held;
+            const size_t heldAfter = decoder_ ? std::min(decoder_->samplesHeld(), due) : 0;
+            fitLength(pcm, (due - heldAfter) * channels);
             break;
         }
         default:
@@ -83,9 +89,10 @@ void StreamSource::decodeBlock(const StreamTrack::Block& block) {
         toSkip_ = uint64_t(firstSeek_);
     }
     // Where this frame's sound begins, counted in samples read out of the
-    // source: the block's first sample plus its seek samples, less what was
-    // skipped at the start. Never before the previous frame's.
-    const int64_t start = int64_t(decoded_) + seek - firstSeek_;
+    // source: the block's first sample (after what the codec still held)
+    // plus its seek samples, less what was skipped at the start. Never before
+    // the previous frame's.
+    const int64_t start = int64_t(decoded_ + held) + seek - firstSeek_;
     lastMark_ = std::max(lastMark_, uint64_t(std::max<int64_t>(start, 0)));
     clock_->marks.push_back({step_, lastMark_});
     clock_->lastStep = step_;

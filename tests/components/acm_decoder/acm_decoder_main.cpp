@@ -137,6 +137,25 @@ void runCase(const wchar_t* mp3Path, const wchar_t* rawPath, int channels) {
     check(pieces.ok && pieces.pcm == whole.pcm,
           "bytes handed over in pieces cut anywhere decode the same");
 
+    // Handed one frame at a time, the codec may keep a frame until the next
+    // comes: what came out plus what it says it holds is every frame given.
+    {
+        auto decoder = flashctl::makeAcmMp3Decoder(first->sampleRate, channels);
+        size_t given = 0, out = 0, at = 0;
+        bool accounted = decoder != nullptr;
+        for (int i = 0; i < 8 && decoder; ++i) {
+            const auto frame = audio::readMp3FrameHeader({mp3.data() + at, mp3.size() - at});
+            if (!frame) break;
+            std::vector<int16_t> pcm;
+            accounted &= decoder->decode({mp3.data() + at, frame->frameBytes}, pcm);
+            given += size_t(frame->samplesPerFrame);
+            out += pcm.size() / size_t(channels);
+            accounted &= out + decoder->samplesHeld() == given;
+            at += frame->frameBytes;
+        }
+        check(accounted, "frames handed over one at a time come out or are counted as held");
+    }
+
     // Bytes that begin no frame, before the first and between two frames.
     std::vector<uint8_t> junked;
     junked.reserve(mp3.size() + 64);
