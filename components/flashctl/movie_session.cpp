@@ -106,6 +106,11 @@ std::optional<uint32_t> MovieSession::streamFramesDue(uint64_t heardPosition) no
     }
 }
 
+std::optional<uint64_t> MovieSession::nextStreamFrameHeardAt() noexcept {
+    EngineGuard guard(lock_);
+    return playback_.nextStreamFrameHeardAt();
+}
+
 bool MovieSession::hasStreamSound() noexcept {
     EngineGuard guard(lock_);
     return playback_.hasStreamSound();

@@ -77,6 +77,7 @@ public:
     // Frames to advance so that the picture follows the stream sound heard
     // at heardPosition; nullopt when the frame timer drives the movie.
     std::optional<uint32_t> streamFramesDue(uint64_t heardPosition) noexcept;
+    std::optional<uint64_t> nextStreamFrameHeardAt() noexcept;
     bool hasStreamSound() noexcept;
 
     // The timeline's state, read on the window's thread, the only one that

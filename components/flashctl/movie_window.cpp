@@ -21,11 +21,16 @@ using KeepAlive = Microsoft::WRL::ComPtr<IUnknown>;
 
 constexpr wchar_t kClassName[] = L"MivoMovieControl";
 constexpr UINT_PTR kFrameTimer = 1;
-// While the stream sound drives the picture the timer samples the sound's
-// position twice a frame, so that a frame shows at most half a frame after
-// its sound: more often costs a tick and a question to the sound device each
-// time (under Wine a message to its device thread), for a lag no one hears.
+// While the stream sound drives the picture and the moment of its next frame
+// is not known yet, the timer samples the sound's position twice a frame, so
+// that a frame shows at most half a frame after its sound.
 constexpr UINT kStreamTicksPerFrame = 2;
+// A tick set for a frame's sound comes this much later, so that a position
+// read a little behind still finds the frame due.
+constexpr UINT kStreamTickMarginMs = 1;
+// The running timer is kept while it falls within this of the moment wanted:
+// setting it again costs a call to the system each time.
+constexpr UINT kTimerSlackMs = 2;
 // Frames advanced in one tick at most, drawn once: a stream that ran far
 // ahead of a stalled window is caught up over several ticks.
 constexpr uint32_t kMostFramesPerTick = 64;
@@ -119,10 +124,9 @@ void MovieWindow::updateTimer() {
     if (wanted) {
         // Frames are counted from the moment playing (re)starts.
         clock_.start(session_.frameRate(), nowSeconds());
-        const UINT period = sound_.running() && session_.hasStreamSound()
-                                ? std::max(10u, clock_.timerMilliseconds() / kStreamTicksPerFrame)
-                                : clock_.timerMilliseconds();
+        const UINT period = pollingPeriod();
         timerRunning_ = SetTimer(hwnd_, kFrameTimer, period, nullptr) != 0;
+        timerPeriod_ = period;
     } else {
         KillTimer(hwnd_, kFrameTimer);
         timerRunning_ = false;
@@ -261,6 +265,27 @@ void MovieWindow::onTimer() {
         surface_.invalidate();
     }
     updateTimer();
+    followStreamSound();
+}
+
+UINT MovieWindow::pollingPeriod() {
+    return sound_.running() && session_.hasStreamSound()
+               ? std::max(10u, clock_.timerMilliseconds() / kStreamTicksPerFrame)
+               : clock_.timerMilliseconds();
+}
+
+void MovieWindow::followStreamSound() {
+    if (!timerRunning_ || !sound_.running()) return;
+    UINT period = pollingPeriod();
+    const auto heard = sound_.heardPosition();
+    const auto next = heard ? session_.nextStreamFrameHeardAt() : std::nullopt;
+    if (next && *next > *heard) {
+        const uint64_t wait =
+            ((*next - *heard) * 1000 + kSoundRate - 1) / kSoundRate + kStreamTickMarginMs;
+        period = UINT(std::clamp<uint64_t>(wait, USER_TIMER_MINIMUM, clock_.timerMilliseconds()));
+    }
+    if (period + kTimerSlackMs >= timerPeriod_ && period <= timerPeriod_ + kTimerSlackMs) return;
+    if (SetTimer(hwnd_, kFrameTimer, period, nullptr)) timerPeriod_ = period;
 }
 
 void MovieWindow::inputDone(bool changed) {

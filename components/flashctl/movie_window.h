@@ -52,6 +52,11 @@ private:
     void showContextMenu(LPARAM lparam);
     void onCommand(UINT command);
     void updateTimer();
+    // While the stream sound drives the picture, the next tick is set for
+    // the moment the next frame's sound is heard.
+    void followStreamSound();
+    // The timer's period while nothing tells when the next frame is due.
+    UINT pollingPeriod();
     // Input: the left button is the movie's mouse button (the window keeps
     // the pointer while it is down, so that a release outside reaches the
     // movie); keys go to the movie while the window has the focus.
@@ -75,6 +80,7 @@ private:
     FrameClock clock_;
     HWND hwnd_ = nullptr;
     bool timerRunning_ = false;
+    UINT timerPeriod_ = 0;          // milliseconds, while it runs
     bool leaveTracked_ = false;     // TrackMouseEvent asked for WM_MOUSELEAVE
     bool buttonDown_ = false;       // the left button went down in this window
     bool releasing_ = false;        // the window lets the capture go itself

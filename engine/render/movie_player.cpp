@@ -149,6 +149,9 @@ public:
     std::optional<uint32_t> streamFramesDue(uint64_t heardPosition) const override {
         return sound_.rootFramesDue(heardPosition);
     }
+    std::optional<uint64_t> nextStreamFrameHeardAt() const override {
+        return sound_.rootNextFrameHeardAt();
+    }
 
 private:
     // The size and fit frames are drawn with are the view scripts' Stage

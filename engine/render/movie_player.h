@@ -198,6 +198,11 @@ public:
     // the sound never waits). Returns nullopt when no root stream sound is
     // heard at that position: the host's frame timer drives the movie then.
     virtual std::optional<uint32_t> streamFramesDue(uint64_t heardPosition) const = 0;
+    // The heard position from which streamFramesDue asks for the next frame,
+    // so that a host can wake just then instead of polling; nullopt when no
+    // root stream sound drives the clock or the next frame's sound is not
+    // read yet.
+    virtual std::optional<uint64_t> nextStreamFrameHeardAt() const = 0;
 };
 
 }  // namespace swf

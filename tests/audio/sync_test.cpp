@@ -16,15 +16,19 @@ double frameTone(size_t frame) {
     return 600 + 240 * double(frame % 8);
 }
 
-// Blocks of the given lengths in 44.1 kHz samples, each a frame's tone.
-swfw::Movie countingMovie(const std::vector<size_t>& blocks) {
+// Blocks of the given lengths in the stream's samples (44.1 kHz unless
+// told), each a frame's tone.
+swfw::Movie countingMovie(const std::vector<size_t>& blocks,
+                          swfw::SoundRate rate = swfw::SoundRate::Hz44100) {
     swfw::Movie m = newMovie();
     swfw::SoundStreamHead head;
     head.format = swfw::SoundFormat::PcmLittleEndian;
-    head.samplesPerBlock = kFrameSamples;
+    head.rate = rate;
+    head.samplesPerBlock = uint16_t(blocks.front());
     m.add(swfw::soundStreamHead2(head));
+    const double hz = 44100.0 / double(1 << (3 - int(rate)));
     for (size_t f = 0; f < blocks.size(); ++f) {
-        m.add(swfw::soundStreamBlock(littleEndian(tone(44100, frameTone(f), blocks[f]))));
+        m.add(swfw::soundStreamBlock(littleEndian(tone(hz, frameTone(f), blocks[f]))));
         m.showFrame();
     }
     return m;
@@ -111,6 +115,36 @@ TEST(StreamClock, BlocksOfUnequalLengthLeadTheFrames) {
     checkFollows(blocks);
 }
 
+TEST(StreamClock, TheNextFrameIsDueFromTheMomentItSaysItIs) {
+    // A host may sleep until the next frame's sound is heard instead of
+    // polling: the moment given must be exactly where the frame falls due.
+    struct Case {
+        std::vector<size_t> blocks;
+        swfw::SoundRate rate;
+    };
+    std::vector<size_t> unequal;
+    for (int i = 0; i < 24; ++i) unequal.push_back(i % 2 ? 4350 : 3000);
+    const Case cases[] = {{std::vector<size_t>(24, kFrameSamples), swfw::SoundRate::Hz44100},
+                          {unequal, swfw::SoundRate::Hz44100},
+                          {std::vector<size_t>(24, 919), swfw::SoundRate::Hz11025}};
+    for (const Case& c : cases) {
+        auto player = load(countingMovie(c.blocks, c.rate));
+        Host host{*player, {}, 0};
+        host.topUp();
+        int checked = 0;
+        for (int tick = 1; tick <= 300; ++tick) {  // 3 seconds, round the loop
+            host.run(true);
+            const auto next = player->nextStreamFrameHeardAt();
+            if (!next) continue;
+            ASSERT_GT(*next, host.heard);
+            EXPECT_EQ(player->streamFramesDue(*next - 1), 0u) << tick;
+            EXPECT_EQ(player->streamFramesDue(*next), 1u) << tick;
+            ++checked;
+        }
+        EXPECT_GT(checked, 250);
+    }
+}
+
 TEST(StreamClock, SlowDrawingSkipsFramesAndCatchesUp) {
     // A frame tick only every 250 ms: the frames between are skipped, the
     // sound plays on unbroken.
@@ -166,9 +200,11 @@ TEST(StreamClock, NoClockWithoutStreamSound) {
     auto player = load(m);
     EXPECT_FALSE(player->hasStreamSound());
     EXPECT_FALSE(player->streamFramesDue(0));
+    EXPECT_FALSE(player->nextStreamFrameHeardAt());
     auto stopped = load(countingMovie(std::vector<size_t>(4, kFrameSamples)));
     stopped->stopSounds();
     EXPECT_FALSE(stopped->streamFramesDue(0));
+    EXPECT_FALSE(stopped->nextStreamFrameHeardAt());
 }
 
 // swfrender --audio plays the same way, without a device in between: after

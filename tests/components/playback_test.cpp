@@ -46,6 +46,7 @@ public:
     void stopSounds() override { ++soundStops; }
     bool hasStreamSound() const override { return false; }
     std::optional<uint32_t> streamFramesDue(uint64_t) const override { return std::nullopt; }
+    std::optional<uint64_t> nextStreamFrameHeardAt() const override { return std::nullopt; }
 
     // What the control asked of the sound: gotoFrame starts a frame's sounds.
     int framesEntered = 0;

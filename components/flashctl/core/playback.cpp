@@ -111,4 +111,9 @@ std::optional<uint32_t> Playback::streamFramesDue(uint64_t heardPosition) const 
     return movie_->streamFramesDue(heardPosition);
 }
 
+std::optional<uint64_t> Playback::nextStreamFrameHeardAt() const {
+    if (!movie_ || !playing()) return std::nullopt;
+    return movie_->nextStreamFrameHeardAt();
+}
+
 }  // namespace flashctl

@@ -42,6 +42,8 @@ public:
     void renderAudio(int16_t* out, size_t frames);
     uint64_t audioPosition() const { return movie_ ? movie_->audioPosition() : 0; }
     std::optional<uint32_t> streamFramesDue(uint64_t heardPosition) const;
+    // The heard position from which the next frame falls due, if known.
+    std::optional<uint64_t> nextStreamFrameHeardAt() const;
     bool hasStreamSound() const { return movie_ && movie_->hasStreamSound(); }
 
     // Whether the root timeline plays.

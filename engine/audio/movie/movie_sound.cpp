@@ -347,4 +347,19 @@ std::optional<uint32_t> MovieSound::rootFramesDue(uint64_t heard) const {
     return 0;
 }
 
+std::optional<uint64_t> MovieSound::rootNextFrameHeardAt() const {
+    if (!rootStream_) return std::nullopt;
+    const StreamRun& run = *rootStream_;
+    const StreamClock& clock = *run.clock;
+    const auto next =
+        std::partition_point(clock.marks.begin(), clock.marks.end(),
+                             [&](const StreamClock::Mark& m) { return m.step <= run.steps; });
+    if (next == clock.marks.end()) return std::nullopt;
+    // The least heard position that rootFramesDue maps onto the mark's
+    // source position or beyond.
+    const auto& k = *run.kernel;
+    return run.outputStart +
+           (next->position * uint64_t(k.phases) + uint64_t(k.step) - 1) / uint64_t(k.step);
+}
+
 }  // namespace audio

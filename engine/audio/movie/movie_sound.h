@@ -59,6 +59,8 @@ public:
     bool rootHasStream() const { return rootHasStream_; }
     // See MoviePlayer::streamFramesDue.
     std::optional<uint32_t> rootFramesDue(uint64_t heardPosition) const;
+    // See MoviePlayer::nextStreamFrameHeardAt.
+    std::optional<uint64_t> rootNextFrameHeardAt() const;
 
 private:
     struct StreamRun {
