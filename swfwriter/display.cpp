@@ -97,4 +97,11 @@ Tag removeObject2(uint16_t depth) {
     return {kRemoveObject2, e.take()};
 }
 
+Tag defineScalingGrid(uint16_t characterId, const Rect& grid) {
+    Encoder e;
+    e.u16(characterId);
+    writeRect(e, grid);
+    return {kDefineScalingGrid, e.take()};
+}
+
 }  // namespace swfw

@@ -58,4 +58,7 @@ inline Place modify(uint16_t depth, const Matrix& m) {
 Tag removeObject(uint16_t characterId, uint16_t depth);
 Tag removeObject2(uint16_t depth);
 
+// DefineScalingGrid: the centre of a sprite's or button's nine-slice grid.
+Tag defineScalingGrid(uint16_t characterId, const Rect& grid);
+
 }  // namespace swfw

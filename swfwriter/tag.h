@@ -46,6 +46,7 @@ enum TagCode : uint16_t {
     kDefineFontInfo2 = 62,
     kPlaceObject3 = 70,
     kDefineFont3 = 75,
+    kDefineScalingGrid = 78,
     kDefineShape4 = 83,
     kDefineMorphShape2 = 84,
     kStartSound2 = 89,

@@ -2,8 +2,8 @@
 // mode and bitmap caching (on buttons and text fields too), kept where a
 // PlaceObject3 puts them so that the
 // renderer draws a script's choice as it draws the file's; an opaque
-// background and a scroll rectangle, kept by the clip itself, as the root
-// has them too.
+// background, a scroll rectangle and a nine-slice grid, kept by the clip
+// itself, as the root has them too.
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -110,31 +110,50 @@ Value setOpaqueBackground(Vm& vm, const Value& self, Args args) {
     return Value();
 }
 
-// A new Rectangle each time, in pixels; undefined when none is set.
-Value getScrollRect(Vm& vm, const Value& self, Args) {
-    swf::TimelineInstance* d = clipOf(self);
-    if (!d || !d->scrollRect) return Value();
-    const swf::Rect& r = *d->scrollRect;
+// A new Rectangle each time, in pixels; undefined for none.
+Value rectToScript(Vm& vm, const std::optional<swf::Rect>& rect) {
+    if (!rect) return Value();
+    const swf::Rect& r = *rect;
     return newGeom(vm, "Rectangle",
                    {r.xMin / 20.0, r.yMin / 20.0, r.width() / 20.0, r.height() / 20.0});
 }
 
-// Anything but an object takes the rectangle away; a side of no length, or
-// one that is not a number, shows nothing.
-Value setScrollRect(Vm& vm, const Value& self, Args args) {
-    swf::TimelineInstance* d = clipOf(self);
-    if (!d) return Value();
-    const Value rect = arg(args, 0);
-    if (!rect.isObject()) {
-        d->scrollRect.reset();
-        return Value();
-    }
+// A script's Rectangle in twips; none for anything but an object. A member
+// that is not a number is 0; sides shorter than leastSide (pixels) are
+// that long.
+std::optional<swf::Rect> rectFromScript(Vm& vm, const Value& rect, double leastSide) {
+    if (!rect.isObject()) return std::nullopt;
     auto twips = [&](const char* name, double least) {
         const double v = numberMember(vm, rect, name) * 20;
         return swf::Twips(std::isfinite(v) ? std::clamp(std::round(v), least, 1e8) : 0);
     };
     const swf::Twips x = twips("x", -1e8), y = twips("y", -1e8);
-    d->scrollRect = swf::Rect{x, x + twips("width", 0), y, y + twips("height", 0)};
+    return swf::Rect{x, x + twips("width", leastSide * 20), y, y + twips("height", leastSide * 20)};
+}
+
+Value getScrollRect(Vm& vm, const Value& self, Args) {
+    swf::TimelineInstance* d = clipOf(self);
+    return d ? rectToScript(vm, d->scrollRect) : Value();
+}
+
+// Anything but an object takes the rectangle away; a side of no length, or
+// one that is not a number, shows nothing.
+Value setScrollRect(Vm& vm, const Value& self, Args args) {
+    if (swf::TimelineInstance* d = clipOf(self))
+        d->scrollRect = rectFromScript(vm, arg(args, 0), 0);
+    return Value();
+}
+
+Value getScale9Grid(Vm& vm, const Value& self, Args) {
+    swf::TimelineInstance* d = clipOf(self);
+    return d ? rectToScript(vm, d->scale9Grid) : Value();
+}
+
+// Anything but an object takes the grid away, the one the file gave too. A
+// grid of negative width or height is kept as given but slices nothing.
+Value setScale9Grid(Vm& vm, const Value& self, Args args) {
+    if (swf::TimelineInstance* d = clipOf(self))
+        d->scale9Grid = rectFromScript(vm, arg(args, 0), -5e6);
     return Value();
 }
 
@@ -164,6 +183,7 @@ void installClipEffects(Stage& stage) {
     defineAccessor(vm, vm.movieClipProto, "opaqueBackground", getOpaqueBackground,
                    setOpaqueBackground);
     defineAccessor(vm, vm.movieClipProto, "scrollRect", getScrollRect, setScrollRect);
+    defineAccessor(vm, vm.movieClipProto, "scale9Grid", getScale9Grid, setScale9Grid);
 }
 
 }  // namespace avm1

@@ -32,36 +32,6 @@ struct Box {
 
 std::optional<swf::Rect> characterBounds(const swf::Movie& movie, uint16_t id, int depth);
 
-// The bounds of what a drawing's records cover, control points included.
-std::optional<swf::Rect> drawingBounds(const swf::Shape& shape) {
-    Box box;
-    double x = 0, y = 0;
-    for (const swf::ShapeRecord& record : shape.records) {
-        if (auto* change = std::get_if<swf::StyleChange>(&record)) {
-            if (change->moveTo) {
-                x = change->moveTo->x;
-                y = change->moveTo->y;
-            }
-        } else if (auto* line = std::get_if<swf::StraightEdge>(&record)) {
-            box.add(x, y);
-            x += line->dx;
-            y += line->dy;
-            box.add(x, y);
-        } else if (auto* curve = std::get_if<swf::CurvedEdge>(&record)) {
-            box.add(x, y);
-            x += curve->controlDx;
-            y += curve->controlDy;
-            box.add(x, y);
-            x += curve->anchorDx;
-            y += curve->anchorDy;
-            box.add(x, y);
-        }
-    }
-    if (box.empty) return std::nullopt;
-    return swf::Rect{swf::Twips(box.x0), swf::Twips(box.x1), swf::Twips(box.y0),
-                     swf::Twips(box.y1)};
-}
-
 void addInstance(Box& box, const swf::Movie& movie, const swf::TimelineInstance& instance,
                  const swf::Matrix& m, int depth) {
     if (depth > 32) return;
@@ -72,7 +42,7 @@ void addInstance(Box& box, const swf::Movie& movie, const swf::TimelineInstance&
         return;
     }
     if (instance.drawing)
-        if (auto r = drawingBounds(instance.drawing->shape)) box.addRect(*r, m);
+        if (auto r = swf::recordBounds(instance.drawing->shape)) box.addRect(*r, m);
     for (const auto& [d, object] : instance.displayList()) {
         swf::Matrix child = m * object.matrix;
         if (object.sprite) {

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <optional>
+#include <tuple>
 #include <variant>
+
+#include "swf/scaling_grid.h"
 
 namespace avm1 {
 
@@ -50,20 +53,26 @@ std::optional<std::pair<double, double>> throughScroll(const swf::TimelineInstan
     return std::pair{x + r.xMin, y + r.yMin};
 }
 
+bool clipContains(const swf::Movie& movie, const swf::TimelineInstance& clip, double x, double y,
+                  int depth);
+
+// grid: the nine-slice grid of the clip holding the list, whose shapes lie
+// where it took them.
 bool listContains(const swf::Movie& movie, const swf::DisplayList& list, double x, double y,
-                  int depth) {
+                  int depth, const swf::ScalingGridMap* grid) {
     for (const auto& [d, object] : list) {
         if (!object.visible || object.clipDepth != 0) continue;
-        auto local = inverse(object.matrix, x, y);
+        double px = x, py = y;
+        if (grid && !object.sprite && !object.field && !object.bitmap) {
+            const swf::Character* c = movie.character(object.characterId);
+            if (c && (std::holds_alternative<swf::Shape>(*c) ||
+                      std::holds_alternative<swf::MorphShape>(*c)))
+                std::tie(px, py) = grid->contentPoint(x, y);
+        }
+        auto local = inverse(object.matrix, px, py);
         if (!local) continue;
         if (object.sprite) {
-            local = throughScroll(*object.sprite, local->first, local->second);
-            if (!local) continue;
-            if (object.sprite->drawing &&
-                shapeHit(object.sprite->drawing->shape, local->first, local->second))
-                return true;
-            if (depth < kMaxDepth && listContains(movie, object.sprite->displayList(), local->first,
-                                                  local->second, depth + 1))
+            if (clipContains(movie, *object.sprite, local->first, local->second, depth + 1))
                 return true;
         } else if (object.bitmap) {
             const swf::Bitmap& image = object.bitmap->image;
@@ -76,6 +85,19 @@ bool listContains(const swf::Movie& movie, const swf::DisplayList& list, double 
         }
     }
     return false;
+}
+
+// p in the clip's own space.
+bool clipContains(const swf::Movie& movie, const swf::TimelineInstance& clip, double x, double y,
+                  int depth) {
+    const auto local = throughScroll(clip, x, y);
+    if (!local) return false;
+    std::optional<swf::ScalingGridMap> grid;
+    if (clip.owner()) grid = swf::scalingGridOf(movie, clip, clip.owner()->matrix);
+    const auto [sx, sy] = grid ? grid->contentPoint(local->first, local->second) : *local;
+    if (clip.drawing && shapeHit(clip.drawing->shape, sx, sy)) return true;
+    return depth <= kMaxDepth && listContains(movie, clip.displayList(), local->first,
+                                              local->second, depth, grid ? &*grid : nullptr);
 }
 
 bool containsAtDepth(const swf::Movie& movie, uint16_t id, double x, double y, int depth) {
@@ -199,12 +221,7 @@ bool characterContains(const swf::Movie& movie, uint16_t id, double x, double y)
 
 bool instanceContains(const swf::Movie& movie, const swf::TimelineInstance& instance, double x,
                       double y) {
-    const auto local = throughScroll(instance, x, y);
-    if (!local) return false;
-    x = local->first;
-    y = local->second;
-    if (instance.drawing && shapeHit(instance.drawing->shape, x, y)) return true;
-    return listContains(movie, instance.displayList(), x, y, 0);
+    return clipContains(movie, instance, x, y, 0);
 }
 
 }  // namespace avm1

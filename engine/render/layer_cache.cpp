@@ -51,6 +51,7 @@ LayerContentEntry contentEntryOf(swf::Depth depth, const swf::DisplayObject& obj
         entry.masksByScript = object.sprite->maskedClip() != nullptr;
         entry.opaqueBackground = object.sprite->opaqueBackground;
         entry.scrollRect = object.sprite->scrollRect;
+        entry.scale9Grid = object.sprite->scale9Grid;
         if (const swf::Drawing* drawing = object.sprite->drawing.get()) {
             entry.drawingSerial = drawing->serial;
             entry.bitmapVersion = drawing->bitmapsVersion();
@@ -76,6 +77,7 @@ bool appendLayerContent(uint16_t id, uint16_t ratio, swf::ButtonState state,
     if (field) entry.fieldVersion = field->version();
     if (!sprite) return true;
     if (sprite->drawing) entry.drawingSerial = sprite->drawing->serial;
+    entry.scale9Grid = sprite->scale9Grid;
     // The layer's own mask, if a script gave it one, cuts the finished layer:
     // only masks inside it count.
     return appendSpriteContent(*sprite, 1, maxLevel, out);

@@ -45,6 +45,7 @@ struct LayerContentEntry {
     bool bitmapSmoothing = false;
     std::optional<swf::Rgba> opaqueBackground;
     std::optional<swf::Rect> scrollRect;
+    std::optional<swf::Rect> scale9Grid;
     uint64_t fieldVersion = 0;   // a text field's, as scripts left it; 0 for others
     bool masksByScript = false;  // shows only as another clip's mask
     swf::ButtonState buttonState = swf::ButtonState::Up;

@@ -9,6 +9,7 @@
 #include "render/morph_outline.h"
 #include "render/outline_paths.h"
 #include "render/paint_builder.h"
+#include "render/sliced_outline.h"
 #include "render/stage_transform.h"
 
 namespace render {
@@ -272,6 +273,9 @@ SceneRenderer::Context SceneRenderer::childContext(const Context& ctx, const swf
     if (!cx.isIdentity())
         child.cx = raster::ColorTransform::multiply(ctx.cx, toRasterTransform(cx));
     child.nesting = ctx.nesting + 1;
+    child.placement = &m;
+    child.slicing = ctx.gridForChildren;
+    child.gridForChildren = nullptr;
     return child;
 }
 
@@ -371,17 +375,48 @@ void SceneRenderer::drawCharacter(uint16_t id, uint16_t ratio, const swf::Timeli
 }
 
 void SceneRenderer::drawSpriteContent(const swf::TimelineInstance& sprite, const Context& ctx) {
-    if (sprite.drawing) drawOutline(drawingOutline(*sprite.drawing), ctx, sprite.drawing.get());
-    drawList(sprite.displayList(), ctx);
+    std::optional<swf::ScalingGridMap> grid;
+    if (ctx.placement) grid = swf::scalingGridOf(movie_, sprite, *ctx.placement);
+    if (sprite.drawing) {
+        const ShapeOutline& outline = drawingOutline(*sprite.drawing);
+        if (grid)
+            drawSliced(outline, {}, *grid, ctx, sprite.drawing.get());
+        else
+            drawOutline(outline, ctx, sprite.drawing.get());
+    }
+    Context inner = ctx;
+    inner.gridForChildren = grid ? &*grid : nullptr;
+    drawList(sprite.displayList(), inner);
+}
+
+void SceneRenderer::drawSliced(const ShapeOutline& outline, const swf::Matrix& placement,
+                               const swf::ScalingGridMap& grid, const Context& ctx,
+                               const swf::Drawing* drawing) {
+    // The grid's space lands through the clip's transform without the size
+    // of its own scale: corners and strokes keep their size.
+    const std::optional<raster::Affine> back = toAffine(placement).inverted();
+    if (!back) return;
+    Context sliced = ctx;
+    sliced.toDevice =
+        raster::Affine::multiply(raster::Affine::multiply(ctx.toDevice, *back),
+                                 raster::Affine::scaling(1 / grid.scaleX(), 1 / grid.scaleY()));
+    drawOutline(slicedOutline(outline, placement, grid), sliced, drawing, false);
 }
 
 void SceneRenderer::drawCharacterOf(uint16_t id, const swf::Character& c, uint16_t ratio,
                                     const Context& ctx) {
     const swf::Character* character = &c;
+    const bool sliced = ctx.slicing && ctx.placement;
     if (auto* shape = std::get_if<swf::Shape>(character)) {
-        drawOutline(shapeOutline(*shape), ctx);
+        if (sliced)
+            drawSliced(shapeOutline(*shape), *ctx.placement, *ctx.slicing, ctx);
+        else
+            drawOutline(shapeOutline(*shape), ctx);
     } else if (auto* morph = std::get_if<swf::MorphShape>(character)) {
-        drawOutline(morphOutline(*morph, ratio), ctx);
+        if (sliced)
+            drawSliced(morphOutline(*morph, ratio), *ctx.placement, *ctx.slicing, ctx);
+        else
+            drawOutline(morphOutline(*morph, ratio), ctx);
     } else if (std::holds_alternative<swf::Text>(*character) ||
                std::holds_alternative<swf::EditText>(*character)) {
         drawText(textDrawing(id, *character), ctx);
@@ -389,7 +424,14 @@ void SceneRenderer::drawCharacterOf(uint16_t id, const swf::Character& c, uint16
         // A button that shows itself (only a broken file does) is drawn once.
         if (std::find(buttonsOpen_.begin(), buttonsOpen_.end(), id) != buttonsOpen_.end()) return;
         buttonsOpen_.push_back(id);
-        drawButton(*button, ctx);
+        std::optional<swf::ScalingGridMap> grid;
+        auto found = movie_.scalingGrids.find(id);
+        if (ctx.placement && found != movie_.scalingGrids.end())
+            if (auto content = swf::slicedContentBounds(movie_, *button, ctx.buttonState))
+                grid = swf::ScalingGridMap::make(*content, found->second, *ctx.placement);
+        Context inner = ctx;
+        inner.gridForChildren = grid ? &*grid : nullptr;
+        drawButton(*button, inner);
         buttonsOpen_.pop_back();
     }
 }
@@ -408,7 +450,7 @@ void SceneRenderer::fillPath(const raster::Path& path, raster::FillRule rule,
 }
 
 void SceneRenderer::drawOutline(const ShapeOutline& outline, const Context& ctx,
-                                const swf::Drawing* drawing) {
+                                const swf::Drawing* drawing, bool keepStrokes) {
     const raster::FillRule rule =
         outline.nonzero ? raster::FillRule::NonZero : raster::FillRule::EvenOdd;
     const BitmapLookup bitmaps = [this, drawing](uint16_t id) -> const swf::Bitmap* {
@@ -439,15 +481,15 @@ void SceneRenderer::drawOutline(const ShapeOutline& outline, const Context& ctx,
             else
                 paint = raster::Paint{toRaster(style.color), ctx.cx};
             if (!paint) continue;
-            fillPath(strokedArea(group.lines[i], style, ctx.toDevice), raster::FillRule::NonZero,
-                     *paint, ctx);
+            fillPath(strokedArea(group.lines[i], style, ctx.toDevice, keepStrokes),
+                     raster::FillRule::NonZero, *paint, ctx);
         }
     }
 }
 
 const raster::Path& SceneRenderer::strokedArea(const std::vector<StrokeSubpath>& lines,
                                                const swf::LineStyle& style,
-                                               const raster::Affine& toDevice) {
+                                               const raster::Affine& toDevice, bool keep) {
     // Still objects are drawn again wherever something moves over them:
     // their strokes, round joins most of all, cost more to outline than to
     // fill.
@@ -456,7 +498,7 @@ const raster::Path& SceneRenderer::strokedArea(const std::vector<StrokeSubpath>&
         appendSubpaths(strokeOutline_, lines, toDevice);
         stroker_.stroke(strokeOutline_, strokeFor(style, toDevice), area);
     };
-    if (!reuse_) {
+    if (!reuse_ || !keep) {
         strokeInto(unkeptStroke_);
         return unkeptStroke_;
     }
@@ -581,10 +623,7 @@ void SceneRenderer::drawText(const TextDrawing& drawing, const Context& ctx) {
 void SceneRenderer::drawButton(const swf::Button& button, const Context& ctx) {
     std::vector<const swf::ButtonRecord*> records;
     for (const swf::ButtonRecord& record : button.records) {
-        const bool shown = ctx.buttonState == swf::ButtonState::Down   ? record.stateDown
-                           : ctx.buttonState == swf::ButtonState::Over ? record.stateOver
-                                                                       : record.stateUp;
-        if (shown) records.push_back(&record);
+        if (record.shownIn(ctx.buttonState)) records.push_back(&record);
     }
     std::stable_sort(records.begin(), records.end(),
                      [](auto* x, auto* y) { return x->depth < y->depth; });
@@ -717,6 +756,8 @@ raster::Mask* SceneRenderer::scriptMask(const swf::TimelineInstance& masked, con
     maskCtx.maskOut = mask;
     maskCtx.clip = nullptr;
     maskCtx.field = maskField;
+    maskCtx.placement = &owner->matrix;
+    maskCtx.slicing = nullptr;
     drawCharacter(owner->characterId, owner->ratio, maskClip, maskCtx);
     if (ctx.clip) mask->intersect(*ctx.clip);
     return mask;

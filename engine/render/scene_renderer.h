@@ -26,6 +26,7 @@
 #include "render/text_layout.h"
 #include "swf/display_list.h"
 #include "swf/movie.h"
+#include "swf/scaling_grid.h"
 
 namespace render {
 
@@ -86,6 +87,12 @@ private:
         FilterScale filterScale;  // device pixels per stage pixel
         // The state of the button being drawn.
         swf::ButtonState buttonState = swf::ButtonState::Up;
+        // The object's own transform, as childContext last applied it.
+        const swf::Matrix* placement = nullptr;
+        // A clip's nine-slice grid, given by childContext to the objects
+        // directly in it as `slicing`: their shapes are drawn through it.
+        const swf::ScalingGridMap* gridForChildren = nullptr;
+        const swf::ScalingGridMap* slicing = nullptr;
     };
 
     // What a placed object asks for beyond plain drawing (PlaceObject3 and
@@ -124,8 +131,15 @@ private:
                             const FilterScale& scale, int nesting);
     // drawing: the drawing API's shape the outline is of, whose bitmap
     // fills name its bitmaps; null for the movie's shapes.
+    // keepStrokes: its stroked lines are kept for the next frames (not for
+    // outlines made for one draw).
     void drawOutline(const ShapeOutline& outline, const Context& ctx,
-                     const swf::Drawing* drawing = nullptr);
+                     const swf::Drawing* drawing = nullptr, bool keepStrokes = true);
+    // An outline placed in a clip through placement (ctx's transform has
+    // it), drawn through the clip's grid.
+    void drawSliced(const ShapeOutline& outline, const swf::Matrix& placement,
+                    const swf::ScalingGridMap& grid, const Context& ctx,
+                    const swf::Drawing* drawing = nullptr);
     // What a sprite instance shows: its drawing, then its list.
     void drawSpriteContent(const swf::TimelineInstance& sprite, const Context& ctx);
     // A clip with an opaque background or a scroll rectangle set by script
@@ -150,7 +164,8 @@ private:
     // The area a line style covers along lines under toDevice, kept while
     // the transform stays (unless reuse_ is off).
     const raster::Path& strokedArea(const std::vector<StrokeSubpath>& lines,
-                                    const swf::LineStyle& style, const raster::Affine& toDevice);
+                                    const swf::LineStyle& style, const raster::Affine& toDevice,
+                                    bool keep);
     void drawGlyphs(const std::vector<PlacedGlyph>& glyphs, const Context& ctx);
     // Glyphs of one colour and kind, filled a piece at a time (glyph_pieces.h).
     void drawGlyphRun(std::span<const PlacedGlyph> run, const Context& ctx);

@@ -25,6 +25,11 @@ struct ButtonRecord {
     ColorTransform colorTransform;  // DefineButton2, or DefineButtonCxform
     uint8_t blendMode = 0;          // as stored: see blendModeOf
     std::vector<Filter> filters;    // DefineButton2 in SWF 8 and later
+    bool shownIn(ButtonState state) const {
+        return state == ButtonState::Down   ? stateDown
+               : state == ButtonState::Over ? stateOver
+                                            : stateUp;
+    }
     bool operator==(const ButtonRecord&) const = default;
 };
 

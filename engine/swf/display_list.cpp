@@ -61,6 +61,10 @@ TimelineInstance::TimelineInstance(const Movie& movie, const Timeline& timeline,
 TimelineInstance::TimelineInstance(const Movie& movie, const Timeline& timeline, Nesting nesting)
     : movie_(movie), timeline_(timeline), nesting_(std::move(nesting)) {
     if (nesting_.parent) ++*nesting_.instances;
+    if (nesting_.spriteId != 0) {
+        auto grid = movie_.scalingGrids.find(nesting_.spriteId);
+        if (grid != movie_.scalingGrids.end()) scale9Grid = grid->second;
+    }
     enterFrame(0);
     tell(TimelineObserver::Entry::Start);
 }
@@ -315,12 +319,14 @@ DisplayObject* TimelineInstance::duplicate(Depth from, Depth to, const std::stri
     std::shared_ptr<Drawing> drawing = sourceClip.drawing;
     const std::optional<Rgba> opaqueBackground = sourceClip.opaqueBackground;
     const std::optional<Rect> scrollRect = sourceClip.scrollRect;
+    const std::optional<Rect> scale9Grid = sourceClip.scale9Grid;
     DisplayObject* made = attach(to, sprite, name);
     if (!made) return nullptr;
     if (made->sprite) {
         made->sprite->drawing = std::move(drawing);
         made->sprite->opaqueBackground = opaqueBackground;
         made->sprite->scrollRect = scrollRect;
+        made->sprite->scale9Grid = scale9Grid;
     }
     made->matrix = matrix;
     made->colorTransform = colorTransform;

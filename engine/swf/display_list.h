@@ -180,6 +180,9 @@ public:
     // (scrollRect).
     std::optional<Rgba> opaqueBackground;
     std::optional<Rect> scrollRect;
+    // The centre of its nine-slice grid (twips, in its own space): the
+    // sprite's DefineScalingGrid at first, then as scripts set it.
+    std::optional<Rect> scale9Grid;
     // setMask: the clip or text field whose shapes or text reveal this
     // clip, and the clip this one reveals (a mask masks at most one clip;
     // giving it to a second takes it from the first). The renderer draws a

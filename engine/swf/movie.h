@@ -63,6 +63,9 @@ struct Movie {
     Header header;
     Rgba background{255, 255, 255, 255};
     std::map<uint16_t, Character> characters;
+    // DefineScalingGrid: the centre rectangle of a sprite's or button's
+    // nine-slice grid (twips), by character id.
+    std::map<uint16_t, Rect> scalingGrids;
     Timeline timeline;
     // Count of every tag read, by code, sprites' inner tags included.
     std::map<uint16_t, uint32_t> tagCounts;

@@ -114,6 +114,10 @@ struct Shape {
     bool operator==(const Shape&) const = default;
 };
 
+// The bounds of what a shape's records cover, control points included (the
+// drawing API's shapes keep no bounds of their own); none without edges.
+std::optional<Rect> recordBounds(const Shape& shape);
+
 // DefineMorphShape 1-2: one set of styles with a start and an end value each,
 // and two edge lists with matching structure.
 struct MorphFillStyle {

@@ -63,6 +63,16 @@ void mergeFontInfo(Movie& movie, const FontInfo& info) {
     }
 }
 
+// A grid for a character that is not a sprite or button, or not yet
+// defined, is passed over; the first grid for a character counts.
+void readScalingGrid(Reader& r, Movie& movie) {
+    const uint16_t id = r.u16();
+    const Rect grid = r.rect();
+    const Character* c = movie.character(id);
+    if (c && (std::holds_alternative<Sprite>(*c) || std::holds_alternative<Button>(*c)))
+        movie.scalingGrids.try_emplace(id, grid);
+}
+
 void applyButtonCxform(Movie& movie, const ButtonCxform& cx) {
     auto it = movie.characters.find(cx.buttonId);
     if (it == movie.characters.end()) return;
@@ -159,6 +169,8 @@ void readDefinition(Reader& r, TagCode code, ParseState& s) {
             return applyButtonCxform(m, readDefineButtonCxform(r));
         case TagCode::DefineSprite:
             return readSprite(r, s);
+        case TagCode::DefineScalingGrid:
+            return readScalingGrid(r, m);
         default:
             return;
     }
@@ -190,6 +202,7 @@ bool isDefinition(TagCode code) {
         case TagCode::DefineButton2:
         case TagCode::DefineButtonCxform:
         case TagCode::DefineSprite:
+        case TagCode::DefineScalingGrid:
             return true;
         default:
             return false;

@@ -1,7 +1,7 @@
 // The root clip's own look under scripts: its drawing, scroll rectangle
-// and opaque background coming, changing and going must be drawn again
-// over the frame kept from before, so each frame gives the pixels of
-// drawing it from nothing.
+// and opaque background (and a clip's nine-slice grid) coming, changing
+// and going must be drawn again over the frame kept from before, so each
+// frame gives the pixels of drawing it from nothing.
 #include <gtest/gtest.h>
 
 #include "frame_checks.h"
@@ -60,6 +60,22 @@ const ScriptCase kCases[] = {
          if (frame == 3) s.set("_root.scrollRect.x", 4);  // a copy: nothing changes
          if (frame == 4) s.set("_root.scrollRect", make("flash.geom.Rectangle", {6, 0, 30, 24}));
          if (frame == 5) s.set("_root.scrollRect", Null{});
+     }},
+    // A clip's nine-slice grid coming, changing and going.
+    {"Scale9Grid",
+     [](Script& s, int frame) {
+         if (frame == 0) {
+             s.run(call("createEmptyMovieClip", {"g", 3})).set("g._x", 4).set("g._y", 4);
+             s.set("g._xscale", 250).run(call("g.beginFill", {0x208020}));
+             for (auto [x0, x1] : {std::pair{0, 10}, {3, 7}}) {
+                 s.run(call("g.moveTo", {x0, x0})).run(call("g.lineTo", {x1, x0}));
+                 s.run(call("g.lineTo", {x1, x1})).run(call("g.lineTo", {x0, x1}));
+             }
+             s.run(call("g.endFill"));
+         }
+         if (frame == 1) s.set("g.scale9Grid", make("flash.geom.Rectangle", {3, 3, 4, 4}));
+         if (frame == 3) s.set("g.scale9Grid", make("flash.geom.Rectangle", {2, 2, 6, 6}));
+         if (frame == 5) s.set("g.scale9Grid", Null{});
      }},
     // The background follows the bounds of what the root shows.
     {"OpaqueBackground",
