@@ -1,9 +1,9 @@
 // What Flash 8 lets scripts put on a movie clip's drawing: filters, blend
 // mode and bitmap caching (on buttons and text fields too), kept where a
-// PlaceObject3 puts them so that the
-// renderer draws a script's choice as it draws the file's; an opaque
-// background, a scroll rectangle and a nine-slice grid, kept by the clip
-// itself, as the root has them too.
+// PlaceObject3 puts them (the root keeps an object of its own for them) so
+// that the renderer draws a script's choice as it draws the file's; an
+// opaque background, a scroll rectangle, a nine-slice grid and forced
+// smoothing, kept by the clip itself, the root's included.
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -21,10 +21,11 @@ namespace avm1 {
 
 namespace {
 
-// The clip, button or text field as placed.
+// The clip (the root too), button or text field as placed.
 swf::DisplayObject* placedOf(const Value& self) {
     Object* o = self.asObject();
-    if (auto* c = dynamic_cast<ClipObject*>(o)) return c->instance ? c->instance->owner() : nullptr;
+    if (auto* c = dynamic_cast<ClipObject*>(o))
+        return c->instance ? c->instance->placement() : nullptr;
     if (auto* b = dynamic_cast<ButtonObject*>(o)) return b->placed();
     if (auto* f = dynamic_cast<TextFieldObject*>(o))
         return f->instance ? f->instance->owner() : nullptr;
@@ -144,6 +145,16 @@ Value setScrollRect(Vm& vm, const Value& self, Args args) {
     return Value();
 }
 
+Value getForceSmoothing(Vm&, const Value& self, Args) {
+    swf::TimelineInstance* d = clipOf(self);
+    return d ? Value::boolean(d->forceSmoothing) : Value();
+}
+
+Value setForceSmoothing(Vm& vm, const Value& self, Args args) {
+    if (swf::TimelineInstance* d = clipOf(self)) d->forceSmoothing = vm.toBoolean(arg(args, 0));
+    return Value();
+}
+
 Value getScale9Grid(Vm& vm, const Value& self, Args) {
     swf::TimelineInstance* d = clipOf(self);
     return d ? rectToScript(vm, d->scale9Grid) : Value();
@@ -184,6 +195,7 @@ void installClipEffects(Stage& stage) {
                    setOpaqueBackground);
     defineAccessor(vm, vm.movieClipProto, "scrollRect", getScrollRect, setScrollRect);
     defineAccessor(vm, vm.movieClipProto, "scale9Grid", getScale9Grid, setScale9Grid);
+    defineAccessor(vm, vm.movieClipProto, "forceSmoothing", getForceSmoothing, setForceSmoothing);
 }
 
 }  // namespace avm1

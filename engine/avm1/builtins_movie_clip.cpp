@@ -124,15 +124,19 @@ Value duplicate(Vm& vm, const Value& self, Args args) {
     return copy ? Value(copy) : Value();
 }
 
-// attachBitmap(bitmap, depth[, pixelSnapping, smoothing]); pixels are not
-// snapped.
+// attachBitmap(bitmap, depth[, pixelSnapping, smoothing]): snapping by
+// "auto" (as when left out or not one of the names), "always" or "never".
 Value attachBitmap(Vm& vm, const Value& self, Args args) {
     ClipObject* c = thisClip(self);
     auto* source = dynamic_cast<BitmapDataObject*>(arg(args, 0).asObject());
     const double depth = vm.toNumber(arg(args, 1));
     if (!c || !source || !source->bitmap || !validScriptDepth(depth)) return Value();
+    const std::string snapping = vm.toStdString(arg(args, 2));
+    const swf::PixelSnapping snap = snapping == "always"  ? swf::PixelSnapping::Always
+                                    : snapping == "never" ? swf::PixelSnapping::Never
+                                                          : swf::PixelSnapping::Auto;
     c->instance->attachBitmap(swf::Depth(depth) + swf::kScriptDepths, source->bitmap,
-                              vm.toBoolean(arg(args, 3)));
+                              vm.toBoolean(arg(args, 3)), snap);
     return Value();
 }
 

@@ -52,6 +52,7 @@ LayerContentEntry contentEntryOf(swf::Depth depth, const swf::DisplayObject& obj
         entry.opaqueBackground = object.sprite->opaqueBackground;
         entry.scrollRect = object.sprite->scrollRect;
         entry.scale9Grid = object.sprite->scale9Grid;
+        entry.forceSmoothing = object.sprite->forceSmoothing;
         if (const swf::Drawing* drawing = object.sprite->drawing.get()) {
             entry.drawingSerial = drawing->serial;
             entry.bitmapVersion = drawing->bitmapsVersion();
@@ -60,6 +61,7 @@ LayerContentEntry contentEntryOf(swf::Depth depth, const swf::DisplayObject& obj
     if (object.bitmap) {
         entry.bitmapVersion = object.bitmap->version;
         entry.bitmapSmoothing = object.bitmapSmoothing;
+        entry.pixelSnapping = object.pixelSnapping;
     }
     return entry;
 }
@@ -78,6 +80,9 @@ bool appendLayerContent(uint16_t id, uint16_t ratio, swf::ButtonState state,
     if (!sprite) return true;
     if (sprite->drawing) entry.drawingSerial = sprite->drawing->serial;
     entry.scale9Grid = sprite->scale9Grid;
+    entry.forceSmoothing = sprite->forceSmoothing;
+    entry.opaqueBackground = sprite->opaqueBackground;
+    entry.scrollRect = sprite->scrollRect;
     // The layer's own mask, if a script gave it one, cuts the finished layer:
     // only masks inside it count.
     return appendSpriteContent(*sprite, 1, maxLevel, out);

@@ -43,6 +43,8 @@ struct LayerContentEntry {
     // The latest version of the script bitmaps it or its drawing shows.
     uint64_t bitmapVersion = 0;
     bool bitmapSmoothing = false;
+    swf::PixelSnapping pixelSnapping = swf::PixelSnapping::Auto;
+    bool forceSmoothing = false;
     std::optional<swf::Rgba> opaqueBackground;
     std::optional<swf::Rect> scrollRect;
     std::optional<swf::Rect> scale9Grid;
@@ -77,6 +79,7 @@ struct LayerKey {
     std::vector<swf::Filter> filters;
     raster::AntiAlias antiAlias = raster::AntiAlias::Exact;
     bool smoothBitmaps = true;
+    bool forceSmoothing = false;  // from a clip around the layer's object
     // What limits drawing inside: nesting, clip layers already in use, the
     // buttons being drawn.
     int nesting = 0;

@@ -124,6 +124,7 @@ void SceneRenderer::drawLayered(uint16_t id, uint16_t ratio, const swf::Timeline
         key.filters = filters;
         key.antiAlias = canvas_->antiAlias();
         key.smoothBitmaps = smoothBitmaps_;
+        key.forceSmoothing = ctx.forceSmoothing;
         key.nesting = ctx.nesting;
         key.masksInUse = masksInUse_;
         key.buttonsOpen = buttonsOpen_;

@@ -69,7 +69,7 @@ std::optional<raster::Paint> bitmapPaint(const swf::FillStyle& style,
     // The fill's matrix maps bitmap pixels into the shape's twips.
     out.toDevice = raster::Affine::multiply(objectToDevice, toAffine(style.bitmapMatrix));
     out.repeat = style.bitmapRepeat;
-    out.smooth = style.bitmapSmooth && options.smoothBitmaps;
+    out.smooth = (style.bitmapSmooth || options.forceSmoothing) && options.smoothBitmaps;
     if (!out.toDevice.isFinite() || !out.toDevice.inverted()) return std::nullopt;
     return raster::Paint::bitmap(out);
 }

@@ -21,6 +21,9 @@ using BitmapLookup = std::function<const swf::Bitmap*(uint16_t)>;
 
 struct PaintOptions {
     bool smoothBitmaps = true;  // false below high quality
+    // Bitmaps smoothed (where smoothBitmaps lets them) whatever the fill
+    // says: inside a clip with forceSmoothing.
+    bool forceSmoothing = false;
 };
 
 // The paint for a fill style drawn through objectToDevice (shape twips to

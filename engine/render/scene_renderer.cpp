@@ -144,7 +144,7 @@ void SceneRenderer::drawOffscreen(const swf::TimelineInstance* sprite, const swf
         if (sprite)
             drawCharacter(0, 0, sprite, ctx);
         else if (bitmap)
-            drawScriptBitmap(*bitmap, smoothing, ctx);
+            drawScriptBitmap(*bitmap, smoothing, swf::PixelSnapping::Never, ctx);
     } catch (const std::bad_alloc&) {
     }
     canvas_ = nullptr;
@@ -183,8 +183,7 @@ ObjectExtent SceneRenderer::extentOf(const swf::DisplayObject& object, const Con
     measuring_ = true;
     reach_ = {};
     const size_t drawsLeft = drawsLeft_;
-    const Effects effects{swf::blendModeOf(object.blendMode), &object.filters, object.cacheAsBitmap,
-                          &object};
+    const Effects effects = effectsOf(object);
     // An open sprite notes what it draws, object by object.
     std::shared_ptr<DrawnObjects> drawn;
     if (object.sprite && object.clipDepth == 0 && !effects.any())
@@ -306,8 +305,7 @@ void SceneRenderer::drawList(const swf::DisplayList& list, const Context& ctx, s
         child.bitmapObject = object.bitmap ? &object : nullptr;
         // The newest clip already holds the intersection with the ones before.
         child.clip = clips.empty() ? ctx.clip : clips.back().mask;
-        const Effects effects{swf::blendModeOf(object.blendMode), &object.filters,
-                              object.cacheAsBitmap, &object};
+        const Effects effects = effectsOf(object);
         // Masks and objects without a layer draw their sprites' objects
         // straight onto the canvas.
         const bool open = object.sprite && (ctx.maskOut || object.clipDepth != 0 || !effects.any());
@@ -361,7 +359,7 @@ void SceneRenderer::drawCharacter(uint16_t id, uint16_t ratio, const swf::Timeli
         }
         if (ctx.bitmapObject) {
             drawScriptBitmap(ctx.bitmapObject->bitmap->image, ctx.bitmapObject->bitmapSmoothing,
-                             ctx);
+                             ctx.bitmapObject->pixelSnapping, ctx);
             return;
         }
         if (ctx.field && !ctx.field->asDefined()) {
@@ -374,7 +372,9 @@ void SceneRenderer::drawCharacter(uint16_t id, uint16_t ratio, const swf::Timeli
     }
 }
 
-void SceneRenderer::drawSpriteContent(const swf::TimelineInstance& sprite, const Context& ctx) {
+void SceneRenderer::drawSpriteContent(const swf::TimelineInstance& sprite, const Context& outer) {
+    Context ctx = outer;
+    ctx.forceSmoothing = outer.forceSmoothing || sprite.forceSmoothing;
     std::optional<swf::ScalingGridMap> grid;
     if (ctx.placement) grid = swf::scalingGridOf(movie_, sprite, *ctx.placement);
     if (sprite.drawing) {
@@ -458,7 +458,7 @@ void SceneRenderer::drawOutline(const ShapeOutline& outline, const Context& ctx,
         const swf::Character* c = movie_.character(id);
         return c ? std::get_if<swf::Bitmap>(c) : nullptr;
     };
-    const PaintOptions options{smoothBitmaps_};
+    const PaintOptions options{smoothBitmaps_, ctx.forceSmoothing};
     raster::Path& path = outlinePath_;
     for (const StyleGroup& group : outline.groups) {
         for (size_t i = 0; i < group.fills.size(); ++i) {

@@ -93,6 +93,8 @@ private:
         // directly in it as `slicing`: their shapes are drawn through it.
         const swf::ScalingGridMap* gridForChildren = nullptr;
         const swf::ScalingGridMap* slicing = nullptr;
+        // Inside a clip with forceSmoothing.
+        bool forceSmoothing = false;
     };
 
     // What a placed object asks for beyond plain drawing (PlaceObject3 and
@@ -108,6 +110,9 @@ private:
                    cacheAsBitmap;
         }
     };
+    static Effects effectsOf(const swf::DisplayObject& object) {
+        return {swf::blendModeOf(object.blendMode), &object.filters, object.cacheAsBitmap, &object};
+    }
 
     // Draws the objects of list from the first-th (counted from the bottom,
     // from 0) to before the last-th.
@@ -160,7 +165,8 @@ private:
                                              const Context& content, bool frameKept);
     // A script's bitmap (attachBitmap), from its top left corner a pixel to
     // a pixel (script_display.cpp).
-    void drawScriptBitmap(const swf::Bitmap& image, bool smoothing, const Context& ctx);
+    void drawScriptBitmap(const swf::Bitmap& image, bool smoothing, swf::PixelSnapping snapping,
+                          const Context& ctx);
     // The area a line style covers along lines under toDevice, kept while
     // the transform stays (unless reuse_ is off).
     const raster::Path& strokedArea(const std::vector<StrokeSubpath>& lines,
@@ -296,6 +302,7 @@ private:
         std::optional<swf::Rgba> background;
         std::optional<swf::Rect> backgroundRect;
         std::optional<swf::Rect> scrollRect;
+        bool effects = false;  // filters, a blend mode or bitmap caching
         bool operator==(const RootLook&) const = default;
     };
     RootLook rootLook_;

@@ -12,8 +12,21 @@
 
 namespace render {
 
-void SceneRenderer::drawScriptBitmap(const swf::Bitmap& image, bool smoothing, const Context& ctx) {
+void SceneRenderer::drawScriptBitmap(const swf::Bitmap& image, bool smoothing,
+                                     swf::PixelSnapping snapping, const Context& outer) {
     if (image.width <= 0 || image.height <= 0) return;
+    Context ctx = outer;
+    raster::Affine& m = ctx.toDevice;
+    // A pixel of the bitmap to a pixel of the device, unturned, is what
+    // "auto" snaps.
+    const double px = swf::kTwipsPerPixel, slack = 0.001;
+    const bool pixelToPixel = m.b == 0 && m.c == 0 && std::abs(std::abs(m.a * px) - 1) <= slack &&
+                              std::abs(std::abs(m.d * px) - 1) <= slack;
+    if (snapping == swf::PixelSnapping::Always ||
+        (snapping == swf::PixelSnapping::Auto && pixelToPixel)) {
+        m.tx = std::round(m.tx);
+        m.ty = std::round(m.ty);
+    }
     // A fill of the bitmap's own rectangle, a pixel to a pixel, as a shape
     // holding it would be drawn.
     swf::FillStyle fill;
@@ -22,7 +35,8 @@ void SceneRenderer::drawScriptBitmap(const swf::Bitmap& image, bool smoothing, c
     fill.bitmapRepeat = false;
     fill.bitmapSmooth = smoothing;
     const BitmapLookup lookup = [&image](uint16_t) { return &image; };
-    const auto paint = paintForFill(fill, ctx.toDevice, ctx.cx, lookup, {smoothBitmaps_});
+    const auto paint =
+        paintForFill(fill, ctx.toDevice, ctx.cx, lookup, {smoothBitmaps_, ctx.forceSmoothing});
     if (!paint && !ctx.maskOut) return;
     const swf::Rect rect{0, image.width * swf::kTwipsPerPixel, 0,
                          image.height * swf::kTwipsPerPixel};
@@ -88,6 +102,16 @@ void SceneRenderer::drawFramed(const swf::TimelineInstance& sprite, const Contex
 void SceneRenderer::drawRoot(const swf::TimelineInstance& root, const Context& ctx) {
     // A drawing too large to draw leaves out the root's content alone.
     try {
+        const Effects effects = effectsOf(*root.placement());
+        if (effects.any()) {
+            // In a layer of its own, drawn whole (rootChanges forgets the
+            // frame kept): what the root list measured for the frame is not
+            // where the layer draws it.
+            Context layered = ctx;
+            layered.nesting = 1;
+            drawPlaced(0, 0, &root, effects, layered);
+            return;
+        }
         if (root.scrollRect || root.opaqueBackground)
             drawFramed(root, ctx);
         else
@@ -105,9 +129,12 @@ std::vector<raster::IntRect> SceneRenderer::rootChanges(const swf::TimelineInsta
     }
     look.background = root.opaqueBackground;
     look.scrollRect = root.scrollRect;
+    look.effects = effectsOf(*root.placement()).any();
     // The background follows the bounds of all the root shows.
     look.backgroundRect = backgroundRect(root, 0);
     const RootLook before = std::exchange(rootLook_, look);
+    // Filters and blend modes on the root act on the whole frame.
+    if (look.effects || before.effects) backdrop_.forget();
     const bool drawingSame =
         look.drawingSerial == before.drawingSerial && look.bitmapsVersion == before.bitmapsVersion;
     if (frameKept && drawingSame) {

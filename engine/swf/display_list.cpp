@@ -285,13 +285,14 @@ DisplayObject* TimelineInstance::attach(Depth depth, const Sprite* sprite,
 }
 
 DisplayObject* TimelineInstance::attachBitmap(Depth depth, std::shared_ptr<ScriptBitmap> bitmap,
-                                              bool smoothing) {
+                                              bool smoothing, PixelSnapping snapping) {
     objects_.erase(depth);
     DisplayObject object;
     object.depth = depth;
     object.placedFrame = DisplayObject::kPlacedByScript;
     object.bitmap = std::move(bitmap);
     object.bitmapSmoothing = smoothing;
+    object.pixelSnapping = snapping;
     return &objects_.emplace(depth, std::move(object)).first->second;
 }
 
@@ -320,6 +321,7 @@ DisplayObject* TimelineInstance::duplicate(Depth from, Depth to, const std::stri
     const std::optional<Rgba> opaqueBackground = sourceClip.opaqueBackground;
     const std::optional<Rect> scrollRect = sourceClip.scrollRect;
     const std::optional<Rect> scale9Grid = sourceClip.scale9Grid;
+    const bool forceSmoothing = sourceClip.forceSmoothing;
     DisplayObject* made = attach(to, sprite, name);
     if (!made) return nullptr;
     if (made->sprite) {
@@ -327,6 +329,7 @@ DisplayObject* TimelineInstance::duplicate(Depth from, Depth to, const std::stri
         made->sprite->opaqueBackground = opaqueBackground;
         made->sprite->scrollRect = scrollRect;
         made->sprite->scale9Grid = scale9Grid;
+        made->sprite->forceSmoothing = forceSmoothing;
     }
     made->matrix = matrix;
     made->colorTransform = colorTransform;

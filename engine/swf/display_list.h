@@ -57,6 +57,11 @@ protected:
     ~TimelineObserver() = default;
 };
 
+// Where a script's bitmap (attachBitmap) lands: Auto snaps it to whole
+// pixels when it is drawn a pixel to a pixel, unturned; Always snaps its
+// corner whatever its transform; Never leaves it where it falls.
+enum class PixelSnapping : uint8_t { Auto, Always, Never };
+
 struct DisplayObject {
     Depth depth = 0;
     uint16_t characterId = 0;
@@ -88,6 +93,7 @@ struct DisplayObject {
     // corner, a pixel to a pixel.
     std::shared_ptr<ScriptBitmap> bitmap;
     bool bitmapSmoothing = false;
+    PixelSnapping pixelSnapping = PixelSnapping::Auto;
 };
 
 // A text field on a display list, as scripts change it: what the renderer
@@ -165,6 +171,15 @@ public:
     TimelineInstance* parent() const { return nesting_.parent; }
     // The object showing this instance in its parent's list (null for the root).
     DisplayObject* owner() const { return owner_; }
+    // Where its filters, blend mode and bitmap caching are kept: its owner,
+    // or for the root (which no object shows) an object of its own; null
+    // for a clip no longer shown.
+    DisplayObject* placement() {
+        return owner_ ? owner_ : nesting_.parent ? nullptr : &rootPlacement_;
+    }
+    const DisplayObject* placement() const {
+        return owner_ ? owner_ : nesting_.parent ? nullptr : &rootPlacement_;
+    }
 
     // Scripts' view: the observer (given to the root's constructor) hears of
     // every sprite instance of the tree.
@@ -183,6 +198,9 @@ public:
     // The centre of its nine-slice grid (twips, in its own space): the
     // sprite's DefineScalingGrid at first, then as scripts set it.
     std::optional<Rect> scale9Grid;
+    // forceSmoothing: bitmaps inside the clip are smoothed whatever their
+    // fills say.
+    bool forceSmoothing = false;
     // setMask: the clip or text field whose shapes or text reveal this
     // clip, and the clip this one reveals (a mask masks at most one clip;
     // giving it to a second takes it from the first). The renderer draws a
@@ -209,7 +227,8 @@ public:
     // the given bounds and the player's default format.
     DisplayObject* attachField(Depth depth, const std::string& name, const Rect& bounds);
     // A script's bitmap at depth (replacing what is there).
-    DisplayObject* attachBitmap(Depth depth, std::shared_ptr<ScriptBitmap> bitmap, bool smoothing);
+    DisplayObject* attachBitmap(Depth depth, std::shared_ptr<ScriptBitmap> bitmap, bool smoothing,
+                                PixelSnapping snapping);
     // A copy of the sprite instance at `from` (its placement, not its state).
     DisplayObject* duplicate(Depth from, Depth to, const std::string& name);
     bool remove(Depth depth);
@@ -260,6 +279,7 @@ private:
     uint32_t current_ = 0;
     bool replaying_ = false;  // rebuilding: sprites are attached afterwards
     DisplayObject* owner_ = nullptr;
+    DisplayObject rootPlacement_;
     DisplayList objects_;
     TimelineInstance* scriptMask_ = nullptr;
     FieldInstance* fieldMask_ = nullptr;

@@ -1,6 +1,7 @@
 // What a script draws into the root clip and sets on it: the drawing lies
 // under the root's objects, and its scroll rectangle and opaque background
-// act as a clip's do, in pixels, hit tests and bounds; a duplicate of a
+// act as a clip's do, in pixels, hit tests and bounds, and its filters,
+// blend mode and caching act on all it shows; a duplicate of a
 // clip shows its drawing, background and scroll rectangle, and drawing more
 // into either leaves the other as it was.
 #include <gtest/gtest.h>
@@ -30,14 +31,18 @@ Script& square(Script& s, const std::string& clip, int x0, int x1, int rgb) {
     return s.run(call(clip + ".lineTo", {x0, x1})).run(call(clip + ".endFill"));
 }
 
-// Frame 1: a blue square "c" from 20 to 60 made first, then a red square
-// drawn into the root from 0 to 40; frame 2 runs `second` and stops.
-Movie rootUnderChild(const Script& second) {
+// A blue square "c" from 20 to 60 made first, then a red square drawn into
+// the root from 0 to 40.
+Script childOverRoot() {
     Script first;
     first.run(call("createEmptyMovieClip", {"c", 1}));
     square(first, "c", 20, 60, 0x0000FF);
-    square(first, "this", 0, 40, 0xFF0000);
-    return twoFrames(first, second);
+    return square(first, "this", 0, 40, 0xFF0000);
+}
+
+// Frame 1 runs childOverRoot, frame 2 `second` and stops.
+Movie rootUnderChild(const Script& second) {
+    return twoFrames(childOverRoot(), second);
 }
 
 TEST(RootLook, DrawingLiesUnderTheRootsObjects) {
@@ -74,6 +79,31 @@ TEST(RootLook, ScrollRectAndBackgroundActOnTheRoot) {
                              {5, 45, 0x00FF00},
                              {60, 60, 0xFFFFFF},
                              {5, 60, 0xFFFFFF}});
+}
+
+TEST(RootLook, FiltersAndBlendModesActOnTheWholeRoot) {
+    // Red and blue change places, over the whole root; then "invert" turns
+    // the white below what the root draws black, and leaves the rest.
+    Script second;
+    second.set(
+        "_root.filters",
+        array({make("flash.filters.ColorMatrixFilter",
+                    {array({0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0})})}));
+    second.set("_root.cacheAsBitmap", true);
+    second.trace(ref("_root.filters.length")).trace(ref("_root.cacheAsBitmap"));
+    Script third;
+    third.set("_root.filters", array({})).set("_root.blendMode", "invert");
+    third.trace(ref("_root.blendMode"));
+    Movie movie = small_movie(8);
+    movie.add(doAction(childOverRoot())).showFrame();
+    movie.add(doAction(second)).showFrame();
+    movie.add(doAction(third.stop())).showFrame();
+    Played p = play(movie, 0);
+    p.player->nextFrame(true);
+    expectPixels(*p.player, {{10, 10, 0x0000FF}, {50, 50, 0xFF0000}, {80, 80, 0xFFFFFF}});
+    p.player->nextFrame(true);
+    expectPixels(*p.player, {{10, 10, 0x000000}, {50, 50, 0x000000}, {80, 80, 0xFFFFFF}});
+    EXPECT_EQ(p.trace, (Lines{"1", "true", "invert"}));
 }
 
 TEST(RootLook, DuplicateShowsTheDrawingUntilEitherDrawsMore) {

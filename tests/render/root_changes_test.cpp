@@ -1,7 +1,8 @@
 // The root clip's own look under scripts: its drawing, scroll rectangle
-// and opaque background (and a clip's nine-slice grid) coming, changing
-// and going must be drawn again over the frame kept from before, so each
-// frame gives the pixels of drawing it from nothing.
+// and opaque background, its filters, blend mode and caching (and a clip's
+// nine-slice grid) coming, changing and going must be drawn again over the
+// frame kept from before, so each frame gives the pixels of drawing it from
+// nothing.
 #include <gtest/gtest.h>
 
 #include "frame_checks.h"
@@ -76,6 +77,15 @@ const ScriptCase kCases[] = {
          if (frame == 1) s.set("g.scale9Grid", make("flash.geom.Rectangle", {3, 3, 4, 4}));
          if (frame == 3) s.set("g.scale9Grid", make("flash.geom.Rectangle", {2, 2, 6, 6}));
          if (frame == 5) s.set("g.scale9Grid", Null{});
+     }},
+    // Filters, blend modes and caching on the root act on the whole frame.
+    {"Effects",
+     [](Script& s, int frame) {
+         if (frame == 1)
+             s.set("_root.filters", array({make("flash.filters.BlurFilter", {4, 4, 1})}));
+         if (frame == 2) s.set("_root.cacheAsBitmap", true);
+         if (frame == 3) s.set("_root.filters", array({})).set("_root.blendMode", "multiply");
+         if (frame == 5) s.set("_root.blendMode", "normal").set("_root.cacheAsBitmap", false);
      }},
     // The background follows the bounds of what the root shows.
     {"OpaqueBackground",
