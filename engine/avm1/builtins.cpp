@@ -19,6 +19,14 @@ void defineAccessor(Vm& vm, Object* object, std::string_view name, NativeFunctio
     p->setter = vm.newNative(set ? set : ignoreAssignment);
 }
 
+Function* defineClass(Vm& vm, std::string_view name, std::initializer_list<NamedNative> methods) {
+    Object* prototype = vm.newObject();
+    for (const auto& [method, f] : methods) vm.defineMethod(prototype, method, f);
+    Function* made = vm.newClass(nothing, nullptr, prototype);
+    vm.define(vm.global, name, made);
+    return made;
+}
+
 Object* flashPackage(Vm& vm) {
     Object* flash = vm.get(vm.global, "flash").asObject();
     if (!flash) {
@@ -44,6 +52,7 @@ void installBuiltins(Vm& vm) {
     installXml(vm);
     installLoadVars(vm);
     installConnections(vm);
+    installContextMenu(vm);
     installGlobals(vm);
 }
 

@@ -2,7 +2,10 @@
 // (builtins.cpp) calls them in order.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 #include "avm1/vm.h"
 
@@ -16,6 +19,11 @@ inline Value arg(Args args, size_t i) {
 // to do here, and constructors whose objects need nothing set up.
 inline Value nothing(Vm&, const Value&, Args) {
     return Value();
+}
+
+// A native that answers false: what cannot be done here (connect, print).
+inline Value refused(Vm&, const Value&, Args) {
+    return Value::boolean(false);
 }
 
 void installObjectAndFunction(Vm& vm);
@@ -44,6 +52,13 @@ void installLoadVars(Vm& vm);
 // XMLSocket, LocalConnection, SharedObject and MovieClipLoader: connections
 // that never connect and storage that stays in memory.
 void installConnections(Vm& vm);
+// ContextMenu and ContextMenuItem.
+void installContextMenu(Vm& vm);
+
+// Defines a class on _global whose objects need nothing set up, with these
+// methods on its prototype.
+using NamedNative = std::pair<std::string_view, NativeFunction>;
+Function* defineClass(Vm& vm, std::string_view name, std::initializer_list<NamedNative> methods);
 
 // An accessor property of natives, as addProperty makes (hidden from
 // for..in); without a setter, assignments are ignored.
@@ -89,6 +104,8 @@ void installSystem(Stage& stage);
 // The player this engine stands in for, as getVersion and
 // System.capabilities.version name it.
 inline constexpr std::string_view kPlayerVersion = "WIN 8,0,0,0";
+// ASnative, over the built-ins installed by then: install it last.
+void installAsNative(Vm& vm);
 // Stage's members on the object scripts know as Stage.
 void installStageObject(Stage& stage, Object* object);
 

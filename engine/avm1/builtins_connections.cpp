@@ -12,35 +12,35 @@ namespace avm1 {
 
 namespace {
 
-Value refused(Vm&, const Value&, Args) {
-    return Value::boolean(false);
-}
-
-Value plainConstruct(Vm&, const Value&, Args) {
-    return Value();
-}
-
 void installXmlSocket(Vm& vm) {
-    Object* p = vm.newObject();
-    vm.defineMethod(p, "connect", refused);
-    vm.defineMethod(p, "send", nothing);
-    vm.defineMethod(p, "close", nothing);
-    vm.define(vm.global, "XMLSocket", vm.newClass(plainConstruct, nullptr, p));
+    defineClass(vm, "XMLSocket", {{"connect", refused}, {"send", nothing}, {"close", nothing}});
 }
 
 Value localDomain(Vm& vm, const Value&, Args) {
     return vm.str("localhost");
 }
 
+// A message needs a connection name and a method name; with them it is
+// sent, but no other movie listens: onStatus hears {level: "error"} on a
+// later frame.
+Value sendToConnection(Vm& vm, const Value& self, Args args) {
+    for (size_t i = 0; i < 2; ++i)
+        if (arg(args, i).isNullish() || vm.toStdString(args[i]).empty())
+            return Value::boolean(false);
+    Object* status = vm.newObject();
+    vm.set(status, "level", vm.str("error"));
+    callSoon(vm, self, "onStatus", {status});
+    return Value::boolean(true);
+}
+
 // No other movie listens: connect cannot claim a name for anyone to call,
 // and send finds no one to deliver to.
 void installLocalConnection(Vm& vm) {
-    Object* p = vm.newObject();
-    vm.defineMethod(p, "connect", refused);
-    vm.defineMethod(p, "send", refused);
-    vm.defineMethod(p, "close", nothing);
-    vm.defineMethod(p, "domain", localDomain);
-    vm.define(vm.global, "LocalConnection", vm.newClass(plainConstruct, nullptr, p));
+    defineClass(vm, "LocalConnection",
+                {{"connect", refused},
+                 {"send", sendToConnection},
+                 {"close", nothing},
+                 {"domain", localDomain}});
 }
 
 // The shared objects of this run, by name, kept on the class out of sight.
@@ -92,14 +92,17 @@ Value sharedObjectSize(Vm& vm, const Value& self, Args) {
     return size;
 }
 
+// There is no server to share remote objects with.
+Value noServer(Vm&, const Value&, Args) {
+    return Value::null();
+}
+
 void installSharedObject(Vm& vm) {
-    Object* p = vm.newObject();
-    vm.defineMethod(p, "flush", flush);
-    vm.defineMethod(p, "clear", clearData);
-    vm.defineMethod(p, "getSize", sharedObjectSize);
-    Function* sharedObject = vm.newClass(plainConstruct, nullptr, p);
+    Function* sharedObject =
+        defineClass(vm, "SharedObject",
+                    {{"flush", flush}, {"clear", clearData}, {"getSize", sharedObjectSize}});
     vm.defineMethod(sharedObject, "getLocal", getLocal);
-    vm.define(vm.global, "SharedObject", sharedObject);
+    vm.defineMethod(sharedObject, "getRemote", noServer);
 }
 
 // A loader is a broadcaster and its own first listener, so handlers set on

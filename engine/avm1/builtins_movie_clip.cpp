@@ -666,6 +666,9 @@ void installMovieClip(Stage& stage) {
     // No file or network access.
     for (const char* name : {"loadMovie", "unloadMovie", "loadVariables", "getURL"})
         vm.defineMethod(p, name, nothing);
+    // The only sources are a microphone or a stream from a server, neither
+    // of which a movie can have here: nothing is ever attached to play.
+    vm.defineMethod(p, "attachAudio", nothing);
 }
 
 }  // namespace avm1

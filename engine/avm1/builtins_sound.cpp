@@ -86,7 +86,10 @@ Value attachSound(Vm& vm, const Value& self, Args args) {
     swf::ScriptSounds* sounds = stageOf(vm).sounds();
     if (!s || !sounds) return Value();
     uint16_t id = stageOf(vm).exportedId(vm.toStdString(arg(args, 0)));
-    if (id && sounds->soundDurationMs(id) > 0) s->soundId = id;
+    if (id && sounds->soundDurationMs(id) > 0) {
+        s->soundId = id;
+        s->loadAsked = false;
+    }
     return Value();
 }
 
@@ -190,12 +193,22 @@ Value duration(Vm& vm, const Value& self, Args) {
 }
 
 // Library sounds are wholly in the movie: loaded and total are both the
-// size of the attached sound's data; with none attached, undefined.
-Value bytesOfSound(Vm& vm, const Value& self, Args) {
+// size of the attached sound's data; with none attached, undefined. A sound
+// asked for by loadSound has no bytes loaded and no size known.
+Value bytesOfSound(Vm& vm, const Value& self, bool total) {
     SoundState* s = stateOf(vm, self);
     swf::ScriptSounds* sounds = stageOf(vm).sounds();
+    if (s && s->loadAsked) return total ? Value() : Value(0.0);
     if (!s || !sounds || !s->soundId) return Value();
     return double(sounds->soundDataBytes(s->soundId));
+}
+
+Value bytesLoaded(Vm& vm, const Value& self, Args) {
+    return bytesOfSound(vm, self, false);
+}
+
+Value bytesTotal(Vm& vm, const Value& self, Args) {
+    return bytesOfSound(vm, self, true);
 }
 
 Value stopAllSounds(Vm& vm, const Value&, Args) {
@@ -203,8 +216,15 @@ Value stopAllSounds(Vm& vm, const Value&, Args) {
     return Value();
 }
 
-// The movie cannot load files: loadSound plays nothing.
-Value loadSound(Vm&, const Value&, Args) {
+// The movie reads no files and no network: the load is asked for and
+// fails, and onLoad(false) comes on a later frame, as for a file that is
+// not there. The sound attached before is let go.
+Value loadSound(Vm& vm, const Value& self, Args args) {
+    SoundState* s = stateOf(vm, self);
+    if (!s || args.empty()) return Value();
+    s->soundId = 0;
+    s->loadAsked = true;
+    callSoon(vm, self, "onLoad", {Value::boolean(false)});
     return Value();
 }
 
@@ -223,8 +243,8 @@ void installSound(Stage& stage) {
     vm.defineMethod(p, "setTransform", setTransform);
     vm.defineMethod(p, "getTransform", getTransform);
     vm.defineMethod(p, "loadSound", loadSound);
-    vm.defineMethod(p, "getBytesLoaded", bytesOfSound);
-    vm.defineMethod(p, "getBytesTotal", bytesOfSound);
+    vm.defineMethod(p, "getBytesLoaded", bytesLoaded);
+    vm.defineMethod(p, "getBytesTotal", bytesTotal);
     defineAccessor(vm, p, "position", position);
     defineAccessor(vm, p, "duration", duration);
     vm.define(vm.global, "Sound", vm.newClass(construct, nullptr, p));

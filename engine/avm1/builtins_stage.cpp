@@ -187,6 +187,7 @@ void installStageBuiltins(Stage& stage) {
     vm.defineMethod(colorProto, "getTransform", getTransform);
     vm.define(vm.global, "Color", vm.newClass(colorConstruct, nullptr, colorProto));
     vm.defineMethod(vm.global, "getVersion", getVersion);
+    installAsNative(vm);
 }
 
 }  // namespace avm1

@@ -1,6 +1,7 @@
 // System: what the player tells movies about itself and the machine
 // (capabilities), security settings that have nothing to allow (the movie
-// reaches no file and no network), and useCodepage, which scripts set.
+// reaches no file and no network), and useCodepage, which scripts set;
+// and PrintJob, for a player that does not print.
 #include "avm1/builtins.h"
 #include "avm1/stage.h"
 
@@ -43,6 +44,12 @@ void defineCapabilities(Stage& stage, Object* capabilities) {
     vm.define(capabilities, "screenResolutionY", double(stage.screen().height));
 }
 
+// The print dialog never opens: start() answers as when the user cancels
+// it, and pages cannot be added to a job that did not start.
+void installPrintJob(Vm& vm) {
+    defineClass(vm, "PrintJob", {{"start", refused}, {"addPage", refused}, {"send", nothing}});
+}
+
 }  // namespace
 
 void installSystem(Stage& stage) {
@@ -64,6 +71,7 @@ void installSystem(Stage& stage) {
     vm.defineMethod(system, "showSettings", nothing);
     vm.defineMethod(system, "setClipboard", nothing);
     vm.define(vm.global, "System", system);
+    installPrintJob(vm);
 }
 
 }  // namespace avm1

@@ -22,8 +22,9 @@ public:
     // Null with global set: every sound of the movie.
     ClipObject* target = nullptr;
     bool global = true;
-    uint16_t soundId = 0;  // attached with attachSound; 0: none
-    uint64_t handle = 0;   // the sound it started last
+    uint16_t soundId = 0;    // attached with attachSound; 0: none
+    bool loadAsked = false;  // loadSound was called: nothing is known of its size
+    uint64_t handle = 0;     // the sound it started last
     double lastPositionMs = 0;
     void trace(Tracer& t) override;
 };

@@ -413,6 +413,9 @@ void Stage::markRoots(Tracer& t) {
     for (TextFieldObject* field : fields_) t.mark(field);
     t.mark(textFieldProto);
     t.mark(stageObject);
+    t.mark(openMenu_.owner);
+    t.mark(openMenu_.menu);
+    for (Object* item : openMenu_.items) t.mark(item);
 }
 
 }  // namespace avm1

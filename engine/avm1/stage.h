@@ -19,6 +19,7 @@
 
 #include "avm1/bitmap_data.h"
 #include "avm1/clip_object.h"
+#include "avm1/context_menu.h"
 #include "avm1/sound_object.h"
 #include "avm1/text_field_object.h"
 #include "avm1/vm.h"
@@ -131,6 +132,13 @@ public:
     // The dotted path of a focusable object ("_level0.form.name").
     std::string focusPath(Object* object);
 
+    // The right-click menu at a stage point (stage_menu.cpp): what the
+    // ContextMenu of the object there offers, after its onSelect ran. The
+    // items offered stay chosen from until the next offer:
+    // selectMenuItem(i) runs the onSelect of customItems[i] of that offer.
+    ContextMenuOffer contextMenu(double xTwips, double yTwips);
+    void selectMenuItem(size_t index);
+
     // Dragging (stage_drag.cpp): one clip at a time follows the pointer,
     // from where it was or with its origin under the pointer, within bounds
     // when given; stopping tells it what it was dropped on.
@@ -236,6 +244,17 @@ private:
     // what it holds), as a slash path; "" over none.
     std::string dropTargetPath();
     ClipObject* clipUnder(swf::TimelineInstance& instance, double x, double y, int depth);
+
+    // The topmost clip, button or mouse-taking text field under a point in
+    // instance's space; null over nothing.
+    Object* menuTargetUnder(swf::TimelineInstance& instance, double x, double y, int depth);
+    void readMenuAt(double x, double y, ContextMenuOffer& offer);
+    struct OpenMenu {
+        Object* owner = nullptr;  // the object whose menu it is
+        Object* menu = nullptr;
+        std::vector<Object*> items;  // those offered, in order
+    };
+    OpenMenu openMenu_;
 
     // Tab and Shift+Tab: the next or previous object in tab order.
     void moveFocus(bool backwards);

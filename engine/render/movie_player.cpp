@@ -108,6 +108,15 @@ public:
         stage_.keyUp(code, character);
         noteFocus();
     }
+    avm1::ContextMenuOffer contextMenu(double x, double y) override {
+        avm1::ContextMenuOffer offer = stage_.contextMenu(x, y);
+        noteFocus();
+        return offer;
+    }
+    void chooseMenuItem(size_t index) override {
+        stage_.selectMenuItem(index);
+        noteFocus();
+    }
     Cursor cursor() const override {
         if (stage_.pointerHidden) return Cursor::None;
         return stage_.handCursor() ? Cursor::Hand : Cursor::Arrow;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "audio/mp3_decoder.h"
+#include "avm1/context_menu.h"
 #include "swf/legacy_text.h"
 #include "swf/stage_fit.h"
 #include "text/font_source.h"
@@ -146,6 +147,12 @@ public:
     virtual void mouseWheel(int /*lines*/) {}
     // The pointer to show over the movie where the last input left it.
     virtual Cursor cursor() const { return Cursor::Arrow; }
+    // The right-click menu at a stage point: the items the movie adds and
+    // the player's items it hides (its menu's onSelect runs first). The
+    // movie's items stay choosable until the next call: chooseMenuItem(i)
+    // runs the onSelect of customItems[i] and what it sets off.
+    virtual avm1::ContextMenuOffer contextMenu(double /*xTwips*/, double /*yTwips*/) { return {}; }
+    virtual void chooseMenuItem(size_t /*index*/) {}
 
     // Draws the current frame, background included, into target, the stage
     // fitted as the host asks unless a script chose its own scale mode or

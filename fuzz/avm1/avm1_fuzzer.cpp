@@ -2,9 +2,10 @@
 // version, and with its top bit set, a stage of an empty movie to run on
 // (so that the clip and display classes are reached: movie clips, bitmaps,
 // the drawing API, and through the player's painter BitmapData's drawing,
-// blending and filters); the rest is one block of actions, run with a small step
-// budget, then the timers it set and a collection. Anything the interpreter
-// lets through must end in a message, never a crash, a hang or a leak.
+// blending and filters, and the right-click menu); the rest is one block
+// of actions, run with a small step budget, then the timers it set and a
+// collection. Anything the interpreter lets through must end in a message,
+// never a crash, a hang or a leak.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -41,6 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         avm1::Stage stage(movie, std::move(options));
         runTwice(stage.vm(), code, stage.rootClip());
         stage.advance(true);
+        // The right-click menu the block may have set up, and its first item.
+        stage.contextMenu(100, 100);
+        stage.selectMenuItem(0);
         return 0;
     }
     avm1::Vm vm(version);

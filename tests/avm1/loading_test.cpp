@@ -1,7 +1,7 @@
 // What loads and connects nothing, as a movie with no network and no file
 // sees it: LoadVars and XML loads that fail through onData and onLoad,
 // XMLSocket and LocalConnection refused, SharedObject kept in memory only,
-// MovieClipLoader's loads ending in onLoadError.
+// MovieClipLoader's loads ending in onLoadError, Sound's in onLoad(false).
 #include <gtest/gtest.h>
 
 #include "stage_test_util.h"
@@ -58,12 +58,30 @@ TEST(Loading, LoadVarsDecodesAndWritesPairs) {
                                 "true", "4"}));
 }
 
-TEST(Loading, ConnectionsAreRefused) {
+TEST(Loading, ConnectionsAreRefusedAndMessagesGoUnheard) {
     Script s;
     s.set("sock", make("XMLSocket")).trace(call("sock.connect", {"localhost", 1024}));
     s.set("lc", make("LocalConnection")).trace(call("lc.connect", {"channel"}));
-    s.trace(call("lc.send", {"channel", "hello"})).trace(call("lc.domain"));
-    EXPECT_EQ(played(s), (Lines{"false", "false", "false", "localhost"}));
+    s.set("lc.onStatus", function(Script().trace(plus("status ", ref("info.level"))), {"info"}));
+    // A message with a connection and a method is sent; no one hears it.
+    s.trace(call("lc.send", {"channel", "hello", 1})).trace(call("lc.send", {"channel"}));
+    s.trace(call("lc.send", {"", "hello"})).trace(call("lc.domain"));
+    s.trace(call("SharedObject.getRemote", {"scores", "rtmp://example.com/app"}));
+    s.trace("frame 1 done");
+    EXPECT_EQ(played(s), (Lines{"false", "false", "true", "false", "false", "localhost", "null",
+                                "frame 1 done", "status error"}));
+}
+
+TEST(Loading, SoundLoadsFailLater) {
+    Script s;
+    s.set("snd", make("Sound"));
+    s.set("snd.onLoad", function(Script().trace(plus("sound ", ref("ok"))), {"ok"}));
+    s.trace(call("snd.getBytesLoaded"));
+    s.run(call("snd.loadSound", {"song.mp3", true}));
+    s.trace(call("snd.getBytesLoaded")).trace(call("snd.getBytesTotal")).trace(ref("snd.duration"));
+    s.trace("frame 1 done");
+    EXPECT_EQ(played(s),
+              (Lines{"undefined", "0", "undefined", "undefined", "frame 1 done", "sound false"}));
 }
 
 TEST(Loading, SharedObjectsLiveInMemoryForTheRun) {

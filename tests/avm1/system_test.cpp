@@ -1,6 +1,7 @@
 // What the player tells a movie about itself: System.capabilities (the
 // screen as the host gives it), security with nothing to allow, the
-// settings scripts set, getVersion and MovieClip.getSWFVersion.
+// settings scripts set, getVersion and MovieClip.getSWFVersion; ASnative's
+// numbered built-ins; printing and audio sources it does not have.
 #include <gtest/gtest.h>
 
 #include "render/movie_player.h"
@@ -34,6 +35,43 @@ TEST(System, CapabilitiesSayWhatThisPlayerCanDo) {
     EXPECT_EQ(traced(movie, {.screen = {1280, 1024}}),
               (Lines{"WIN 8,0,0,0", "true", "true", "false", "false", "true", "ActiveX", "1280",
                      "1024", "WIN 8,0,0,0"}));
+}
+
+TEST(System, AsNativeNamesBuiltInsByNumber) {
+    const struct {
+        std::vector<Expr> args;
+        Expr call;
+        const char* result;
+    } cases[] = {
+        {{100, 0}, "a b", "a%20b"}, {{100, 2}, "12px", "12"},     {{200, 0}, -3, "3"},
+        {{200, 17}, 2, "NaN"},      {{200, 18}, "x", "true"},     {{200, 19}, 1, "true"},
+        {{"200", 0.9}, -5, "5"},    {{800, 1}, Undefined(), "0"},
+    };
+    for (const auto& c : cases) {
+        Script s;
+        s.set("f", call("ASnative", c.args)).trace(call("f", {c.call}));
+        Movie movie = small_movie(8);
+        movie.add(doAction(s)).showFrame();
+        EXPECT_EQ(traced(movie), Lines{c.result});
+    }
+    // Numbers that name nothing here, or too few of them.
+    Script s;
+    for (const std::vector<Expr>& args :
+         std::vector<std::vector<Expr>>{{999, 0}, {200, 20}, {100}, {}})
+        s.trace(call("ASnative", args));
+    Movie movie = small_movie(8);
+    movie.add(doAction(s)).showFrame();
+    EXPECT_EQ(traced(movie), Lines(4, "undefined"));
+}
+
+TEST(System, NoPrintingAndNoAudioSource) {
+    Script s;
+    s.set("job", make("PrintJob"));
+    s.trace(call("job.start")).trace(call("job.addPage", {ref("_root")})).trace(call("job.send"));
+    s.trace(ref("job.pageWidth")).trace(call("attachAudio", {ref("_root")}));
+    Movie movie = small_movie(8);
+    movie.add(doAction(s)).showFrame();
+    EXPECT_EQ(traced(movie), (Lines{"false", "false", "undefined", "undefined", "undefined"}));
 }
 
 TEST(System, SettingsByVersionAndSecurityThatAllowsNothingMore) {
