@@ -98,6 +98,11 @@ Value Interpreter::getVariable(String* name) {
         if (!s->object) continue;
         if (vm.hasProperty(s->object, key)) return vm.get(s->object, key);
     }
+    // A name no scope has is asked of the innermost `with` object that
+    // answers for what it lacks (__resolve).
+    for (Scope* s = a.scope; s; s = s->parent)
+        if (s->kind == ScopeKind::With && s->object && vm.get(s->object, names.resolve).isObject())
+            return vm.getMember(s->object, name);
     return Value();
 }
 

@@ -237,6 +237,27 @@ TEST(Builtins, ObjectResolveAnswersForMissingMembers) {
     EXPECT_EQ(out.trace, (std::vector<S>{"1", "?zz", "?q", "g:P", "undefined"}));
 }
 
+// Inside with (o), a plain name that no scope has is asked of o's
+// __resolve; names found on the way keep their values.
+TEST(Builtins, WithObjectResolvesNamesNoScopeHas) {
+    using namespace swfw;
+    Actions answer;  // function (name) { return "?" + name }
+    answer.push({S("?"), S("name")}).op(Op::GetVariable).op(Op::Add2).op(Op::Return);
+    Script s;
+    s.set("o", object({{"a", 1}})).set("o.__resolve", function(answer, {"name"}));
+    s.set("shared", "timeline");
+    Actions body;
+    for (const char* name : {"a", "zz", "shared"})
+        body.push({S(name)}).op(Op::GetVariable).op(Op::Trace);
+    Actions withO;
+    withO.push({S("o")}).op(Op::GetVariable).with(body);
+    withO.push({S("zz")}).op(Op::GetVariable).op(Op::Trace);
+    s.raw(withO);
+    const Outcome out = run(7, s);
+    EXPECT_EQ(out.error, "");
+    EXPECT_EQ(out.trace, (std::vector<S>{"1", "?zz", "timeline", "undefined"}));
+}
+
 TEST(Builtins, AsBroadcasterCallsEachListenerPresentWhenItStarts) {
     using swfw::call, swfw::function, swfw::plus, swfw::ref, swfw::Script;
     // l1 takes itself off the list when it hears the first message; l2,
