@@ -1,5 +1,6 @@
 #include "context_menu.h"
 
+#include <algorithm>
 #include <string>
 
 #include "movie_session.h"
@@ -12,6 +13,51 @@ void append(HMENU menu, UINT id, const wchar_t* text, bool checked = false, bool
         menu,
         MF_STRING | (checked ? MF_CHECKED : MF_UNCHECKED) | (enabled ? MF_ENABLED : MF_GRAYED), id,
         text);
+}
+
+// Appends items with separators between groups: a separator asked for
+// shows only between two items, so hidden items leave none doubled.
+class MenuBuilder {
+public:
+    explicit MenuBuilder(HMENU menu) : menu_(menu) {}
+    void separate() { separate_ = true; }
+    void item(UINT id, const wchar_t* text, bool checked = false, bool enabled = true) {
+        beforeItem();
+        append(menu_, id, text, checked, enabled);
+    }
+    void popup(HMENU sub, const wchar_t* text) {
+        beforeItem();
+        AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), text);
+    }
+
+private:
+    void beforeItem() {
+        if (separate_ && any_) AppendMenuW(menu_, MF_SEPARATOR, 0, nullptr);
+        separate_ = false;
+        any_ = true;
+    }
+    HMENU menu_;
+    bool separate_ = false;
+    bool any_ = false;
+};
+
+std::wstring wideFromUtf8(const std::string& text) {
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
+    std::wstring wide(size_t(std::max(length, 0)), L'\0');
+    if (length > 0)
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), wide.data(), length);
+    return wide;
+}
+
+void appendMovieItems(MenuBuilder& menu, const avm1::ContextMenuOffer& offer) {
+    for (size_t i = 0; i < offer.customItems.size(); ++i) {
+        const avm1::CustomMenuItem& item = offer.customItems[i];
+        if (!item.visible || kCommandMovieItem + i >= kCommandMovieItemEnd) continue;
+        if (item.separatorBefore) menu.separate();
+        menu.item(UINT(kCommandMovieItem + i), wideFromUtf8(item.caption).c_str(), false,
+                  item.enabled);
+    }
+    menu.separate();
 }
 
 void showAbout(HWND owner, const MovieSession& session) {
@@ -28,30 +74,34 @@ void showAbout(HWND owner, const MovieSession& session) {
 
 }  // namespace
 
-HMENU buildContextMenu(const MovieSession& session) {
+HMENU buildContextMenu(const MovieSession& session, const avm1::ContextMenuOffer& movieItems) {
     HMENU menu = CreatePopupMenu();
     if (!menu) return nullptr;
+    MenuBuilder items(menu);
     if (session.settings.menu) {
+        appendMovieItems(items, movieItems);
         const Playback& p = session.playback();
         const bool movie = p.hasMovie();
-        append(menu, kCommandPlay, L"Play", p.playing(), movie);
-        append(menu, kCommandLoop, L"Loop", session.settings.loop);
-        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-        append(menu, kCommandRewind, L"Rewind", false, movie);
-        append(menu, kCommandForward, L"Forward", false, movie);
-        append(menu, kCommandBack, L"Back", false, movie);
-        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-        if (HMENU quality = CreatePopupMenu()) {
+        if (movieItems.shows("play")) items.item(kCommandPlay, L"Play", p.playing(), movie);
+        if (movieItems.shows("loop")) items.item(kCommandLoop, L"Loop", session.settings.loop);
+        items.separate();
+        if (movieItems.shows("rewind")) items.item(kCommandRewind, L"Rewind", false, movie);
+        if (movieItems.shows("forward_back")) {
+            items.item(kCommandForward, L"Forward", false, movie);
+            items.item(kCommandBack, L"Back", false, movie);
+        }
+        items.separate();
+        if (HMENU quality = movieItems.shows("quality") ? CreatePopupMenu() : nullptr) {
             const swf::Quality q = engineQuality(session.settings.quality);
             append(quality, kCommandQualityLow, L"Low", q == swf::Quality::Low);
             append(quality, kCommandQualityMedium, L"Medium", q == swf::Quality::Medium);
             append(quality, kCommandQualityHigh, L"High",
                    q == swf::Quality::High || q == swf::Quality::Best);
-            AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(quality), L"Quality");
+            items.popup(quality, L"Quality");
         }
-        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        items.separate();
     }
-    append(menu, kCommandAbout, L"About mivo movie control...");
+    items.item(kCommandAbout, L"About mivo movie control...");
     return menu;
 }
 
@@ -92,7 +142,9 @@ bool runMenuCommand(HWND owner, UINT command, MovieSession& session) {
             showAbout(owner, session);
             return true;
         default:
-            return false;
+            if (command < kCommandMovieItem || command >= kCommandMovieItemEnd) return false;
+            session.chooseMovieMenuItem(command - kCommandMovieItem);
+            return true;
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "avm1/context_menu.h"
+
 namespace flashctl {
 
 class MovieSession;
@@ -18,10 +20,14 @@ enum MenuCommand : UINT {
     kCommandQualityMedium,
     kCommandQualityHigh,
     kCommandAbout,
+    // The movie's own items, by their place in what it offered.
+    kCommandMovieItem = 0x4E00,
+    kCommandMovieItemEnd = kCommandMovieItem + 0x100,
 };
 
-// The full menu when the Menu setting is true; otherwise only About.
-HMENU buildContextMenu(const MovieSession& session);
+// The full menu when the Menu setting is true, with the movie's items on
+// top and without the player's items the movie hides; otherwise only About.
+HMENU buildContextMenu(const MovieSession& session, const avm1::ContextMenuOffer& movieItems);
 
 // Carries out a command; returns false for an id that is not ours.
 bool runMenuCommand(HWND owner, UINT command, MovieSession& session);

@@ -130,6 +130,26 @@ bool MovieSession::pointerMoved(int x, int y, int width, int height) noexcept {
     });
 }
 
+avm1::ContextMenuOffer MovieSession::movieMenu(int x, int y, int width, int height) noexcept {
+    avm1::ContextMenuOffer offer;
+    change([&](Playback& p) {
+        swf::MoviePlayer* movie = p.movie();
+        if (!movie) return false;
+        const swf::StagePoint at =
+            movie->stagePoint(x + 0.5, y + 0.5, width, height, engineFit(settings));
+        offer = movie->contextMenu(at.x, at.y);
+        return true;
+    });
+    return offer;
+}
+
+bool MovieSession::chooseMovieMenuItem(size_t index) noexcept {
+    return change([index](Playback& p) {
+        if (swf::MoviePlayer* movie = p.movie()) movie->chooseMenuItem(index);
+        return p.movie() != nullptr;
+    });
+}
+
 bool MovieSession::pointerLeft() noexcept {
     return change([](Playback& p) {
         if (swf::MoviePlayer* movie = p.movie()) movie->mouseLeave();

@@ -49,6 +49,11 @@ public:
     bool key(bool down, uint32_t code, uint32_t character) noexcept;
     // The wheel turned by lines, up when positive.
     bool wheel(int lines) noexcept;
+    // The movie's part of the right-click menu at pixel (x, y) of the
+    // client area (its ContextMenu's onSelect runs first), and choosing one
+    // of the items it offered, which runs that item's onSelect.
+    avm1::ContextMenuOffer movieMenu(int x, int y, int width, int height) noexcept;
+    bool chooseMovieMenuItem(size_t index) noexcept;
     // The pointer to show over the movie: the hand over its buttons, none
     // when the movie hid it.
     swf::Cursor cursor() const noexcept;

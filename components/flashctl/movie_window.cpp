@@ -410,7 +410,17 @@ void MovieWindow::showContextMenu(LPARAM lparam) {
         at = {(r.right - r.left) / 2, (r.bottom - r.top) / 2};
         ClientToScreen(hwnd_, &at);
     }
-    HMENU menu = buildContextMenu(session_);
+    // The movie's menu is the one at the point, and its scripts run now.
+    avm1::ContextMenuOffer movieItems;
+    if (session_.settings.menu) {
+        POINT client = at;
+        ScreenToClient(hwnd_, &client);
+        RECT r;
+        GetClientRect(hwnd_, &r);
+        movieItems = session_.movieMenu(client.x, client.y, r.right - r.left, r.bottom - r.top);
+        inputDone(true);
+    }
+    HMENU menu = buildContextMenu(session_, movieItems);
     if (!menu) return;
     HWND self = hwnd_;
     const UINT command = UINT(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
