@@ -50,7 +50,20 @@ void ShaderBlitter::mask(int x, int y, int len, const uint8_t* alphas) {
                 });
 }
 
+namespace {
+
+// Whether a run of len pixels from (x, y) meets what the mask wrote: it
+// is 0 elsewhere. The run is not cut, so that shaders' chunks start where
+// they would without the mask.
+bool meetsWritten(const Mask& mask, int x, int y, int len) {
+    const IntRect& written = mask.written();
+    return y >= written.y0 && y < written.y1 && x < written.x1 && x + len > written.x0;
+}
+
+}  // namespace
+
 void MaskedBlitter::span(int x, int y, int len, uint8_t alpha) {
+    if (!meetsWritten(mask_, x, y, len)) return;
     uint8_t alphas[kChunk];
     const uint8_t* m = mask_.row(y) + x;
     for (int done = 0; done < len; done += kChunk) {
@@ -65,6 +78,7 @@ void MaskedBlitter::span(int x, int y, int len, uint8_t alpha) {
 }
 
 void MaskedBlitter::mask(int x, int y, int len, const uint8_t* alphas) {
+    if (!meetsWritten(mask_, x, y, len)) return;
     uint8_t scaled[kChunk];
     const uint8_t* m = mask_.row(y) + x;
     for (int done = 0; done < len; done += kChunk) {
@@ -79,13 +93,13 @@ void MaskedBlitter::mask(int x, int y, int len, const uint8_t* alphas) {
 }
 
 void MaskWriter::span(int x, int y, int len, uint8_t alpha) {
-    uint8_t* m = mask_.row(y) + x;
+    uint8_t* m = mask_.rowToWrite(y, x, x + len) + x;
     for (int i = 0; i < len; ++i)
         m[i] = uint8_t(m[i] + alpha - composite::div255(uint32_t(m[i]) * alpha));
 }
 
 void MaskWriter::mask(int x, int y, int len, const uint8_t* alphas) {
-    uint8_t* m = mask_.row(y) + x;
+    uint8_t* m = mask_.rowToWrite(y, x, x + len) + x;
     for (int i = 0; i < len; ++i) {
         m[i] = uint8_t(m[i] + alphas[i] - composite::div255(uint32_t(m[i]) * alphas[i]));
     }

@@ -205,8 +205,7 @@ std::shared_ptr<const std::vector<uint8_t>> SceneRenderer::clipCoverage(
     if (clipScratch_.width() != canvas_->width() || clipScratch_.height() != canvas_->height())
         clipScratch_ = raster::Mask(canvas_->width(), canvas_->height());
     const size_t width = size_t(reach.x1 - reach.x0);
-    for (int y = reach.y0; y < reach.y1; ++y)
-        std::fill_n(clipScratch_.row(y) + reach.x0, width, uint8_t(0));
+    clipScratch_.clear();
     ctx.maskOut = &clipScratch_;
     ctx.clip = nullptr;
     const size_t drawsLeft = drawsLeft_;
@@ -260,7 +259,7 @@ bool SceneRenderer::copyRootMask(size_t index, raster::Mask& mask) {
         const raster::IntRect part = raster::intersection(area, r);
         for (int y = part.y0; y < part.y1; ++y)
             std::copy_n(extent.mask->data() + size_t(y - r.y0) * width + size_t(part.x0 - r.x0),
-                        part.x1 - part.x0, mask.row(y) + part.x0);
+                        part.x1 - part.x0, mask.rowToWrite(y, part.x0, part.x1) + part.x0);
     }
     return true;
 }
@@ -771,11 +770,8 @@ raster::Mask* SceneRenderer::acquireMask() {
     if (mask->width() != canvas_->width() || mask->height() != canvas_->height())
         *mask = raster::Mask(canvas_->width(), canvas_->height());
     ++masksInUse_;
-    // Masks are read only where the canvas draws: a frame that draws a
-    // little clears a little.
-    for (const raster::IntRect& area : canvas_->drawAreas())
-        for (int y = area.y0; y < area.y1; ++y)
-            std::fill_n(mask->row(y) + area.x0, area.x1 - area.x0, uint8_t(0));
+    // Clearing costs what the mask's last clip wrote, not the whole frame.
+    mask->clear();
     return mask;
 }
 

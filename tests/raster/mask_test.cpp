@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "raster/canvas.h"
@@ -65,6 +66,53 @@ TEST(Mask, NestedClipsIntersect) {
     EXPECT_EQ(img.alpha(3, 7), 128);
     EXPECT_EQ(img.alpha(8, 7), 64);
     EXPECT_EQ(img.at(3, 9), 0u);
+}
+
+// Clearing zeroes only what was written since the last clear: whatever
+// wrote, every value must come back 0, and a copy must keep what to clear.
+TEST(Mask, ClearingLeavesNothingOfAnyWrite) {
+    Mask other(30, 20);
+    other.fill(rect(0, 0, 30, 11.5f), FillRule::NonZero);
+    const struct {
+        const char* name;
+        void (*write)(Mask&, const Mask&);
+    } writes[] = {
+        {"fills apart",
+         [](Mask& m, const Mask&) {
+             m.fill(rect(1, 1, 4.5f, 3), FillRule::NonZero);
+             m.fill(rect(20.2f, 14, 29, 19.7f), FillRule::EvenOdd);
+         }},
+        {"a fill past the sides",
+         [](Mask& m, const Mask&) { m.fill(rect(-5, 12, 40, 30), FillRule::NonZero); }},
+        {"rows written",
+         [](Mask& m, const Mask&) {
+             for (int y = 3; y < 18; y += 7) std::fill_n(m.rowToWrite(y, 6, 25) + 6, 19, 200);
+         }},
+        {"intersected",
+         [](Mask& m, const Mask& o) {
+             m.fill(rect(2, 2, 28, 18), FillRule::NonZero);
+             m.intersect(o);
+         }},
+        {"copied",
+         [](Mask& m, const Mask&) {
+             Mask source(30, 20);
+             source.fill(rect(5, 5, 9, 15), FillRule::NonZero);
+             m = source;
+         }},
+        {"set whole", [](Mask& m, const Mask&) { m.clear(77); }},
+    };
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.name);
+        Mask m(30, 20);
+        w.write(m, other);
+        int written = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 30; ++x) written += m.at(x, y) != 0;
+        EXPECT_GT(written, 0);
+        m.clear();
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 30; ++x) ASSERT_EQ(m.at(x, y), 0) << x << "," << y;
+    }
 }
 
 TEST(Mask, SizesMustMatch) {
