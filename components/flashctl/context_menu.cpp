@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "avm1/context_menu.h"
 #include "movie_session.h"
 
 namespace flashctl {

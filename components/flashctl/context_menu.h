@@ -4,7 +4,9 @@
 
 #include <windows.h>
 
-#include "avm1/context_menu.h"
+namespace avm1 {
+struct ContextMenuOffer;
+}
 
 namespace flashctl {
 
