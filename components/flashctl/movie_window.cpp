@@ -276,13 +276,15 @@ UINT MovieWindow::pollingPeriod() {
 
 void MovieWindow::followStreamSound() {
     if (!timerRunning_ || !sound_.running()) return;
-    UINT period = pollingPeriod();
     const auto heard = sound_.heardPosition();
     const auto next = heard ? session_.nextStreamFrameHeardAt() : std::nullopt;
+    UINT period;
     if (next && *next > *heard) {
         const uint64_t wait =
             ((*next - *heard) * 1000 + kSoundRate - 1) / kSoundRate + kStreamTickMarginMs;
         period = UINT(std::clamp<uint64_t>(wait, USER_TIMER_MINIMUM, clock_.timerMilliseconds()));
+    } else {
+        period = pollingPeriod();
     }
     if (period + kTimerSlackMs >= timerPeriod_ && period <= timerPeriod_ + kTimerSlackMs) return;
     if (SetTimer(hwnd_, kFrameTimer, period, nullptr)) timerPeriod_ = period;
